@@ -1,0 +1,5 @@
+#include "app/startup.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+    return RunStartup(instance, commandLine);
+}

@@ -1,0 +1,192 @@
+#include "app/main_window.h"
+
+#include <shellapi.h>
+
+#include "app/app_state.h"
+#include "app/commands.h"
+#include "app/help_screen.h"
+#include "app/tray.h"
+#include "keyboard/hotkey_win.h"
+#include "lang/context_menu.h"
+#include "lang/language_archive.h"
+#include "magnifier/lens.h"
+#include "resources/resource.h"
+#include "settings/autostart.h"
+#include "settings/profiles.h"
+#include "settings/settings_store.h"
+
+namespace {
+
+bool KeyDown(int key) {
+    return (GetAsyncKeyState(key) & 0x8000) != 0;
+}
+
+void Repaint(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    RedrawWindow(window, &client, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+void SetLanguage(int index) {
+    g_currentLanguage = index;
+    WriteProgramInt(L"lng", index);
+}
+
+void OpenWebPage(int textId) {
+    const wchar_t* address = GetLanguageText(textId);
+    // A translation file can replace these texts: open web addresses only, never a program.
+    if (IsWebAddress(address)) ShellExecuteW(nullptr, L"open", address, nullptr, nullptr, SW_SHOW);
+}
+
+void InstallTrayIcon(HWND window) {
+    Tray().SetOwner(window);
+    Tray().Install(IDI_OPTIVANE, L"Optivane", 1);
+}
+
+LRESULT OnCreate(HWND window) {
+    g_mainWindow = window;
+    InstallTrayIcon(window);
+    if (!g_lens.m_hwnd) {
+        LoadCurrentProfileNumber();
+        g_lens.m_width = 700;
+        g_lens.m_height = 300;
+        LoadProfileSettings();
+        LoadHotkey(window);
+        g_lens.Create(700, 300, g_lens.m_zoom, window);
+    }
+    if (BackgroundStart == 0) PostMessageW(window, WM_COMMAND, ID_SHOW_HIDE, 0);
+    return 0;
+}
+
+LRESULT OnPaint(HWND window) {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(window, &ps);
+    PaintHelp(dc, window);
+    EndPaint(window, &ps);
+    return 0;
+}
+
+LRESULT OnKeyDown(HWND window, WPARAM wParam) {
+    if (KeyDown('E')) {
+        SetLanguage(1);
+        Repaint(window);
+        return 0;
+    }
+    if (KeyDown('D')) {
+        SetLanguage(0);
+        Repaint(window);
+        return 0;
+    }
+    if (KeyDown('T')) {
+        Tray().HideToTray();
+    } else if (KeyDown('H')) {
+        SendMessageW(window, WM_COMMAND, ID_SET_HOTKEY, 0);
+    } else if (KeyDown('L')) {
+        ShowContextMenu(window);
+        Repaint(window);
+        return 0;
+    } else if (KeyDown(VK_ESCAPE)) {
+        DestroyWindow(window);
+    }
+    return g_lens.OnKey(wParam) ? 1 : 0;
+}
+
+// Returns true when the command answers 0 itself instead of going on to DefWindowProcW.
+bool OnCommand(HWND window, unsigned id) {
+    if (id >= ID_LANGUAGE_FIRST && id <= ID_LANGUAGE_LAST) {
+        SetLanguage(static_cast<int>(id - ID_LANGUAGE_FIRST));
+        return false;
+    }
+    switch (id) {
+    case IDM_EXIT: DestroyWindow(window); return false;
+    case ID_SHOW_HIDE:
+        if (g_lens.m_visible) g_lens.Hide();
+        else g_lens.Show();
+        return false;
+    case ID_HOMEPAGE: OpenWebPage(4); return true;
+    case ID_HELP:
+        ShowWindow(window, SW_SHOWMAXIMIZED);
+        SetFocus(window);
+        return false;
+    case ID_SET_HOTKEY: ShowHotkeyDialog(window); return false;
+    case ID_AUTOSTART: {
+        g_autostart = !g_autostart;
+        wchar_t name[255] = {};
+        LoadStringW(g_instance, IDS_APP_NAME, name, 255);
+        if (g_autostart) EnableAutostart(name);
+        else DisableAutostart(name);
+        return false;
+    }
+    case ID_SET_MODE1: g_lens.SetMode(0); return false;
+    case ID_SET_MODE2: g_lens.SetMode(1); return false;
+    case ID_SET_MODE3: g_lens.SetMode(2); return false;
+    case ID_DONATE: OpenWebPage(13); return true;
+    case ID_FULL_SCREEN:
+        g_lens.ToggleFullScreen();
+        SaveProfileSettings();
+        return true;
+    case ID_WINDOW_BORDER:
+        g_lens.m_border = !g_lens.m_border;
+        g_lens.ApplyBorder();
+        SaveProfileSettings();
+        return true;
+    case ID_TRANSLATE: ExportTranslation(); return false;
+    case ID_ZOOM_IN:
+    case ID_ZOOM_OUT:
+        if (!g_lens.m_visible) g_lens.Show();
+        g_lens.StepZoom(id == ID_ZOOM_IN ? +1 : -1);
+        return false;
+    case ID_LOAD_LANGUAGE: LoadLanguageFromFile(window); return false;
+    default: return false;
+    }
+}
+
+LRESULT OnTrayCallback(HWND window, LPARAM lParam) {
+    if (lParam == WM_LBUTTONDOWN) PostMessageW(window, WM_COMMAND, ID_SHOW_HIDE, 0);
+    else if (lParam == WM_RBUTTONDOWN) ShowContextMenu(window);
+    return 0;
+}
+
+}  // namespace
+
+bool IsWebAddress(const wchar_t* text) {
+    if (!text) return false;
+    auto startsWith = [text](const wchar_t* prefix) {
+        for (int i = 0; prefix[i]; ++i) {
+            wchar_t c = text[i];
+            if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+            if (c != prefix[i]) return false;
+        }
+        return true;
+    };
+    return startsWith(L"http://") || startsWith(L"https://");
+}
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    if (message == InstanceMessage) {
+        Tray().Remove();
+        InstallTrayIcon(window);
+        PostMessageW(g_mainWindow, WM_COMMAND, ID_SHOW_HIDE, 0);
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    switch (message) {
+    case WM_CREATE: return OnCreate(window);
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_PAINT: return OnPaint(window);
+    case WM_CLOSE: Tray().HideToTray(); return 0;
+    case WM_CONTEXTMENU:
+        ShowContextMenu(window);
+        Repaint(window);
+        return 0;
+    case WM_KEYDOWN:
+        if (OnKeyDown(window, wParam)) return 1;
+        break;
+    case WM_TIMER: return 0;
+    case WM_COMMAND:
+        if (OnCommand(window, LOWORD(wParam))) return 0;
+        break;
+    case WM_TRAY_CALLBACK: return OnTrayCallback(window, lParam);
+    default: break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}

@@ -1,0 +1,12 @@
+# app/: start-up, main window and command table, tray icon, help screen, window appearance.
+target_sources(optivane_core PRIVATE
+)
+if(WIN32)
+  target_sources(optivane_win PRIVATE
+    app/startup.cpp
+    app/main_window.cpp
+    app/tray.cpp
+    app/help_screen.cpp
+    app/appearance.cpp
+  )
+endif()

@@ -1,0 +1,132 @@
+#include "app/startup.h"
+
+#include "app/app_state.h"
+#include "app/appearance.h"
+#include "app/main_window.h"
+#include "keyboard/hotkey_win.h"
+#include "lang/language_archive.h"
+#include "resources/resource.h"
+#include "settings/autostart.h"
+#include "settings/command_line.h"
+#include "settings/settings_file.h"
+#include "settings/settings_store.h"
+#include "version.h"
+
+HINSTANCE g_instance = nullptr;
+wchar_t g_className[256] = {};
+wchar_t g_mainTitle[256] = {};
+HWND g_mainWindow = nullptr;
+const UINT InstanceMessage = RegisterWindowMessageW(L"Optivane");
+int BackgroundStart = 0;
+WideString g_iniOverride;
+WideString g_iniPathOverride;
+int g_autostart = 0;
+int g_closeByClick = 1;
+int g_escSetting = 0;
+
+namespace {
+
+ArgumentTable g_arguments;
+
+int CompareIgnoringCase(const wchar_t* a, const wchar_t* b) {
+    return lstrcmpiW(a, b);
+}
+
+}  // namespace
+
+ATOM RegisterMainWindowClass(HINSTANCE instance) {
+    lstrcpynW(g_mainTitle, L"Optivane", 256);
+    lstrcatW(g_mainTitle, L" ");
+    lstrcatW(g_mainTitle, OPTIVANE_VERSION_TEXT);
+
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = MainWindowProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_OPTIVANE));
+    wc.hIconSm = wc.hIcon;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = g_className;
+    return RegisterClassExW(&wc);
+}
+
+BOOL CALLBACK FindRunningInstance(HWND window, LPARAM slot) noexcept {
+    DWORD_PTR result = 0;
+    if (SendMessageTimeoutW(window, InstanceMessage, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, 10000, &result) &&
+        result == InstanceMessage) {
+        *reinterpret_cast<HWND*>(slot) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+InstanceResult CheckSingleInstance() {
+    // Never closed: the name lives exactly as long as this process.
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Optivane");
+    DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED) {
+        HWND found = nullptr;
+        EnumWindows(FindRunningInstance, reinterpret_cast<LPARAM>(&found));
+        return InstanceResult::SecondInstance;
+    }
+    return mutex ? InstanceResult::Running : InstanceResult::Failed;
+}
+
+int InitInstance(HINSTANCE instance) {
+    g_instance = instance;
+    HWND window = CreateWindowExW(0, g_className, g_mainTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  600, 400, nullptr, nullptr, instance, nullptr);
+    if (window && DarkModeActive()) {
+        AllowDarkModeForWindow(window, true);
+        RefreshTitleBarDarkMode(window);
+    }
+    if (!window) return 0;
+    InstallKeyboardHook();
+    ShowWindow(window, SW_HIDE);
+    UpdateWindow(window);
+    return 1;
+}
+
+int RunStartup(HINSTANCE instance, const wchar_t* commandLine) {
+    if (EnableDpiAwareness()) InitDarkMode();
+
+    if (commandLine) {
+        SplitCommandLine(g_arguments, commandLine);
+        CommandLineOptions options = ReadCommandLineOptions(g_arguments, CompareIgnoringCase);
+        if (options.backgroundStart) BackgroundStart = 1;
+        g_iniOverride = options.ini;
+        g_iniPathOverride = options.iniPath;
+    }
+
+    g_instance = instance;
+    LoadStringW(instance, IDS_APP_NAME, g_mainTitle, 255);
+    LoadStringW(instance, IDS_APP_NAME, g_className, 255);
+    RegisterMainWindowClass(instance);
+
+    // A second copy only tells the running one; it shows nothing and leaves the settings alone.
+    InstanceResult instanceResult = CheckSingleInstance();
+    if (instanceResult == InstanceResult::SecondInstance) return kSecondInstanceExitCode;
+
+    LocateSettingsFile();
+    if (!LoadLanguageArchive()) return 0;
+    ChooseDefaultLanguage();
+    g_currentLanguage = ReadProgramInt(L"lng", g_currentLanguage);
+
+    wchar_t name[255] = {};
+    LoadStringW(instance, IDS_APP_NAME, name, 255);
+    g_autostart = ProbeAutostart(name);
+
+    if (!InitInstance(instance)) return 0;
+
+    HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDC_OPTIVANE_ACCEL));
+    MSG msg{};
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (!TranslateAcceleratorW(msg.hwnd, accelerators, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    SaveProfileSettings();
+    return static_cast<int>(msg.wParam);
+}

@@ -1,0 +1,66 @@
+// Times a start under Wine until the program's first top-level window exists, as a median over
+// several runs, next to the same figure for the minimal one-window program (the Wine floor).
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+
+using namespace e2e;
+
+namespace {
+
+double StartOnce(const std::wstring& exe, const std::wstring& args, const wchar_t* className, bool waitExit) {
+    LARGE_INTEGER freq, t0, t1;
+    QueryPerformanceFrequency(&freq);
+    Process process;
+    QueryPerformanceCounter(&t0);
+    if (!process.Start(exe, args)) return -1;
+    if (waitExit) {
+        process.WaitExit(20s);
+    } else {
+        if (!WaitForWindow(className, process.Id(), 20s)) return -1;
+    }
+    QueryPerformanceCounter(&t1);
+    double ms = (t1.QuadPart - t0.QuadPart) * 1000.0 / freq.QuadPart;
+    if (!waitExit) {
+        HWND window = FindWindowOf(className, process.Id());
+        PostMessageW(window, WM_COMMAND, 105, 0);
+        process.WaitExit(10s);
+    }
+    return ms;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_start FLOOR.exe [runs]\n");
+        return 2;
+    }
+    int runs = argc > 2 ? _wtoi(argv[2]) : 9;
+    std::wstring exe = ProgramPath();
+    std::wstring floor = argv[1];
+    std::wstring folder = MakeTempFolder(L"bench");
+    std::wstring args = L"-bg \"ini_path=" + folder + L"\\bench.ini\"";
+    std::vector<double> program, baseline;
+    for (int i = 0; i < runs + 1; ++i) {
+        double a = StartOnce(exe, args, L"Optivane", false);
+        double b = StartOnce(floor, L"", nullptr, true);
+        if (i == 0) continue;  // warm-up
+        program.push_back(a);
+        baseline.push_back(b);
+    }
+    RemoveTree(folder);
+    double mp = Median(program), mb = Median(baseline);
+    std::printf("start until main window: median %.1f ms over %d runs\n", mp, runs);
+    std::printf("wine floor (one window): median %.1f ms over %d runs\n", mb, runs);
+    std::printf("ratio start / floor: %.2f\n", mb > 0 ? mp / mb : 0.0);
+    return 0;
+}

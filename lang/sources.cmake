@@ -1,0 +1,9 @@
+# lang/: LZARI decoder, language archive and lookup, context menu, text catalogue.
+target_sources(optivane_core PRIVATE
+)
+if(WIN32)
+  target_sources(optivane_win PRIVATE
+    lang/language_archive_win.cpp
+    lang/context_menu.cpp
+  )
+endif()

@@ -1,0 +1,8 @@
+# magnifier/: lens window, capture engines, geometry, lens input, touch bar, export.
+target_sources(optivane_core PRIVATE
+)
+if(WIN32)
+  target_sources(optivane_win PRIVATE
+    magnifier/lens_window.cpp
+  )
+endif()

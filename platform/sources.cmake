@@ -1,0 +1,5 @@
+# platform/: the thin layer over Windows (Win32 only).
+if(WIN32)
+  target_sources(optivane_win PRIVATE
+  )
+endif()

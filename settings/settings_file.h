@@ -1,0 +1,4 @@
+#pragma once
+
+// Chooses the settings file (command line, program folder or application data) into SettingsPath.
+void LocateSettingsFile();

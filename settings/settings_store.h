@@ -1,0 +1,25 @@
+#pragma once
+
+#include "settings/wide_string.h"
+
+// The settings file chosen at start-up (1024 code units, NUL-terminated). Every read and write
+// goes through the operations below, value by value, with the Windows profile functions.
+extern wchar_t SettingsPath[1024];
+
+void WriteIniString(const wchar_t* section, const wchar_t* key, const wchar_t* text);
+void WriteIniInt(const wchar_t* section, const wchar_t* key, int value);
+void WriteIniFloat(const wchar_t* section, const wchar_t* key, float value);
+WideString ReadIniString(const wchar_t* section, const wchar_t* key);
+int ReadIniInt(const wchar_t* section, const wchar_t* key, int currentValue);
+float ReadIniFloat(const wchar_t* section, const wchar_t* key, float currentValue);
+
+// The same on section "Program".
+int ReadProgramInt(const wchar_t* key, int currentValue);
+void WriteProgramInt(const wchar_t* key, int value);
+float ReadProgramFloat(const wchar_t* key, float currentValue);
+WideString ReadProgramString(const wchar_t* key);
+void WriteProgramString(const wchar_t* key, const wchar_t* text);
+
+// The lens settings of the current profile: read at the main window's creation, saved on every change.
+void LoadProfileSettings();
+void SaveProfileSettings();

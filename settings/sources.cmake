@@ -1,0 +1,14 @@
+# settings/: wide strings, command line, settings file, INI store, profiles, autostart.
+target_sources(optivane_core PRIVATE
+  settings/wide_string.cpp
+  settings/command_line.cpp
+)
+if(WIN32)
+  target_sources(optivane_win PRIVATE
+    settings/wide_string_win.cpp
+    settings/settings_store.cpp
+    settings/settings_file.cpp
+    settings/profiles.cpp
+    settings/autostart.cpp
+  )
+endif()

@@ -1,0 +1,222 @@
+#include "driver.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+std::wstring ToWindowsPath(const std::string& path) {
+    std::wstring out;
+    if (!path.empty() && path[0] == '/') out = L"Z:";
+    for (char c : path) out += c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c));
+    return out;
+}
+
+std::wstring ProgramPath() {
+    const char* exe = std::getenv("OPTIVANE_EXE");
+    return exe ? ToWindowsPath(exe) : std::wstring();
+}
+
+std::wstring MakeTempFolder(const wchar_t* tag) {
+    wchar_t base[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, base);
+    for (unsigned n = GetTickCount();; ++n) {
+        wchar_t name[MAX_PATH];
+        swprintf(name, MAX_PATH, L"%lsoptivane-%ls-%lu-%u", base, tag, GetCurrentProcessId(), n);
+        if (CreateDirectoryW(name, nullptr)) return name;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) return std::wstring();
+    }
+}
+
+void RemoveTree(const std::wstring& folder) {
+    if (folder.empty()) return;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..") continue;
+            std::wstring path = folder + L"\\" + name;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(path);
+            } else {
+                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(path.c_str());
+            }
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+bool WaitFor(const std::function<bool()>& condition, Millis deadline, Millis poll) {
+    auto end = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= end) return condition();
+        // Keep this thread's own windows (test patterns) answering while we wait.
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        std::this_thread::sleep_for(poll);
+    }
+}
+
+Process::~Process() {
+    if (Running()) Kill();
+    if (m_process) CloseHandle(m_process);
+}
+
+bool Process::Start(const std::wstring& exe, const std::wstring& arguments) {
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    if (!arguments.empty()) commandLine += L" " + arguments;
+    std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
+    buffer.push_back(0);
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(exe.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    CloseHandle(pi.hThread);
+    if (m_process) CloseHandle(m_process);
+    m_process = pi.hProcess;
+    m_pid = pi.dwProcessId;
+    return true;
+}
+
+bool Process::Running() const {
+    return m_process && WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT;
+}
+
+long Process::WaitExit(Millis deadline) {
+    if (!m_process) return -1;
+    bool ended = WaitFor([this] { return !Running(); }, deadline);
+    if (!ended) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(m_process, &code);
+    return static_cast<long>(code);
+}
+
+void Process::Kill() {
+    if (!m_process) return;
+    TerminateProcess(m_process, 9);
+    WaitForSingleObject(m_process, 5000);
+}
+
+namespace {
+
+struct FindData {
+    const wchar_t* className;
+    DWORD pid;
+    HWND found;
+    int count;
+};
+
+BOOL CALLBACK FindProc(HWND window, LPARAM param) {
+    auto* data = reinterpret_cast<FindData*>(param);
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    if (lstrcmpW(name, data->className) != 0) return TRUE;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (data->pid && pid != data->pid) return TRUE;
+    ++data->count;
+    if (!data->found) data->found = window;
+    return TRUE;
+}
+
+}  // namespace
+
+HWND FindWindowOf(const wchar_t* className, DWORD pid) {
+    FindData data{className, pid, nullptr, 0};
+    EnumWindows(FindProc, reinterpret_cast<LPARAM>(&data));
+    return data.found;
+}
+
+int CountWindows(const wchar_t* className) {
+    FindData data{className, 0, nullptr, 0};
+    EnumWindows(FindProc, reinterpret_cast<LPARAM>(&data));
+    return data.count;
+}
+
+HWND WaitForWindow(const wchar_t* className, DWORD pid, Millis deadline) {
+    HWND found = nullptr;
+    WaitFor([&] { return (found = FindWindowOf(className, pid)) != nullptr; }, deadline);
+    return found;
+}
+
+std::wstring WindowTitle(HWND window) {
+    wchar_t title[512] = {};
+    GetWindowTextW(window, title, 512);
+    return title;
+}
+
+RECT WindowRect(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+bool IsVisible(HWND window) {
+    return IsWindowVisible(window) != FALSE;
+}
+
+void PostCommand(HWND window, unsigned command) {
+    PostMessageW(window, WM_COMMAND, command, 0);
+}
+
+void MovePointer(int x, int y) {
+    SetCursorPos(x, y);
+}
+
+void KeyDown(WORD key) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    SendInput(1, &input, sizeof(input));
+}
+
+void KeyUp(WORD key) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(input));
+}
+
+void PressKeys(std::initializer_list<WORD> keys) {
+    for (WORD key : keys) KeyDown(key);
+    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) KeyUp(*it);
+}
+
+COLORREF ScreenPixel(int x, int y) {
+    HDC screen = GetDC(nullptr);
+    COLORREF c = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    // GetPixel answers 0x00BBGGRR; turn it into 0x00RRGGBB.
+    return RGB(GetBValue(c), GetGValue(c), GetRValue(c));
+}
+
+std::wstring ReadIni(const std::wstring& file, const wchar_t* section, const wchar_t* key, const wchar_t* fallback) {
+    wchar_t value[1024] = {};
+    GetPrivateProfileStringW(section, key, fallback, value, 1024, file.c_str());
+    return value;
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+    std::string bytes;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) bytes.append(buffer, read);
+    CloseHandle(file);
+    return bytes;
+}
+
+}  // namespace e2e

@@ -1,0 +1,73 @@
+#pragma once
+
+// Drives Optivane.exe from a Windows process under the same wineserver: starts it, waits for its
+// windows, injects input, reads the screen, the settings file and the registry.
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "platform/win.h"
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+using Millis = std::chrono::milliseconds;
+
+// The program under test, from OPTIVANE_EXE (a Unix path is turned into a Z: path).
+std::wstring ProgramPath();
+// Windows path of a Unix one (or the path itself when it is already a Windows path).
+std::wstring ToWindowsPath(const std::string& path);
+// A new, empty folder for one test; removed with RemoveTree.
+std::wstring MakeTempFolder(const wchar_t* tag);
+void RemoveTree(const std::wstring& folder);
+
+// Polls until the condition holds or the deadline passes; true when it held.
+bool WaitFor(const std::function<bool()>& condition, Millis deadline, Millis poll = 10ms);
+
+class Process {
+public:
+    Process() = default;
+    ~Process();  // ends a program that is still running
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    // Starts exe with the command line (the arguments only).
+    bool Start(const std::wstring& exe, const std::wstring& arguments);
+    bool Running() const;
+    // Waits for the exit; the exit code, or -1 when the deadline passed.
+    long WaitExit(Millis deadline);
+    DWORD Id() const { return m_pid; }
+    HANDLE Handle() const { return m_process; }
+    void Kill();
+
+private:
+    HANDLE m_process = nullptr;
+    DWORD m_pid = 0;
+};
+
+// A top-level window of the class that belongs to the process (any process when pid is 0).
+HWND FindWindowOf(const wchar_t* className, DWORD pid = 0);
+HWND WaitForWindow(const wchar_t* className, DWORD pid, Millis deadline);
+// Every top-level window of the class, of any process.
+int CountWindows(const wchar_t* className);
+
+std::wstring WindowTitle(HWND window);
+RECT WindowRect(HWND window);
+bool IsVisible(HWND window);
+
+void PostCommand(HWND window, unsigned command);
+void MovePointer(int x, int y);
+// Key presses by virtual key, in order: down for each, then up in reverse order.
+void PressKeys(std::initializer_list<WORD> keys);
+void KeyDown(WORD key);
+void KeyUp(WORD key);
+
+// A pixel of the screen as 0x00RRGGBB.
+COLORREF ScreenPixel(int x, int y);
+
+// Reads a key of an INI file (with the real profile function); fallback when absent.
+std::wstring ReadIni(const std::wstring& file, const wchar_t* section, const wchar_t* key,
+                     const wchar_t* fallback = L"<absent>");
+std::string ReadFileBytes(const std::wstring& path);
+
+}  // namespace e2e

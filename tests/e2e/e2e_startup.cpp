@@ -1,0 +1,98 @@
+// Start-up and the single-instance protocol of the real program.
+#include <gtest/gtest.h>
+
+#include "driver.h"
+
+using namespace e2e;
+
+namespace {
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = MakeTempFolder(L"startup");
+        ASSERT_FALSE(m_folder.empty());
+        m_ini = m_folder + L"\\optivane.ini";
+    }
+    void TearDown() override { RemoveTree(m_folder); }
+
+    std::wstring Args(const std::wstring& extra = L"") const {
+        std::wstring args = L"\"ini_path=" + m_ini + L"\"";
+        return extra.empty() ? args : extra + L" " + args;
+    }
+
+    std::wstring m_folder;
+    std::wstring m_ini;
+};
+
+// The main window counts the InstanceMessage notices it sees through the window list of the test:
+// each notice re-adds the tray icon and posts the show/hide command, so the lens flips visibility.
+TEST_F(Startup, HiddenMainWindowWithTitleAndCommand105EndsWithZero) {
+    Process app;
+    ASSERT_TRUE(app.Start(ProgramPath(), Args(L"-bg")));
+    HWND main = WaitForWindow(L"Optivane", app.Id(), 10s);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(WindowTitle(main), L"Optivane 5.88.1");
+    EXPECT_FALSE(IsVisible(main));
+
+    PostCommand(main, 105);
+    EXPECT_EQ(app.WaitExit(10s), 0);
+}
+
+TEST_F(Startup, SecondStartEndsWith45054AndLeavesTheFirstRunning) {
+    Process first;
+    ASSERT_TRUE(first.Start(ProgramPath(), Args(L"-bg")));
+    HWND main = WaitForWindow(L"Optivane", first.Id(), 10s);
+    ASSERT_NE(main, nullptr);
+
+    Process second;
+    auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(second.Start(ProgramPath(), Args()));
+    EXPECT_EQ(second.WaitExit(10s), 45054);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+    EXPECT_TRUE(first.Running());
+    EXPECT_EQ(CountWindows(L"Optivane"), 1);
+    // Nothing of the second copy wrote the settings file.
+    EXPECT_TRUE(ReadFileBytes(m_ini).empty());
+
+    PostCommand(main, 105);
+    EXPECT_EQ(first.WaitExit(10s), 0);
+}
+
+TEST_F(Startup, RunningCopyAnswersTheInstanceMessage) {
+    Process app;
+    ASSERT_TRUE(app.Start(ProgramPath(), Args(L"-bg")));
+    HWND main = WaitForWindow(L"Optivane", app.Id(), 10s);
+    ASSERT_NE(main, nullptr);
+    UINT instanceMessage = RegisterWindowMessageW(L"Optivane");
+    DWORD_PTR result = 123;
+    ASSERT_NE(SendMessageTimeoutW(main, instanceMessage, 0, 0, SMTO_BLOCK, 5000, &result), 0);
+    EXPECT_EQ(result, 0u);
+    EXPECT_TRUE(app.Running());
+    PostCommand(main, 105);
+    EXPECT_EQ(app.WaitExit(10s), 0);
+}
+
+TEST_F(Startup, AltF4OnTheMainWindowDoesNotCloseIt) {
+    Process app;
+    ASSERT_TRUE(app.Start(ProgramPath(), Args(L"-bg")));
+    HWND main = WaitForWindow(L"Optivane", app.Id(), 10s);
+    ASSERT_NE(main, nullptr);
+    PostCommand(main, 32776);  // the help screen: shown and focused
+    ASSERT_TRUE(WaitFor([&] { return IsVisible(main); }, 5s));
+    SetForegroundWindow(main);
+    WaitFor([&] { return GetForegroundWindow() == main; }, 2s);
+    PressKeys({VK_MENU, VK_F4});
+    // Give the program time to act on the keys: a WM_CLOSE sent to it now is answered only after them.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+    EXPECT_TRUE(app.Running());
+    EXPECT_TRUE(IsWindow(main));
+    SendMessageTimeoutW(main, WM_CLOSE, 0, 0, SMTO_BLOCK, 5000, &ignored);
+    EXPECT_TRUE(app.Running());
+    EXPECT_TRUE(WaitFor([&] { return !IsVisible(main); }, 5s));
+    PostCommand(main, 105);
+    EXPECT_EQ(app.WaitExit(10s), 0);
+}
+
+}  // namespace
