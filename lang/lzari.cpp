@@ -1,6 +1,7 @@
 #include "lang/lzari.h"
 
 #include <bit>
+#include <cstring>
 
 LZARI::LZARI() noexcept = default;
 
@@ -55,7 +56,8 @@ void LZARI::UpdateModel(int sym) noexcept {
         m_charToSym[chSym] = static_cast<int16_t>(i);
     }
     m_symFreq[i]++;
-    while (--i >= 0) m_symCum[i]++;
+    // Counting up lets the compiler add to many entries at once.
+    for (int j = 0; j < i; j++) m_symCum[j]++;
 }
 
 namespace {
@@ -200,14 +202,23 @@ void LZARI::Decode() noexcept {
 
         // The last match may run past the decoded size; it is still copied to its end.
         uint32_t from = (r - static_cast<uint32_t>(position) - 1) & (N - 1);
-        int matchLength = c - 255 + THRESHOLD;
-        for (int k = 0; k < matchLength; k++) {
-            uint8_t byte = m_window[(from + static_cast<uint32_t>(k)) & (N - 1)];
-            if (length < capacity) sink[length++] = byte;
-            m_window[r] = byte;
-            r = (r + 1) & (N - 1);
+        auto matchLength = static_cast<uint32_t>(c - 255 + THRESHOLD);
+        if (from + matchLength <= N && r + matchLength <= N && position + 1u >= matchLength &&
+            length + matchLength <= capacity) {
+            // Neither end wraps and source and copy do not overlap: copy in one go.
+            std::memcpy(m_window + r, m_window + from, matchLength);
+            std::memcpy(sink + length, m_window + r, matchLength);
+            length += matchLength;
+            r = (r + matchLength) & (N - 1);
+        } else {
+            for (uint32_t k = 0; k < matchLength; k++) {
+                uint8_t byte = m_window[(from + k) & (N - 1)];
+                if (length < capacity) sink[length++] = byte;
+                m_window[r] = byte;
+                r = (r + 1) & (N - 1);
+            }
         }
-        count += static_cast<uint32_t>(matchLength);
+        count += matchLength;
     }
 
     m_low = coder.low;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -162,9 +163,10 @@ std::vector<uint8_t> BuildArchiveResource(const std::vector<uint8_t>& utf16, siz
     char marker2[kMarker2Length];
     BuildArchiveMarkers(marker1, marker2);
     std::vector<uint8_t> block = LzariEncode(utf16.data(), utf16.size());
-    std::vector<uint8_t> out(marker1, marker1 + kMarker1Length);
-    out.insert(out.end(), block.begin(), block.end());
-    out.insert(out.end(), filler, ' ');
-    out.insert(out.end(), marker2, marker2 + kMarker2Length);
+    // Filled by position: the filler is the spaces the buffer starts with.
+    std::vector<uint8_t> out(kMarker1Length + block.size() + filler + kMarker2Length, ' ');
+    std::memcpy(out.data(), marker1, kMarker1Length);
+    if (!block.empty()) std::memcpy(out.data() + kMarker1Length, block.data(), block.size());
+    std::memcpy(out.data() + kMarker1Length + block.size() + filler, marker2, kMarker2Length);
     return out;
 }
