@@ -162,16 +162,15 @@ bool LanguageArchive::LoadBlock(const uint8_t* block, size_t size) noexcept {
     // The decoded bytes and two terminating zeros.
     std::unique_ptr<wchar_t[]> text(new (std::nothrow) wchar_t[units + 2 + (sizeof(wchar_t) == 2 ? 1 : 0)]());
     if (!text) return false;
-    // The decoder holds fixed tables of some 20 KB; it lives for this one call.
-    std::unique_ptr<LZARI> decoder(new (std::nothrow) LZARI());
-    if (!decoder) return false;
+    // The decoder's fixed tables (some 20 KB) live on the stack for this one run.
+    LZARI decoder;
     if constexpr (sizeof(wchar_t) == 2) {
         // UTF-16 little-endian straight into the text (Windows is little-endian).
-        decoder->DecodeBlock(block, size, reinterpret_cast<uint8_t*>(text.get()), decodedSize);
+        decoder.DecodeBlock(block, size, reinterpret_cast<uint8_t*>(text.get()), decodedSize);
     } else {
         std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[decodedSize + 1]());
         if (!bytes) return false;
-        decoder->DecodeBlock(block, size, bytes.get(), decodedSize);
+        decoder.DecodeBlock(block, size, bytes.get(), decodedSize);
         for (size_t i = 0; i < units; i++)
             text[i] = static_cast<wchar_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
     }

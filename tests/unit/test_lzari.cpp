@@ -77,6 +77,8 @@ Bytes Concat(Bytes a, const Bytes& b) {
 TEST(Lzari, DecodesWhatTheEncoderMade) {
     const Bytes random4000 = RandomBytes(4000, 1);
     const Bytes random5000 = RandomBytes(5000, 2);
+    const Bytes random4036 = RandomBytes(4036, 5);
+    const Bytes random4037 = RandomBytes(4037, 6);
     struct Case {
         const char* name;
         Bytes data;
@@ -93,6 +95,8 @@ TEST(Lzari, DecodesWhatTheEncoderMade) {
              return b;
          }()},
         {"a repeat at distance 4000, near the window's end", Concat(random4000, random4000)},
+        {"a repeat at distance 4036 (N - F), the farthest the encoder matches", Concat(random4036, random4036)},
+        {"a repeat at distance 4037, just out of reach", Concat(random4037, random4037)},
         {"a repeat just beyond the window", Concat(random5000, random5000)},
         {"random bytes past the ring's wrap", RandomBytes(20000, 3)},
         {"UTF-16 text", Utf16Text(60000)},
@@ -115,6 +119,9 @@ TEST(Lzari, EncoderFindsLongMatches) {
     EXPECT_LT(Encode(Bytes(60000, 'a')).size(), 1300u);
     Bytes random = RandomBytes(3000, 4);
     EXPECT_LT(Encode(Concat(random, random)).size(), Encode(random).size() + 200);
+    // The encoder keeps N - F = 4036 positions in its trees: a repeat at that distance is found.
+    Bytes edge = RandomBytes(4036, 5);
+    EXPECT_LT(Encode(Concat(edge, edge)).size(), Encode(edge).size() + 400);
 }
 
 TEST(Lzari, TrailingFillerDoesNotChangeTheOutput) {
