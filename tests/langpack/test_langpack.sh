@@ -40,13 +40,16 @@ cmp -s -n 20000 "$work/4mb" "$work/cut.out" || fail "truncated block: the first 
 "$langpack" decode "$work/empty.lz" "$work/empty.out" && [ ! -s "$work/empty.out" ] || fail "empty block"
 
 # Shorter than the header, or unreadable: one line on stderr and exit code 1.
-for bad in short missing; do
-  [ "$bad" = short ] && printf 'abc' >"$work/short.lz"
+printf 'abc' >"$work/short.lz"
+mkdir "$work/folder.lz"
+for bad in short missing folder; do
   "$langpack" decode "$work/$bad.lz" "$work/$bad.out" 2>"$work/err"
   code=$?
   [ "$code" = 1 ] || fail "$bad block: exit code $code"
   [ "$(wc -l <"$work/err")" = 1 ] || fail "$bad block: stderr is not one line"
 done
+"$langpack" encode "$work/missing" "$work/missing.lz" 2>/dev/null
+[ $? = 1 ] || fail "encode of a missing file: exit code"
 
 "$langpack" dump "$archive" >"$work/dump" || fail "dump exit code"
 grep -q '^29 slots, 28 named languages$' "$work/dump" || fail "dump: not 29 slots with 28 named"

@@ -4,6 +4,7 @@
 //   langpack build --out FILE DIR the archive resource from the language sources in DIR
 //   langpack dump FILE            the sections of an archive (or of a program that holds one)
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -27,6 +28,8 @@ int Fail(const std::string& message) {
 }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
