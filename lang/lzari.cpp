@@ -176,7 +176,10 @@ void LZARI::Decode() noexcept {
         uint32_t range = coder.high - coder.low;
         uint32_t total = m_symCum[0];
         uint32_t target = ((coder.value - coder.low + 1) * total - 1) / range;
-        int sym = FirstAtMost(m_symCum, 1, N_CHAR, target);
+        // The model keeps symbols sorted by falling frequency, so the answer is mostly one of the
+        // first eight: look there first.
+        int sym = m_symCum[8] <= target ? FirstAtMost(m_symCum, 1, 8, target)
+                                        : FirstAtMost(m_symCum, 9, N_CHAR - 8, target);
         coder.Narrow(range, m_symCum[sym - 1], m_symCum[sym], total);
         int c = m_symToChar[sym];
         UpdateModel(sym);
