@@ -25,7 +25,7 @@ public:
     LZARI& operator=(const LZARI&) = delete;
 
     // Decodes the block into the sink, storing at most sinkCapacity bytes. A block shorter than its
-    // header decodes to nothing. One object decodes one block.
+    // header decodes to nothing.
     void DecodeBlock(const uint8_t* source, size_t sourceSize, uint8_t* sink, size_t sinkCapacity) noexcept;
     uint32_t DecodedSize() const noexcept { return m_decodedSize; }
 
