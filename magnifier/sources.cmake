@@ -1,5 +1,6 @@
 # magnifier/: lens window, capture engines, geometry, lens input, touch bar, export.
 target_sources(optivane_core PRIVATE
+  magnifier/geometry.cpp
 )
 if(WIN32)
   target_sources(optivane_win PRIVATE
