@@ -5,5 +5,8 @@ target_sources(optivane_core PRIVATE
 if(WIN32)
   target_sources(optivane_win PRIVATE
     magnifier/lens_window.cpp
+    magnifier/lens_engine.cpp
+    magnifier/lens_geometry.cpp
+    magnifier/touch_helper.cpp
   )
 endif()
