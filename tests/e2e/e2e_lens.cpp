@@ -279,3 +279,22 @@ TEST_F(Lens, ZoomCommandsAndTheWheelChangeThePicture) {
 }
 
 }  // namespace
+namespace {
+
+TEST_F(Lens, ShownAgainItTakesANewPictureAndStillZoomsAndFollows) {
+    PatternWindow pattern(RECT{100, 100, 1180, 700});
+    StartProgram(true);
+    Command(kShowHide);
+    EXPECT_EQ(WaitPicture({640, 400}, 2.0f, false), "") << "a";
+    Command(kShowHide);
+    // Windows below repaint the place the lens has left before it takes its next still picture.
+    EXPECT_TRUE(WaitFor([&] { return ScreenPixel(400, 400) == PatternColor(400, 400); }, 5s));
+    Command(kShowHide);
+    EXPECT_EQ(WaitPicture({640, 400}, 2.0f, false), "") << "b";
+    PostMessageW(m_lens, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(640, 400));
+    EXPECT_EQ(WaitPicture({640, 400}, 3.0f, false), "") << "c";
+    MovePointer(500, 300);
+    EXPECT_EQ(WaitPicture({500, 300}, 3.0f, false), "") << "d";
+}
+
+}  // namespace
