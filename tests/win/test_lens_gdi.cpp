@@ -23,10 +23,14 @@ int FreeGdiSlots() {
     return static_cast<int>(brushes.size());
 }
 
-TEST(LensGdi, TwoThousandRefreshesLeakNoObject) {
-    HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(owner, nullptr);
-    ASSERT_NE(g_lens.Create(700, 300, 2.0f, owner), nullptr);
+TEST(ScreenLensGdi, TwoThousandRefreshesLeakNoObject) {
+    // One lens per process: made by whichever test comes first.
+    if (!g_lens.m_hwnd) {
+        HWND owner =
+            CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        g_lens.Create(700, 300, 2.0f, owner);
+    }
+    ASSERT_NE(g_lens.m_hwnd, nullptr);
     ASSERT_EQ(g_lens.Show(), 1);
     for (int i = 0; i < 20; ++i) g_lens.Tick(1);  // first-use allocations settle
 
@@ -55,7 +59,7 @@ TEST(LensGdi, TwoThousandRefreshesLeakNoObject) {
         EXPECT_EQ(FreeGdiSlots(), before) << "row " << i;
     }
     g_lens.Hide();
-    DestroyWindow(owner);
+    g_lens.m_fullScreen = 0;
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ RECT LensRect() {
     return r;
 }
 
-TEST(LensTracking, CtrlHeldFreezesTheLensAndReleaseFollowsAgain) {
+TEST(ScreenLensTracking, CtrlHeldFreezesTheLensAndReleaseFollowsAgain) {
     ASSERT_NE(EnsureLens(), nullptr);
     g_lens.Hide();
     g_lens.m_fullScreen = 0;
