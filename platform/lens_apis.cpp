@@ -46,7 +46,9 @@ void LoadLensApis() {
 
 bool LoadFilterListApi() {
     LensApis& a = g_lensApis;
-    if (!a.magSetWindowFilterList) {
+    // Looked for once: a missing library is not searched for again at every refresh.
+    if (!a.magSetWindowFilterList && !a.filterLookedUp) {
+        a.filterLookedUp = true;
         if (!a.filterModule) a.filterModule = LoadSystemLibrary(L"Magnification.dll");
         if (a.filterModule) Resolve(a.filterModule, "MagSetWindowFilterList", a.magSetWindowFilterList);
     }
