@@ -1,5 +1,6 @@
 #include "lang/lzari.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -56,8 +57,16 @@ void LZARI::UpdateModel(int sym) noexcept {
         m_charToSym[chSym] = static_cast<int16_t>(i);
     }
     m_symFreq[i]++;
-    // Counting up lets the compiler add to many entries at once.
-    for (int j = 0; j < i; j++) m_symCum[j]++;
+    // Adds 1 to the entries below i in whole groups of 32 with a mask: the compiler makes each
+    // group a few vector steps, and a loop whose length is mostly one group is rarely mispredicted
+    // (one entry at a time, its end was mispredicted about twice per symbol). The last group ends
+    // within the padded array.
+    static_assert((N_CHAR + 31) / 32 * 32 <= sizeof m_symCum / sizeof m_symCum[0]);
+    for (int j = 0; j < i; j += 32) {
+        uint16_t* group = m_symCum + j;
+        const auto below = static_cast<uint16_t>(std::min(i - j, 32));
+        for (uint16_t k = 0; k < 32; k++) group[k] = static_cast<uint16_t>(group[k] + (k < below ? 1 : 0));
+    }
 }
 
 namespace {
