@@ -22,9 +22,8 @@ void LZARI::StartModel() noexcept {
     for (int i = N; i >= 1; i--) m_positionCum[i - 1] = static_cast<uint16_t>(m_positionCum[i] + 10000 / (i + 200));
 
     // For each run of 2^kGuideShift targets, the first index where their search can end (that of
-    // the highest). The
-    // distribution is fixed and its steps are at least 2, so a run of 8 targets ends at one of at
-    // most 5 indices: the search then takes four comparisons.
+    // the highest). The distribution is fixed and its steps are at least 2, so a run of 8 targets
+    // ends at one of at most 5 indices: the search then takes four comparisons.
     static_assert(kGuideShift == 3 && 10000 / (N + 200) >= 2);
     uint32_t total = m_positionCum[0];
     int answer = N;  // first index with m_positionCum[index] <= target, for target going up
@@ -142,6 +141,17 @@ struct CoderState {
         high = newTop + 1;
     }
 
+    // The same with scale = range / total in IEEE doubles, worked out while the symbol is searched:
+    // a multiplication instead of a division after the search. cum * scale is within 2^-34 of
+    // range * cum / total (at most 2^17), whose fraction is 0 or at least 2^-15 short of the next
+    // whole number (total < 2^15); adding 2^-20 before truncating gives exactly the quotient
+    // rounded down.
+    void NarrowScaled(double scale, uint32_t cumHigh, uint32_t cumLow) noexcept {
+        high = low + static_cast<uint32_t>(cumHigh * scale + 0x1p-20);
+        low += static_cast<uint32_t>(cumLow * scale + 0x1p-20);
+        Renormalise();
+    }
+
     // Narrows the interval to [cumLow, cumHigh) of total and reads the bits that became fixed.
     void Narrow(uint32_t range, uint32_t cumHigh, uint32_t cumLow, uint32_t total) noexcept {
         high = low + range * cumHigh / total;
@@ -205,6 +215,7 @@ void LZARI::Decode() noexcept {
         uint32_t range = coder.high - coder.low;
         uint32_t total = m_symCum[0];
         uint32_t scaled = (coder.value - coder.low + 1) * total - 1;  // target = scaled / range
+        const double scale = range / static_cast<double>(total);
         // The cumulative frequencies fall strictly, so the symbol is one more than the count of
         // those above the target: counted in steps of 64, 8 and 1, with no branch (the entries
         // past the last symbol are 0).
@@ -212,7 +223,7 @@ void LZARI::Decode() noexcept {
         below += 8 * CountAbove<8, 7>(m_symCum, below, scaled, range);
         below += CountAbove<1, 7>(m_symCum, below, scaled, range);
         int sym = below + 1;
-        coder.Narrow(range, m_symCum[sym - 1], m_symCum[sym], total);
+        coder.NarrowScaled(scale, m_symCum[sym - 1], m_symCum[sym]);
         int c = m_symToChar[sym];
         UpdateModel(sym);
 

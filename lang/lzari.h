@@ -39,7 +39,8 @@ private:
     int16_t m_charToSym[N_CHAR] = {};
     int16_t m_symToChar[N_CHAR + 1] = {};
     uint16_t m_symFreq[N_CHAR + 1] = {};
-    // Cumulative frequencies, with entries past the last symbol kept 0 for the search's last steps.
+    // Cumulative frequencies, padded to 320 entries for the search's last steps and the update's
+    // groups of 32; the entries past the last symbol stay 0.
     uint16_t m_symCum[N_CHAR + 6] = {};
     // The fixed position distribution, with entries past position_cum[N] kept 0 for the search.
     uint16_t m_positionCum[N + 4] = {};
