@@ -90,6 +90,7 @@ private:
     void CaptureAroundLens();
     void CopyFromScreen(HDC screen, const RECT& area);
     void SyncTouchBar();
+    void RaiseIfCovered();
 };
 
 // The one lens of the process.

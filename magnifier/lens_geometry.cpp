@@ -42,13 +42,19 @@ void CRevEzid::Tick(int force) {
         g_zoomCommandTarget = m_hwnd;
         t.ctrlState = 0;
         POINT p = t.savedPointer;
-        GetCursorPos(&p);
+        const bool read = GetCursorPos(&p) != FALSE;
         if (!m_fullScreen && g_touchHelper.IsOverBar(p)) {
             reference = t.savedPointer;
             given = &reference;
         } else {
             t.savedPointer = p;
             reference = p;
+            // The geometry follows the pointer as just read: a second read would return the same
+            // point, and under Wine each read of a resting pointer asks the X server.
+            if (read) {
+                t.cursor = p;
+                given = &reference;
+            }
         }
     }
     ComputeGeometry(m_lensRect, m_source, given);
@@ -60,11 +66,7 @@ void CRevEzid::Tick(int force) {
 
     if (m_mode == 0 && !force && static_cast<double>(m_zoom) == t.lastZoom && reference.x == t.lastPoint.x &&
         reference.y == t.lastPoint.y && m_width == t.lastSize.cx && m_height == t.lastSize.cy) {
-        // Re-assert the z-order only when some window has come above the lens: a lens at rest
-        // then costs next to nothing.
-        if (GetWindow(m_hwnd, GW_HWNDPREV)) {
-            SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-        }
+        RaiseIfCovered();
         SyncTouchBar();
         return;
     }
@@ -79,11 +81,30 @@ void CRevEzid::Tick(int force) {
         PlaceControlOnWindow();
         InvalidateRect(m_magControl, nullptr, TRUE);
     }
-    SetWindowPos(m_hwnd, nullptr, m_lensRect.left, m_lensRect.top, m_lensRect.right - m_lensRect.left,
-                 m_lensRect.bottom - m_lensRect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // A move to where the window already is changes nothing, and costs a trip to the window
+    // server (under Wine more than the whole rest of the refresh).
+    RECT window{};
+    if (!GetWindowRect(m_hwnd, &window) || !EqualRect(&window, &m_lensRect)) {
+        SetWindowPos(m_hwnd, nullptr, m_lensRect.left, m_lensRect.top, m_lensRect.right - m_lensRect.left,
+                     m_lensRect.bottom - m_lensRect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    RaiseIfCovered();
     SyncTouchBar();
+}
+
+// Puts the lens on top of its band when a shown window is above it. Hidden windows above it
+// cover nothing, and the next refresh sees one as soon as it is shown.
+void CRevEzid::RaiseIfCovered() {
+    constexpr int kMostLooked = 64;  // past that many windows above, raise without looking further
+    HWND above = m_hwnd;
+    for (int i = 0; i <= kMostLooked; ++i) {
+        above = GetWindow(above, GW_HWNDPREV);
+        if (!above) return;
+        if (i < kMostLooked && !IsWindowVisible(above)) continue;
+        SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+        return;
+    }
 }
 
 int CRevEzid::ComputeGeometry(RECT& lensOut, RECT& sourceOut, const POINT* point) {

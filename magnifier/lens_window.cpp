@@ -1,5 +1,4 @@
 // The lens window: creation, message table, window modes, showing and hiding, timers.
-#include <cwchar>
 #include <iterator>
 
 #include "app/app_state.h"
@@ -9,6 +8,7 @@
 #include "magnifier/touch_helper.h"
 #include "platform/lens_apis.h"
 #include "settings/settings_store.h"
+#include "settings/wide_string.h"
 
 CRevEzid g_lens;
 int g_crossCursor = 0;
@@ -177,8 +177,8 @@ void CRevEzid::SetCaption(const wchar_t* text, UINT lifetimeMs) {
 }
 
 void CRevEzid::SetZoomCaption() {
-    wchar_t text[272];
-    swprintf(text, std::size(text), L"%.1f X ", static_cast<double>(m_zoom));
+    WideString text;
+    text.Format(L"%.1f X ", static_cast<double>(m_zoom));
     SetCaption(text, 6000);
 }
 
@@ -210,8 +210,8 @@ void CRevEzid::SetMode(int mode) {
 
 void CRevEzid::RequestMode(int mode) {
     if (mode >= 0 && mode <= 2) {
-        wchar_t text[272];
-        swprintf(text, std::size(text), L"Mode: %ls", GetLanguageText(8 + mode));
+        WideString text;
+        text.Format(L"Mode: %s", GetLanguageText(8 + mode));
         lstrcpynW(g_lensCaption, text, static_cast<int>(std::size(g_lensCaption)));
     }
     SetTimer(m_hwnd, kCaptionTimer, 3000, nullptr);
