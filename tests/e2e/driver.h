@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/win.h"
 
@@ -68,6 +69,11 @@ COLORREF ScreenPixel(int x, int y);
 // Reads a key of an INI file (with the real profile function); fallback when absent.
 std::wstring ReadIni(const std::wstring& file, const wchar_t* section, const wchar_t* key,
                      const wchar_t* fallback = L"<absent>");
+// The "key=value" lines of a section, in file order (empty when it is absent).
+std::vector<std::wstring> ReadIniSection(const std::wstring& file, const wchar_t* section);
 std::string ReadFileBytes(const std::wstring& path);
+
+// A string value of the registry as stored (one trailing NUL dropped); false when it is absent.
+bool ReadRegistryText(HKEY root, const wchar_t* subKey, const wchar_t* name, std::wstring& text);
 
 }  // namespace e2e
