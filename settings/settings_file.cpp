@@ -1,10 +1,11 @@
 #include "settings/settings_file.h"
 
+#include "platform/win.h"
+
 #include <shlobj.h>
 
 #include "app/app_state.h"
 #include "platform/module_path.h"
-#include "platform/win.h"
 #include "settings/settings_path.h"
 #include "settings/settings_store.h"
 #include "settings/value_forms.h"

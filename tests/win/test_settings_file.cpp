@@ -5,6 +5,8 @@
 
 #include <shlobj.h>
 
+#include <cwctype>
+#include <memory>
 #include <string>
 #include <vector>
 
