@@ -73,10 +73,10 @@ struct ProbeRun {
     std::vector<std::wstring> boxes;  // texts of the "ini Error" boxes it showed
 };
 
-ProbeRun RunProbe(const std::wstring& exe, const std::wstring& arguments) {
+ProbeRun RunProbe(const std::wstring& exe, const std::wstring& arguments, const std::wstring& workingFolder = L"") {
     ProbeRun run;
     e2e::Process process;
-    if (!process.Start(exe, arguments)) return run;
+    if (!process.Start(exe, arguments, workingFolder)) return run;
     e2e::WaitFor(
         [&] {
             if (!process.Running()) return true;
@@ -267,9 +267,9 @@ TEST_F(SettingsFileLocation, AFileBesideTheProgramIsUsedOnlyWhenItExistsAndPasse
 }
 
 // A candidate that does not fit the 1023 code units of the settings path is not cut short: the
-// shortened path would name another file, here one in an existing folder. (Wine's profile
-// functions refuse paths longer than MAX_PATH, so there the shortened file could not be written
-// either; the box and the fall-back are what this run shows.)
+// shortened path would name another file, here one in an existing folder. Nothing is written for
+// it at all. (Wine's profile functions do not take paths longer than MAX_PATH: given one, they
+// write a file of a garbled name into the working folder, which is therefore watched too.)
 TEST_F(SettingsFileLocation, ACandidateTooLongForTheSettingsPathIsNotCutShort) {
     std::wstring folder = m_files;
     while (folder.size() < 800) {
@@ -281,11 +281,25 @@ TEST_F(SettingsFileLocation, ACandidateTooLongForTheSettingsPathIsNotCutShort) {
     std::wstring cut = candidate.substr(0, 1023);
     ASSERT_EQ(cut.rfind(L'\\'), folder.size());
 
-    ProbeRun run = RunProbe(m_exe, Quoted(L"ini_path", candidate));
+    std::wstring working = m_files + L"\\working";
+    ASSERT_TRUE(CreateDirectoryW(working.c_str(), nullptr));
+
+    ProbeRun run = RunProbe(m_exe, Quoted(L"ini_path", candidate), working);
     ASSERT_EQ(run.boxes.size(), 1u);
     EXPECT_EQ(run.boxes[0], candidate);
     EXPECT_EQ(run.located, m_appData);
     EXPECT_FALSE(Exists(cut));
+    EXPECT_FALSE(Exists(candidate));
+    WIN32_FIND_DATAW found{};
+    HANDLE find = FindFirstFileW((working + L"\\*").c_str(), &found);
+    std::wstring entries;
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            if (lstrcmpW(found.cFileName, L".") && lstrcmpW(found.cFileName, L"..")) entries += found.cFileName;
+        } while (FindNextFileW(find, &found));
+        FindClose(find);
+    }
+    EXPECT_EQ(entries, L"");
 }
 
 TEST_F(SettingsFileLocation, TheFirstStartCreatesTheApplicationDataFolderAndFile) {
