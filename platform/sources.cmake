@@ -2,5 +2,6 @@
 if(WIN32)
   target_sources(optivane_win PRIVATE
     platform/module_path.cpp
+    platform/lens_apis.cpp
   )
 endif()
