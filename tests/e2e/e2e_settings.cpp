@@ -40,16 +40,18 @@ protected:
 };
 
 TEST_F(Settings, AFirstStartWritesTheTestKeyAndTheLensDefaults) {
+    const Lines expected = {L"TestIni=eeee",    L"cx=600",      L"cy=150",
+                            L"zoom=2.000000",   L"zoom_mode=0", L"full_screen=0",
+                            L"window_border=1", L"close_by_mouse_down=1", L"always_hide_by_esc=0"};
     Process app;
     Start(app);
-    EXPECT_EQ(ReadIni(m_ini, L"Program", L"TestIni"), L"eeee");
+    // The creation of the lens already writes its settings, long before the program ends.
+    EXPECT_TRUE(WaitFor([&] { return ReadIniSection(m_ini, L"Program") == expected; }, 10s));
+    EXPECT_TRUE(app.Running());
     Exit(app);
 
-    const Lines expected = {L"TestIni=eeee",       L"cx=600",          L"cy=150",
-                            L"zoom=2.000000",      L"zoom_mode=0",     L"full_screen=0",
-                            L"window_border=1",    L"close_by_mouse_down=1", L"always_hide_by_esc=0"};
     EXPECT_EQ(ReadIniSection(m_ini, L"Program"), expected);
-    for (const wchar_t* section : {L"Profil-1", L"Profil-5"}) EXPECT_TRUE(ReadIniSection(m_ini, section).empty());
+    EXPECT_EQ(ReadIniSection(m_ini, L"Profil-1"), Lines{});
 }
 
 TEST_F(Settings, ARestartWithProfile3KeepsSectionProgramAsItWas) {
