@@ -1,5 +1,7 @@
 #include "driver.h"
 
+#include <shlobj.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -19,15 +21,31 @@ std::wstring ProgramPath() {
     return exe ? ToWindowsPath(exe) : std::wstring();
 }
 
-std::wstring MakeTempFolder(const wchar_t* tag) {
-    wchar_t base[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, base);
+namespace {
+
+std::wstring MakeFolderIn(const wchar_t* base, const wchar_t* tag) {
     for (unsigned n = GetTickCount();; ++n) {
         wchar_t name[MAX_PATH];
         swprintf(name, MAX_PATH, L"%lsoptivane-%ls-%lu-%u", base, tag, GetCurrentProcessId(), n);
         if (CreateDirectoryW(name, nullptr)) return name;
         if (GetLastError() != ERROR_ALREADY_EXISTS) return std::wstring();
     }
+}
+
+}  // namespace
+
+std::wstring MakeTempFolder(const wchar_t* tag) {
+    wchar_t base[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, base);
+    return MakeFolderIn(base, tag);
+}
+
+std::wstring MakeProgramFolder(const wchar_t* tag) {
+    // The user's local application-data folder: writable, and not the temporary folder.
+    wchar_t base[MAX_PATH] = {};
+    if (!SHGetSpecialFolderPathW(nullptr, base, CSIDL_LOCAL_APPDATA, FALSE)) return std::wstring();
+    lstrcatW(base, L"\\");
+    return MakeFolderIn(base, tag);
 }
 
 void RemoveTree(const std::wstring& folder) {

@@ -20,6 +20,9 @@ std::wstring ProgramPath();
 std::wstring ToWindowsPath(const std::string& path);
 // A new, empty folder for one test; removed with RemoveTree.
 std::wstring MakeTempFolder(const wchar_t* tag);
+// The same outside the temporary folder, for a copy of the program: a program started from inside
+// the temporary folder ignores "ini"/"ini_path" and uses the shared application-data settings.
+std::wstring MakeProgramFolder(const wchar_t* tag);
 void RemoveTree(const std::wstring& folder);
 
 // Polls until the condition holds or the deadline passes; true when it held.
