@@ -89,7 +89,7 @@ Process::~Process() {
     if (m_process) CloseHandle(m_process);
 }
 
-bool Process::Start(const std::wstring& exe, const std::wstring& arguments, const std::wstring& workingFolder) {
+bool Process::Start(const std::wstring& exe, const std::wstring& arguments, const std::wstring& folder) {
     std::wstring commandLine = L"\"" + exe + L"\"";
     if (!arguments.empty()) commandLine += L" " + arguments;
     std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
@@ -97,8 +97,8 @@ bool Process::Start(const std::wstring& exe, const std::wstring& arguments, cons
     STARTUPINFOW si{};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi{};
-    const wchar_t* folder = workingFolder.empty() ? nullptr : workingFolder.c_str();
-    if (!CreateProcessW(exe.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &si, &pi))
+    if (!CreateProcessW(exe.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &si, &pi))
         return false;
     CloseHandle(pi.hThread);
     if (m_process) CloseHandle(m_process);
