@@ -20,6 +20,9 @@ std::wstring ProgramPath();
 std::wstring ToWindowsPath(const std::string& path);
 // A new, empty folder for one test; removed with RemoveTree.
 std::wstring MakeTempFolder(const wchar_t* tag);
+// The same outside the temporary folder, for a copy of the program: a program started from inside
+// the temporary folder ignores "ini"/"ini_path" and uses the shared application-data settings.
+std::wstring MakeProgramFolder(const wchar_t* tag);
 void RemoveTree(const std::wstring& folder);
 
 // Polls until the condition holds or the deadline passes; true when it held.
@@ -92,6 +95,11 @@ COLORREF PatternColor(int x, int y);
 // Reads a key of an INI file (with the real profile function); fallback when absent.
 std::wstring ReadIni(const std::wstring& file, const wchar_t* section, const wchar_t* key,
                      const wchar_t* fallback = L"<absent>");
+// The "key=value" lines of a section, in file order (empty when it is absent).
+std::vector<std::wstring> ReadIniSection(const std::wstring& file, const wchar_t* section);
 std::string ReadFileBytes(const std::wstring& path);
+
+// A string value of the registry as stored (one trailing NUL dropped); false when it is absent.
+bool ReadRegistryText(HKEY root, const wchar_t* subKey, const wchar_t* name, std::wstring& text);
 
 }  // namespace e2e

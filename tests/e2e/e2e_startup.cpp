@@ -45,15 +45,17 @@ TEST_F(Startup, SecondStartEndsWith45054AndLeavesTheFirstRunning) {
     HWND main = WaitForWindow(L"Optivane", first.Id(), 10s);
     ASSERT_NE(main, nullptr);
 
+    // The second copy is given a settings file of its own, so that any write of it would show.
+    std::wstring secondIni = m_folder + L"\\second.ini";
     Process second;
     auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(second.Start(ProgramPath(), Args()));
+    ASSERT_TRUE(second.Start(ProgramPath(), L"\"ini_path=" + secondIni + L"\""));
     EXPECT_EQ(second.WaitExit(10s), 45054);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
     EXPECT_TRUE(first.Running());
     EXPECT_EQ(CountWindows(L"Optivane"), 1);
     // Nothing of the second copy wrote the settings file.
-    EXPECT_TRUE(ReadFileBytes(m_ini).empty());
+    EXPECT_EQ(GetFileAttributesW(secondIni.c_str()), INVALID_FILE_ATTRIBUTES);
 
     PostCommand(main, 105);
     EXPECT_EQ(first.WaitExit(10s), 0);
