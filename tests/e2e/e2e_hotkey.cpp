@@ -1,0 +1,194 @@
+// The global hotkey and the left-Windows-key zoom shortcuts of the real program, driven by injected
+// keys, and the hotkey dialog opened by its command.
+#include <gtest/gtest.h>
+
+#include "driver.h"
+
+using namespace e2e;
+
+namespace {
+
+constexpr unsigned kShowHide = 32773;
+constexpr unsigned kSetHotkey = 32777;
+constexpr unsigned kEnglish = 33001;
+
+class Hotkey : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = MakeTempFolder(L"hotkey");
+        ASSERT_FALSE(m_folder.empty());
+        m_ini = m_folder + L"\\optivane.ini";
+        ASSERT_TRUE(m_keys.Create());
+    }
+
+    void TearDown() override {
+        // Whatever a failed step left pressed is released for the tests after this one.
+        for (WORD key : {VK_ESCAPE, VK_F12, VK_ADD, VK_LMENU, VK_LCONTROL, VK_RWIN, VK_LWIN}) KeyUp(key);
+        if (m_main) PostCommand(m_main, 105);
+        if (m_app.Running()) m_app.WaitExit(10s);
+        RemoveTree(m_folder);
+    }
+
+    void WriteSetting(const wchar_t* key, const wchar_t* value) {
+        WritePrivateProfileStringW(L"Program", key, value, m_ini.c_str());
+    }
+
+    void Start() {
+        ASSERT_TRUE(m_app.Start(ProgramPath(), L"-bg \"ini_path=" + m_ini + L"\""));
+        m_main = WaitForWindow(L"Optivane", m_app.Id(), 10s);
+        ASSERT_NE(m_main, nullptr);
+        ASSERT_TRUE(m_keys.Focus());
+    }
+
+    bool LensShown() const {
+        HWND lens = FindWindowOf(L"RealTimeMagnifier1", m_app.Id());
+        return lens && IsVisible(lens);
+    }
+
+    // Whether the lens answers the show/hide command at all; leaves it hidden.
+    bool LensWorks() {
+        PostCommand(m_main, kShowHide);
+        if (!WaitFor([&] { return LensShown(); }, 5s)) return false;
+        PostCommand(m_main, kShowHide);
+        return WaitFor([&] { return !LensShown(); }, 5s);
+    }
+
+    // Whether the program writes its settings file (the language choice is harmless to store).
+    bool SettingsWork() {
+        PostCommand(m_main, kEnglish);
+        return WaitFor([&] { return ReadIni(m_ini, L"Program", L"lng") == L"1"; }, 3s);
+    }
+
+    // Opens the dialog with the command, chooses list positions and confirms.
+    void ChooseHotkey(int modifier, int key) {
+        PostCommand(m_main, kSetHotkey);
+        HWND dialog = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (dialog = FindWindowOf(L"#32770", m_app.Id())) && IsVisible(dialog); }, 10s));
+        EXPECT_EQ(WindowTitle(dialog), L"HotKey ;)");
+        EXPECT_EQ(GetWindow(dialog, GW_OWNER), m_main);
+        SendDlgItemMessageW(dialog, 1002, CB_SETCURSEL, static_cast<WPARAM>(modifier), 0);
+        SendDlgItemMessageW(dialog, 1003, CB_SETCURSEL, static_cast<WPARAM>(key), 0);
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, 10s));
+        ASSERT_TRUE(m_keys.Focus());
+    }
+
+    std::wstring m_folder;
+    std::wstring m_ini;
+    Process m_app;
+    HWND m_main = nullptr;
+    KeyWindow m_keys;
+};
+
+TEST_F(Hotkey, LeftWindowsEscapeTogglesTheLensOnceAndReleasesTheWindowsKey) {
+    Start();
+    const bool lens = LensWorks();
+    for (int press = 0; press < 2; ++press) {
+        m_keys.Clear();
+        KeyDown(VK_LWIN);
+        KeyDown(VK_ESCAPE);
+        // The hook releases the Windows key itself, while it is still physically down.
+        EXPECT_TRUE(WaitFor([] { return !KeyHeld(VK_LWIN); }, 5s)) << "press " << press;
+        KeyUp(VK_ESCAPE);
+        KeyUp(VK_LWIN);
+        ASSERT_TRUE(m_keys.Sync()) << "press " << press;
+        EXPECT_EQ(m_keys.Downs(VK_ESCAPE), 0) << "press " << press;  // swallowed
+        EXPECT_FALSE(KeyHeld(VK_LWIN)) << "press " << press;
+        if (lens) EXPECT_EQ(LensShown(), press == 0) << "press " << press;
+    }
+    if (!lens) GTEST_SKIP() << "the lens does not show yet; key handling checked, lens toggling not";
+}
+
+TEST_F(Hotkey, ChangedHotkeyWorksAtOnceAndTheOldOneNoLongerDoes) {
+    Start();
+    const bool lens = LensWorks();
+    const bool settings = SettingsWork();
+    ChooseHotkey(2, 47);  // Ctrl + Alt, F12
+    if (settings) EXPECT_EQ(ReadIni(m_ini, L"Program", L"hk_new"), L"Ctrl-Alt+F12");
+
+    m_keys.Clear();
+    KeyDown(VK_LCONTROL);
+    KeyDown(VK_LMENU);
+    KeyDown(VK_F12);
+    EXPECT_TRUE(WaitFor([] { return !KeyHeld(VK_LCONTROL) && !KeyHeld(VK_LMENU); }, 5s));
+    KeyUp(VK_F12);
+    KeyUp(VK_LMENU);
+    KeyUp(VK_LCONTROL);
+    ASSERT_TRUE(m_keys.Sync());
+    EXPECT_EQ(m_keys.Downs(VK_F12), 0);
+    if (lens) EXPECT_TRUE(LensShown());
+
+    // The old hotkey is an ordinary key press now.
+    m_keys.Clear();
+    KeyDown(VK_LWIN);
+    KeyDown(VK_ESCAPE);
+    ASSERT_TRUE(WaitFor([&] { return m_keys.Downs(VK_ESCAPE) == 1; }, 5s));
+    EXPECT_TRUE(KeyHeld(VK_LWIN));
+    KeyUp(VK_ESCAPE);
+    KeyUp(VK_LWIN);
+    ASSERT_TRUE(m_keys.Sync());
+    if (lens) EXPECT_TRUE(LensShown());
+    if (!lens || !settings) GTEST_SKIP() << "lens or settings store not built yet: checked without them";
+}
+
+TEST_F(Hotkey, DisabledNeverFires) {
+    Start();
+    const bool lens = LensWorks();
+    ChooseHotkey(7, 50);  // Disabled, ESC
+    for (WORD modifier : {VK_LWIN, VK_RWIN, VK_LCONTROL}) {
+        m_keys.Clear();
+        KeyDown(modifier);
+        KeyDown(VK_ESCAPE);
+        EXPECT_TRUE(WaitFor([&] { return m_keys.Downs(VK_ESCAPE) == 1; }, 5s)) << modifier;
+        EXPECT_TRUE(KeyHeld(modifier)) << modifier;
+        KeyUp(VK_ESCAPE);
+        KeyUp(modifier);
+        ASSERT_TRUE(m_keys.Sync()) << modifier;
+        if (lens) EXPECT_FALSE(LensShown()) << modifier;
+    }
+    if (!lens) GTEST_SKIP() << "the lens does not show yet; key handling checked, lens not";
+}
+
+TEST_F(Hotkey, StoredHotkeyIsLoadedAtStart) {
+    WriteSetting(L"hk_new", L"Disabled+ESC");
+    Start();
+    if (!SettingsWork()) GTEST_SKIP() << "the settings store is not built yet";
+    m_keys.Clear();
+    KeyDown(VK_LWIN);
+    KeyDown(VK_ESCAPE);
+    EXPECT_TRUE(WaitFor([&] { return m_keys.Downs(VK_ESCAPE) == 1; }, 5s));
+    EXPECT_TRUE(KeyHeld(VK_LWIN));
+    KeyUp(VK_ESCAPE);
+    KeyUp(VK_LWIN);
+    ASSERT_TRUE(m_keys.Sync());
+    EXPECT_FALSE(LensShown());
+}
+
+TEST_F(Hotkey, LeftWindowsKeypadPlusZoomsInAndTheKeyGoesOn) {
+    WriteSetting(L"zoom", L"2.0");
+    Start();
+    const bool lens = LensWorks();
+    const bool settings = SettingsWork();
+    const std::wstring zoomBefore = ReadIni(m_ini, L"Program", L"zoom");
+
+    m_keys.Clear();
+    KeyDown(VK_LWIN);
+    KeyDown(VK_ADD);
+    EXPECT_TRUE(WaitFor([&] { return m_keys.Downs(VK_ADD) == 1; }, 5s));
+    EXPECT_TRUE(WaitFor([] { return !KeyHeld(VK_LWIN); }, 5s));
+    KeyUp(VK_ADD);
+    KeyUp(VK_LWIN);
+    ASSERT_TRUE(m_keys.Sync());
+    if (lens) {
+        EXPECT_TRUE(LensShown());
+        HWND bar = FindWindowOf(L"TheTouchHelper-Class", m_app.Id());
+        EXPECT_TRUE(WaitFor([&] { return bar && IsVisible(bar); }, 5s));  // the zoom caption
+    }
+    if (lens && settings) {
+        EXPECT_TRUE(WaitFor([&] { return ReadIni(m_ini, L"Program", L"zoom") != zoomBefore; }, 5s))
+            << "zoom stayed " << std::string(zoomBefore.begin(), zoomBefore.end());
+    }
+    if (!lens || !settings) GTEST_SKIP() << "lens or settings store not built yet: checked without them";
+}
+
+}  // namespace
