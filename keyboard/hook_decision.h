@@ -14,8 +14,8 @@ struct WatchedModifier {
     int32_t bit;
 };
 constexpr WatchedModifier kWatchedModifiers[] = {
-    {kVkLWin, kModLWin},     {kVkRWin, kModRWin},       {kVkLMenu, kModLAlt},
-    {kVkRMenu, kModRAlt},    {kVkRControl, kModRCtrl},  {kVkLControl, kModLCtrl},
+    {kVkLWin, kModLWin},  {kVkRWin, kModRWin},      {kVkLMenu, kModLAlt},
+    {kVkRMenu, kModRAlt}, {kVkRControl, kModRCtrl}, {kVkLControl, kModLCtrl},
 };
 
 enum class HookAction {
@@ -39,18 +39,33 @@ struct KeyEvent {
     uintptr_t extraInfo;
 };
 
-// The modifier state bits of the keys isHeld(virtualKey) reports as held.
-template <class IsHeld>
-int32_t BuildModifierState(IsHeld isHeld) {
-    int32_t state = 0;
-    for (const WatchedModifier& m : kWatchedModifiers) {
-        if (isHeld(m.key)) state |= m.bit;
-    }
-    return state;
-}
-
 // What the hook does with one key event, given the modifier state held and the live hotkey.
 // Down and up events are treated alike: any event of the hotkey's key fires while exactly its
 // modifiers are held.
-HookAction DecideKeyEvent(int32_t modifierState, const KeyEvent& event,
-                          const HotkeyBinding& hotkey) noexcept;
+HookAction DecideKeyEvent(int32_t modifierState, const KeyEvent& event, const HotkeyBinding& hotkey) noexcept;
+
+// The same decision, reading the modifier keys through isHeld(virtualKey) only as far as needed:
+// not at all for keys that cannot fire anything, and no further once the keys read so far rule
+// out every state that would fire. The hook runs for every key press on the desktop, and each
+// key-state read has a cost (under Wine a round trip to the server).
+template <class IsHeld>
+HookAction DecideKeyEvent(const KeyEvent& event, const HotkeyBinding& hotkey, IsHeld isHeld) {
+    if (event.extraInfo == kInjectionMarker) return HookAction::OwnEvent;
+    const int32_t key = static_cast<int32_t>(event.virtualKey & 0xFF);
+    // The states that would make this event do something; a mask of 0 never fires.
+    int32_t wanted[2];
+    int wantedCount = 0;
+    if (key == hotkey.key && hotkey.modifierMask != 0) wanted[wantedCount++] = hotkey.modifierMask;
+    if (key == kVkAdd || key == kVkSubtract) wanted[wantedCount++] = kModLWin;
+    if (wantedCount == 0) return HookAction::Pass;
+    int32_t known = 0;
+    int32_t state = 0;
+    for (const WatchedModifier& m : kWatchedModifiers) {
+        if (isHeld(m.key)) state |= m.bit;
+        known |= m.bit;
+        bool possible = false;
+        for (int i = 0; i < wantedCount; ++i) possible = possible || (wanted[i] & known) == state;
+        if (!possible) return HookAction::Pass;
+    }
+    return DecideKeyEvent(state, event, hotkey);
+}

@@ -12,8 +12,8 @@ struct ModifierName {
 // The parser tries "R-Win" first on its own, then these in order: the longer names before the
 // shorter ones they start with ("Ctrl-Alt" before "Ctrl", "Alt-Gr" before "Alt").
 constexpr ModifierName kParseOrder[] = {
-    {L"Ctrl-Alt", 2}, {L"Alt-Gr", 3}, {L"Ctrl", 4}, {L"Alt", 5},
-    {L"R-Ctrl", 6},   {L"Disabled", kModifierDisabled}, {L"L-Win", 0},
+    {L"Ctrl-Alt", 2}, {L"Alt-Gr", 3}, {L"Ctrl", 4}, {L"Alt", 5}, {L"R-Ctrl", 6}, {L"Disabled", kModifierDisabled},
+    {L"L-Win", 0},
 };
 
 // The dialog's preselection: the same names as list positions, with the Windows keys last.
@@ -23,11 +23,9 @@ constexpr ModifierName kDisplayOrder[] = {
 };
 
 // Text forms by list position 0..6; any other position is "Disabled".
-constexpr const wchar_t* kListTexts[] = {L"L-Win", L"R-Win", L"Ctrl-Alt", L"Alt-Gr",
-                                         L"Ctrl",  L"Alt",   L"R-Ctrl"};
+constexpr const wchar_t* kListTexts[] = {L"L-Win", L"R-Win", L"Ctrl-Alt", L"Alt-Gr", L"Ctrl", L"Alt", L"R-Ctrl"};
 
-constexpr int32_t kMasks[] = {kModLWin, kModRWin, kModLCtrl | kModLAlt, kModRAlt,
-                              kModLCtrl, kModLAlt, kModRCtrl};
+constexpr int32_t kMasks[] = {kModLWin, kModRWin, kModLCtrl | kModLAlt, kModRAlt, kModLCtrl, kModLAlt, kModRCtrl};
 
 // Length of name when text starts with it, else 0.
 int32_t StartsWith(const wchar_t* text, const wchar_t* name) noexcept {

@@ -69,9 +69,9 @@ BOOL OnCancel(HWND dialog) {
 
 BOOL OnCommand(HWND dialog, int id) {
     switch (id) {
-    case IDOK: return OnOk(dialog);
-    case IDCANCEL: return OnCancel(dialog);
-    default: return FALSE;
+        case IDOK: return OnOk(dialog);
+        case IDCANCEL: return OnCancel(dialog);
+        default: return FALSE;
     }
 }
 
@@ -83,8 +83,8 @@ INT_PTR ShowHotkeyDialog(HWND owner) {
 
 INT_PTR CALLBACK HotkeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) noexcept {
     switch (message) {
-    case WM_INITDIALOG: return OnInitDialog(dialog);
-    case WM_COMMAND: return OnCommand(dialog, LOWORD(wParam));
-    default: return FALSE;
+        case WM_INITDIALOG: return OnInitDialog(dialog);
+        case WM_COMMAND: return OnCommand(dialog, LOWORD(wParam));
+        default: return FALSE;
     }
 }

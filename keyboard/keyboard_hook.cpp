@@ -8,23 +8,19 @@ namespace {
 
 UniqueHook g_keyboardHook;
 
-bool IsHeld(int key) {
-    return (GetKeyState(key) & 0x8000) != 0;
-}
+bool IsHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 void InjectKey(int key, BYTE scanCode, DWORD flags) {
     keybd_event(static_cast<BYTE>(key), scanCode, flags, kInjectionMarker);
 }
 
-BYTE ScanCodeOf(int key) {
-    return static_cast<BYTE>(MapVirtualKeyW(static_cast<UINT>(key & 0xFF), MAPVK_VK_TO_VSC));
-}
+BYTE ScanCodeOf(int key) { return static_cast<BYTE>(MapVirtualKeyW(static_cast<UINT>(key & 0xFF), MAPVK_VK_TO_VSC)); }
 
 void ShowHookError(DWORD error) {
     wchar_t* text = nullptr;
-    DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM, nullptr,
-                                  error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
-                                  reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM, nullptr, error,
+                       MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     if (length == 0 || !text) return;
     MessageBoxW(nullptr, text, L"Error hooking keyboard", MB_ICONERROR);
     LocalFree(text);
@@ -57,23 +53,19 @@ void InstallKeyboardHook() {
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM message, LPARAM event) noexcept {
     if (code != HC_ACTION) return CallNextHookEx(g_keyboardHook.Get(), code, message, event);
     const auto* info = reinterpret_cast<const KBDLLHOOKSTRUCT*>(event);
-    const KeyEvent keyEvent{static_cast<uint32_t>(message), info->vkCode,
-                            static_cast<uintptr_t>(info->dwExtraInfo)};
-    const int32_t state = BuildModifierState(IsHeld);
+    const KeyEvent keyEvent{static_cast<uint32_t>(message), info->vkCode, static_cast<uintptr_t>(info->dwExtraInfo)};
     const int key = static_cast<int>(info->vkCode & 0xFF);
-    switch (DecideKeyEvent(state, keyEvent, g_hotkey)) {
-    case HookAction::OwnEvent: return 0;
-    case HookAction::FireHotkey: FireHotkey(key); return 1;
-    case HookAction::ZoomIn: Zoom(key, ID_ZOOM_IN); break;
-    case HookAction::ZoomOut: Zoom(key, ID_ZOOM_OUT); break;
-    case HookAction::Pass: break;
+    switch (DecideKeyEvent(keyEvent, g_hotkey, IsHeld)) {
+        case HookAction::OwnEvent: return 0;
+        case HookAction::FireHotkey: FireHotkey(key); return 1;
+        case HookAction::ZoomIn: Zoom(key, ID_ZOOM_IN); break;
+        case HookAction::ZoomOut: Zoom(key, ID_ZOOM_OUT); break;
+        case HookAction::Pass: break;
     }
     return CallNextHookEx(g_keyboardHook.Get(), code, message, event);
 }
 
-void InjectKeyUp(int key) {
-    InjectKey(key, ScanCodeOf(key), KEYEVENTF_KEYUP);
-}
+void InjectKeyUp(int key) { InjectKey(key, ScanCodeOf(key), KEYEVENTF_KEYUP); }
 
 void ReleaseModifierKeys() {
     // Read every state before releasing anything: each release changes what the next read sees.

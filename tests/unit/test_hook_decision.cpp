@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <vector>
 
 #include "keyboard/hook_decision.h"
 
@@ -17,13 +16,13 @@ HotkeyBinding Binding(const wchar_t* text) {
 }
 
 int32_t StateOf(std::initializer_list<int32_t> held) {
-    std::vector<int32_t> keys(held);
-    return BuildModifierState([&](int32_t key) {
-        for (int32_t k : keys) {
-            if (k == key) return true;
+    int32_t state = 0;
+    for (const WatchedModifier& m : kWatchedModifiers) {
+        for (int32_t key : held) {
+            if (key == m.key) state |= m.bit;
         }
-        return false;
-    });
+    }
+    return state;
 }
 
 TEST(HookDecision, ModifierStateFromHeldKeys) {
@@ -99,6 +98,49 @@ TEST(HookDecision, Table) {
         KeyEvent event{c.message, c.key, c.extra};
         EXPECT_EQ(DecideKeyEvent(StateOf(c.held), event, Binding(c.hotkey)), c.action) << "row " << i;
     }
+}
+
+// The hook decides with the reads cut short; it must decide as if it had read every key, and for
+// keys that cannot fire anything it reads none.
+TEST(HookDecision, ReadingOnlyTheNeededKeysChangesNoDecision) {
+    const wchar_t* hotkeys[] = {L"L-Win+ESC", L"Ctrl-Alt+F12", L"Alt-Gr+-", L"R-Win++", L"Disabled+ESC", L"Win+X"};
+    const uintptr_t extras[] = {0, kInjectionMarker};
+    for (size_t h = 0; h < sizeof(hotkeys) / sizeof(hotkeys[0]); ++h) {
+        const HotkeyBinding hotkey = Binding(hotkeys[h]);
+        for (uint32_t key = 0; key < 256; ++key) {
+            for (uintptr_t extra : extras) {
+                const KeyEvent event{kWmKeyDown, key, extra};
+                for (int32_t state = 0; state < 64; ++state) {
+                    int reads = 0;
+                    auto isHeld = [&](int32_t vk) {
+                        ++reads;
+                        for (const WatchedModifier& m : kWatchedModifiers) {
+                            if (m.key == vk) return (state & m.bit) != 0;
+                        }
+                        return false;
+                    };
+                    ASSERT_EQ(DecideKeyEvent(event, hotkey, isHeld), DecideKeyEvent(state, event, hotkey))
+                        << "hotkey " << h << " key " << key << " extra " << extra << " state " << state;
+                    const bool canFire = extra != kInjectionMarker &&
+                                         ((static_cast<int32_t>(key) == hotkey.key && hotkey.modifierMask != 0) ||
+                                          key == kVkAdd || key == kVkSubtract);
+                    if (!canFire) ASSERT_EQ(reads, 0) << "hotkey " << h << " key " << key;
+                }
+            }
+        }
+    }
+}
+
+// Escape typed alone is the common case: one read shows the left Windows key is up.
+TEST(HookDecision, EscapeAloneReadsOneKey) {
+    const HotkeyBinding hotkey = Binding(L"L-Win+ESC");
+    int reads = 0;
+    HookAction action = DecideKeyEvent(KeyEvent{kWmKeyDown, 0x1B, 0}, hotkey, [&](int32_t) {
+        ++reads;
+        return false;
+    });
+    EXPECT_EQ(action, HookAction::Pass);
+    EXPECT_EQ(reads, 1);
 }
 
 }  // namespace

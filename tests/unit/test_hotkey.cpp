@@ -11,9 +11,7 @@ constexpr size_t Count(const T (&)[N]) {
     return N;
 }
 
-HotkeyTarget FakeWindow() {
-    return reinterpret_cast<HotkeyTarget>(static_cast<uintptr_t>(0x1234));
-}
+HotkeyTarget FakeWindow() { return reinterpret_cast<HotkeyTarget>(static_cast<uintptr_t>(0x1234)); }
 
 TEST(Hotkey, KeyNamesToVirtualKeys) {
     struct Case {
@@ -21,12 +19,29 @@ TEST(Hotkey, KeyNamesToVirtualKeys) {
         int32_t key;
     };
     const Case cases[] = {
-        {L"A", 0x41},   {L"Z", 0x5A},   {L"0", 0x30},   {L"9", 0x39},   {L"F1", 0x70},
-        {L"F9", 0x78},  {L"F10", 0x79}, {L"F11", 0x7A}, {L"F12", 0x7B}, {L"ESC", 0x1B},
-        {L"+", 0x2B},   {L"-", 0x2D},
+        {L"A", 0x41},
+        {L"Z", 0x5A},
+        {L"0", 0x30},
+        {L"9", 0x39},
+        {L"F1", 0x70},
+        {L"F9", 0x78},
+        {L"F10", 0x79},
+        {L"F11", 0x7A},
+        {L"F12", 0x7B},
+        {L"ESC", 0x1B},
+        {L"+", 0x2B},
+        {L"-", 0x2D},
         // Texts that are no key name give their first character; F and E stay letters.
-        {L"F", 0x46},   {L"E", 0x45},   {L"F0", 0x46},  {L"FX", 0x46},  {L"F1X", 0x70},
-        {L"F13", 0x70}, {L"ES", 0x45},  {L"esc", 0x65}, {L"a", 0x61},   {L"", 0},
+        {L"F", 0x46},
+        {L"E", 0x45},
+        {L"F0", 0x46},
+        {L"FX", 0x46},
+        {L"F1X", 0x70},
+        {L"F13", 0x70},
+        {L"ES", 0x45},
+        {L"esc", 0x65},
+        {L"a", 0x61},
+        {L"", 0},
         {L"ESCAPE", 0x1B},
     };
     for (size_t i = 0; i < Count(cases); ++i) {
@@ -81,16 +96,22 @@ TEST(Hotkey, FormatHotkey) {
         const wchar_t* text;
     };
     const Case cases[] = {
-        {0, L"ESC", L"L-Win+ESC"},     {1, L"+", L"R-Win++"},   {2, L"F12", L"Ctrl-Alt+F12"},
-        {3, L"-", L"Alt-Gr+-"},        {4, L"F1", L"Ctrl+F1"},  {5, L"0", L"Alt+0"},
-        {6, L"Z", L"R-Ctrl+Z"},        {7, L"ESC", L"Disabled+ESC"},
-        {-1, L"ESC", L"Disabled+ESC"}, {8, L"A", L"Disabled+A"},
+        {0, L"ESC", L"L-Win+ESC"},
+        {1, L"+", L"R-Win++"},
+        {2, L"F12", L"Ctrl-Alt+F12"},
+        {3, L"-", L"Alt-Gr+-"},
+        {4, L"F1", L"Ctrl+F1"},
+        {5, L"0", L"Alt+0"},
+        {6, L"Z", L"R-Ctrl+Z"},
+        {7, L"ESC", L"Disabled+ESC"},
+        {-1, L"ESC", L"Disabled+ESC"},
+        {8, L"A", L"Disabled+A"},
         // The key name is normalised through its code.
-        {0, L"F1X", L"L-Win+F1"},      {0, L"ESCAPE", L"L-Win+ESC"},
+        {0, L"F1X", L"L-Win+F1"},
+        {0, L"ESCAPE", L"L-Win+ESC"},
     };
     for (size_t i = 0; i < Count(cases); ++i) {
-        EXPECT_EQ(std::wstring(FormatHotkey(cases[i].position, cases[i].key).Chars()), cases[i].text)
-            << "row " << i;
+        EXPECT_EQ(std::wstring(FormatHotkey(cases[i].position, cases[i].key).Chars()), cases[i].text) << "row " << i;
     }
 }
 
@@ -117,12 +138,10 @@ TEST(Hotkey, ParseHotkeyKeepsTheKeyWithoutPlus) {
         int32_t key;  // the binding's key was 0x55 before
     };
     const Case cases[] = {
-        {L"L-Win+ESC", 0, 0x1B},    {L"R-Win+A", 1, 0x41},     {L"Ctrl-Alt+F12", 2, 0x7B},
-        {L"Alt-Gr+-", 3, 0x2D},     {L"Ctrl+F1", 4, 0x70},     {L"Alt++", 5, 0x2B},
-        {L"R-Ctrl+9", 6, 0x39},     {L"Disabled+ESC", 100, 0x1B},
-        {L"L-Win", 0, 0x55},        {L"L-Win-ESC", 0, 0x55},   {L"Win+X", -1, 0x55},
-        {L"", -1, 0x55},            {L"l-win+ESC", -1, 0x55},  {L"L-Win+a", 0, 0x61},
-        {L"Ctrl+", 4, 0},           {L"R-WinAlt+B", 5, 0x42},
+        {L"L-Win+ESC", 0, 0x1B},  {L"R-Win+A", 1, 0x41},   {L"Ctrl-Alt+F12", 2, 0x7B}, {L"Alt-Gr+-", 3, 0x2D},
+        {L"Ctrl+F1", 4, 0x70},    {L"Alt++", 5, 0x2B},     {L"R-Ctrl+9", 6, 0x39},     {L"Disabled+ESC", 100, 0x1B},
+        {L"L-Win", 0, 0x55},      {L"L-Win-ESC", 0, 0x55}, {L"Win+X", -1, 0x55},       {L"", -1, 0x55},
+        {L"l-win+ESC", -1, 0x55}, {L"L-Win+a", 0, 0x61},   {L"Ctrl+", 4, 0},           {L"R-WinAlt+B", 5, 0x42},
     };
     for (size_t i = 0; i < Count(cases); ++i) {
         HotkeyBinding binding;
@@ -143,15 +162,12 @@ TEST(Hotkey, StoredTextsAsLoadedAtStartUp) {
         int32_t mask;
     };
     const Case cases[] = {
-        {nullptr, 0, 0x1B, 0x01},          {L"", 0, 0x1B, 0x01},
-        {L"ab", 0, 0x1B, 0x01},            {L"R-W", 0, 0x1B, 0x01},
-        {L"L-Win+ESC", 0, 0x1B, 0x01},     {L"R-Win+A", 1, 0x41, 0x02},
-        {L"Ctrl-Alt+F12", 2, 0x7B, 0x24},  {L"Alt-Gr+-", 3, 0x2D, 0x08},
-        {L"Ctrl+Z", 4, 0x5A, 0x20},        {L"Alt+1", 5, 0x31, 0x04},
-        {L"R-Ctrl+F5", 6, 0x74, 0x10},     {L"R-Win++", 1, 0x2B, 0x02},
-        {L"Disabled+ESC", 100, 0x1B, 0},   {L"Win+X", -1, 0, 0},
-        {L"Shift+A", -1, 0, 0},            {L"L-Win", 0, 0, 0x01},
-        {L"L-Win+a", 0, 0x61, 0x01},       {L"Alt+", 5, 0, 0x04},
+        {nullptr, 0, 0x1B, 0x01},         {L"", 0, 0x1B, 0x01},          {L"ab", 0, 0x1B, 0x01},
+        {L"R-W", 0, 0x1B, 0x01},          {L"L-Win+ESC", 0, 0x1B, 0x01}, {L"R-Win+A", 1, 0x41, 0x02},
+        {L"Ctrl-Alt+F12", 2, 0x7B, 0x24}, {L"Alt-Gr+-", 3, 0x2D, 0x08},  {L"Ctrl+Z", 4, 0x5A, 0x20},
+        {L"Alt+1", 5, 0x31, 0x04},        {L"R-Ctrl+F5", 6, 0x74, 0x10}, {L"R-Win++", 1, 0x2B, 0x02},
+        {L"Disabled+ESC", 100, 0x1B, 0},  {L"Win+X", -1, 0, 0},          {L"Shift+A", -1, 0, 0},
+        {L"L-Win", 0, 0, 0x01},           {L"L-Win+a", 0, 0x61, 0x01},   {L"Alt+", 5, 0, 0x04},
     };
     for (size_t i = 0; i < Count(cases); ++i) {
         HotkeyBinding binding;
@@ -171,13 +187,22 @@ TEST(Hotkey, ParseHotkeyForDisplay) {
         const wchar_t* key;
     };
     const Case cases[] = {
-        {L"", 0, L""},                 {L"a", 0, L""},                {L"ab", 0, L"b"},
-        {L"Win+X", 0, L"in+X"},        {L"L-Win+ESC", 0, L"ESC"},     {L"R-Win+A", 1, L"A"},
-        {L"Ctrl-Alt+F12", 2, L"F12"},  {L"Alt-Gr+-", 3, L"-"},        {L"Ctrl+F1", 4, L"F1"},
-        {L"Alt++", 5, L"+"},           {L"R-Ctrl+X", 6, L"X"},        {L"Disabled+ESC", 7, L"ESC"},
+        {L"", 0, L""},
+        {L"a", 0, L""},
+        {L"ab", 0, L"b"},
+        {L"Win+X", 0, L"in+X"},
+        {L"L-Win+ESC", 0, L"ESC"},
+        {L"R-Win+A", 1, L"A"},
+        {L"Ctrl-Alt+F12", 2, L"F12"},
+        {L"Alt-Gr+-", 3, L"-"},
+        {L"Ctrl+F1", 4, L"F1"},
+        {L"Alt++", 5, L"+"},
+        {L"R-Ctrl+X", 6, L"X"},
+        {L"Disabled+ESC", 7, L"ESC"},
         {L"L-Win+esc", 0, L"esc"},
         // A bare name has no key part; the scan stops at the end of the text.
-        {L"L-Win", 0, L""},            {L"Ctrl", 4, L""},
+        {L"L-Win", 0, L""},
+        {L"Ctrl", 4, L""},
     };
     for (size_t i = 0; i < Count(cases); ++i) {
         HotkeyDisplay display = ParseHotkeyForDisplay(cases[i].text);

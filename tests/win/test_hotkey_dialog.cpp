@@ -35,9 +35,7 @@ std::wstring ComboText(HWND combo, int index) {
     return text;
 }
 
-int Selection(HWND combo) {
-    return static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
-}
+int Selection(HWND combo) { return static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0)); }
 
 // What the test does with the dialog once it is open; it must close the dialog.
 std::function<void(HWND)> g_onDialog;
@@ -79,8 +77,8 @@ protected:
         m_ini = file;
         wcscpy_s(SettingsPath, m_ini.c_str());
 
-        m_owner = CreateWindowExW(0, L"Static", L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                                  nullptr, nullptr, nullptr);
+        m_owner = CreateWindowExW(0, L"Static", L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                                  nullptr, nullptr);
         ASSERT_NE(m_owner, nullptr);
         m_savedHotkey = g_hotkey;
         g_hotkey = HotkeyBinding{};
@@ -176,18 +174,14 @@ TEST_F(HotkeyDialog, PreselectsTheStoredHotkey) {
         const wchar_t* key;
     };
     const Case cases[] = {
-        {L"ab", 0, L"B"},              // too short for the hotkey, still the key part "b"
-        {L"R-Win+A", 1, L"A"},         // found after wrapping round to the first item
-        {L"Ctrl+F1", 4, L"F1"},        // the first prefix match, not F10
-        {L"L-Win+esc", 0, L"ESC"},     // case is ignored
-        {L"Alt++", 5, L"+"},
-        {L"Ctrl-Alt+F12", 2, L"F12"},
-        {L"Alt-Gr+-", 3, L"-"},
-        {L"R-Ctrl+9", 6, L"9"},
-        {L"Disabled+ESC", 7, L"ESC"},
-        {L"L-Win+!", 0, L"ESC"},       // no match keeps ESC
-        {L"L-Win", 0, L"ESC"},         // a bare name: no key part
-        {L"Win+X", 0, L"ESC"},         // no known name: key part "in+X", which matches nothing
+        {L"ab", 0, L"B"},           // too short for the hotkey, still the key part "b"
+        {L"R-Win+A", 1, L"A"},      // found after wrapping round to the first item
+        {L"Ctrl+F1", 4, L"F1"},     // the first prefix match, not F10
+        {L"L-Win+esc", 0, L"ESC"},  // case is ignored
+        {L"Alt++", 5, L"+"},       {L"Ctrl-Alt+F12", 2, L"F12"}, {L"Alt-Gr+-", 3, L"-"},
+        {L"R-Ctrl+9", 6, L"9"},    {L"Disabled+ESC", 7, L"ESC"}, {L"L-Win+!", 0, L"ESC"},  // no match keeps ESC
+        {L"L-Win", 0, L"ESC"},                                                             // a bare name: no key part
+        {L"Win+X", 0, L"ESC"},  // no known name: key part "in+X", which matches nothing
     };
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
         Store(cases[i].stored);
@@ -217,10 +211,8 @@ TEST_F(HotkeyDialog, OkStoresTheChoiceAndChangesTheLiveHotkeyAtOnce) {
         int32_t mask;
     };
     const Case cases[] = {
-        {L"L-Win+esc", -1, -1, L"L-Win+ESC", 0, 0x1B, 0x01},
-        {nullptr, 2, 47, L"Ctrl-Alt+F12", 2, 0x7B, 0x24},
-        {L"Ctrl-Alt+F12", 7, 50, L"Disabled+ESC", 100, 0x1B, 0},
-        {L"L-Win+ESC", 3, 49, L"Alt-Gr+-", 3, 0x2D, 0x08},
+        {L"L-Win+esc", -1, -1, L"L-Win+ESC", 0, 0x1B, 0x01},     {nullptr, 2, 47, L"Ctrl-Alt+F12", 2, 0x7B, 0x24},
+        {L"Ctrl-Alt+F12", 7, 50, L"Disabled+ESC", 100, 0x1B, 0}, {L"L-Win+ESC", 3, 49, L"Alt-Gr+-", 3, 0x2D, 0x08},
         {L"L-Win+ESC", 1, 48, L"R-Win++", 1, 0x2B, 0x02},
     };
     const bool reads = SettingsStoreReads();
@@ -254,8 +246,10 @@ TEST_F(HotkeyDialog, CancelChangesNothing) {
         INT_PTR result = Run([&](HWND dialog) {
             SendDlgItemMessageW(dialog, 1002, CB_SETCURSEL, 7, 0);
             SendDlgItemMessageW(dialog, 1003, CB_SETCURSEL, 0, 0);
-            if (ways[i] == WM_COMMAND) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-            else PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+            if (ways[i] == WM_COMMAND)
+                PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            else
+                PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
         });
         EXPECT_EQ(result, IDCANCEL) << "row " << i;
         EXPECT_EQ(Stored(), L"Ctrl+F1") << "row " << i;

@@ -27,8 +27,8 @@ protected:
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"HookTestTarget";
         RegisterClassW(&wc);
-        m_target = CreateWindowExW(0, L"HookTestTarget", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                   wc.hInstance, nullptr);
+        m_target =
+            CreateWindowExW(0, L"HookTestTarget", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
         ASSERT_NE(m_target, nullptr);
         GetKeyboardState(m_savedKeys);
         m_savedHotkey = g_hotkey;
