@@ -1,6 +1,7 @@
 # settings/: wide strings, command line, settings file, INI store, profiles, autostart.
 target_sources(optivane_core PRIVATE
   settings/wide_string.cpp
+  settings/wide_format.cpp
   settings/command_line.cpp
 )
 if(WIN32)

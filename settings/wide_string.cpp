@@ -232,11 +232,9 @@ int32_t WideString::ReplaceAll(const wchar_t* oldText, const wchar_t* newText) {
 
 wchar_t* WideString::OpenBuffer(int32_t minCapacity) {
     if (minCapacity < 0) minCapacity = 0;
-    if (!MakeUnique(minCapacity)) {
-        // Out of memory: hand out the empty value's terminator only when nothing may be written.
-        return minCapacity == 0 ? m_block->text : nullptr;
-    }
-    if (m_block == EmptyBlock()) return m_block->text;
+    // OpenBuffer(0) on the empty value only reads: its shared terminator serves.
+    if (minCapacity == 0 && m_block == EmptyBlock()) return m_block->text;
+    if (!MakeUnique(minCapacity)) return nullptr;
     return m_block->text;
 }
 
