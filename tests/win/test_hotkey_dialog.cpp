@@ -128,6 +128,77 @@ protected:
     HotkeyBinding m_savedHotkey;
 };
 
+// A name or ordinal field of a dialog template; moves the reader past it.
+std::wstring ReadNameOrOrdinal(const WORD*& p) {
+    if (*p == 0xFFFF) {
+        const WORD ordinal = p[1];
+        p += 2;
+        switch (ordinal) {
+            case 0x0080: return L"Button";
+            case 0x0082: return L"Static";
+            case 0x0085: return L"ComboBox";
+            default: return L"#" + std::to_wstring(ordinal);
+        }
+    }
+    std::wstring text;
+    while (*p) text += static_cast<wchar_t>(*p++);
+    ++p;
+    return text;
+}
+
+struct TemplateItem {
+    DWORD style;
+    short x, y, cx, cy;
+    WORD id;
+    std::wstring className;
+    std::wstring text;
+};
+
+TEST_F(HotkeyDialog, TemplateInTheProgramsResources) {
+    HRSRC found = FindResourceW(m_module, MAKEINTRESOURCEW(IDD_HOTKEY), MAKEINTRESOURCEW(5));  // RT_DIALOG
+    ASSERT_NE(found, nullptr);
+    const auto* dialog = static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(m_module, found)));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->style,
+              static_cast<DWORD>(WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SYSMODAL | DS_CENTER | DS_SETFONT));
+    EXPECT_EQ(dialog->dwExtendedStyle, 0u);
+    EXPECT_EQ(dialog->x, 22);
+    EXPECT_EQ(dialog->y, 17);
+    EXPECT_EQ(dialog->cx, 230);
+    EXPECT_EQ(dialog->cy, 33);
+    ASSERT_EQ(dialog->cdit, 4);
+    const WORD* p = reinterpret_cast<const WORD*>(dialog + 1);
+    EXPECT_EQ(ReadNameOrOrdinal(p), L"");  // no menu
+    EXPECT_EQ(ReadNameOrOrdinal(p), L"");  // the dialog class
+    EXPECT_EQ(ReadNameOrOrdinal(p), L"HotKey ;)");
+    EXPECT_EQ(*p++, 8);  // points
+    EXPECT_EQ(ReadNameOrOrdinal(p), L"MS Sans Serif");
+
+    const DWORD child = WS_CHILD | WS_VISIBLE;
+    const DWORD list = child | CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP;
+    const TemplateItem expected[] = {
+        {child | SS_ICON, 9, 4, 21, 20, 2, L"Static", L"#107"},
+        {list, 44, 9, 89, 92, 1002, L"ComboBox", L""},
+        {list, 140, 9, 36, 142, 1003, L"ComboBox", L""},
+        {child | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP, 189, 6, 31, 15, IDOK, L"Button", L"OK"},
+    };
+    for (size_t i = 0; i < 4; ++i) {
+        p = reinterpret_cast<const WORD*>((reinterpret_cast<uintptr_t>(p) + 3) & ~uintptr_t{3});
+        const auto* item = reinterpret_cast<const DLGITEMTEMPLATE*>(p);
+        EXPECT_EQ(item->style, expected[i].style) << "item " << i;
+        EXPECT_EQ(item->x, expected[i].x) << "item " << i;
+        EXPECT_EQ(item->y, expected[i].y) << "item " << i;
+        EXPECT_EQ(item->cx, expected[i].cx) << "item " << i;
+        EXPECT_EQ(item->cy, expected[i].cy) << "item " << i;
+        EXPECT_EQ(item->id, expected[i].id) << "item " << i;
+        p = reinterpret_cast<const WORD*>(item + 1);
+        EXPECT_EQ(_wcsicmp(ReadNameOrOrdinal(p).c_str(), expected[i].className.c_str()), 0) << "item " << i;
+        EXPECT_EQ(ReadNameOrOrdinal(p), expected[i].text) << "item " << i;
+        EXPECT_EQ(*p, 0) << "item " << i;  // no creation data
+        p += 1;
+    }
+}
+
 TEST_F(HotkeyDialog, ListsInTheirOrderAndTheDefaultSelection) {
     std::vector<std::wstring> modifiers;
     std::vector<std::wstring> keys;
