@@ -26,7 +26,7 @@ void ShowHookError(DWORD error) {
     LocalFree(text);
 }
 
-// The hotkey: release its key and every modifier first, so that neither stays down in the
+// The hotkey: release its key and every modifier first, so that none of them stays down in the
 // application that has the focus, then let the main window act once the hook has returned.
 void FireHotkey(int key) {
     InjectKeyUp(key);
