@@ -181,8 +181,13 @@ TEST_F(Hotkey, LeftWindowsKeypadPlusZoomsInAndTheKeyGoesOn) {
     ASSERT_TRUE(m_keys.Sync());
     if (lens) {
         EXPECT_TRUE(LensShown());
-        HWND bar = FindWindowOf(L"TheTouchHelper-Class", m_app.Id());
-        EXPECT_TRUE(WaitFor([&] { return bar && IsVisible(bar); }, 5s));  // the zoom caption
+        // The zoom caption shows in the touch bar above the lens.
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                HWND bar = FindWindowOf(L"TheTouchHelper-Class", m_app.Id());
+                return bar && IsVisible(bar);
+            },
+            5s));
     }
     if (lens && settings) {
         EXPECT_TRUE(WaitFor([&] { return ReadIni(m_ini, L"Program", L"zoom") != zoomBefore; }, 5s))
