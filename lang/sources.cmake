@@ -1,5 +1,7 @@
 # lang/: LZARI decoder, language archive and lookup, context menu, text catalogue.
 target_sources(optivane_core PRIVATE
+  lang/lzari.cpp
+  lang/language_archive.cpp
 )
 if(WIN32)
   target_sources(optivane_win PRIVATE

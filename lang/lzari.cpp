@@ -1,0 +1,232 @@
+#include "lang/lzari.h"
+
+#include <bit>
+#include <cstring>
+
+LZARI::LZARI() noexcept = default;
+
+LZARI::~LZARI() = default;
+
+void LZARI::StartModel() noexcept {
+    m_symCum[N_CHAR] = 0;
+    for (int sym = N_CHAR; sym >= 1; sym--) {
+        int ch = sym - 1;
+        m_charToSym[ch] = static_cast<int16_t>(sym);
+        m_symToChar[sym] = static_cast<int16_t>(ch);
+        m_symFreq[sym] = 1;
+        m_symCum[sym - 1] = static_cast<uint16_t>(m_symCum[sym] + m_symFreq[sym]);
+    }
+    m_symFreq[0] = 0;
+    m_positionCum[N] = 0;
+    for (int i = N; i >= 1; i--) m_positionCum[i - 1] = static_cast<uint16_t>(m_positionCum[i] + 10000 / (i + 200));
+
+    // For each run of 2^kGuideShift targets, the indices where their bisection can end: the
+    // distribution is fixed, so most position searches take three or four steps instead of twelve.
+    uint32_t total = m_positionCum[0];
+    int answer = N;  // first index with m_positionCum[index] <= target, for target going up
+    for (uint32_t bucket = 0; bucket <= (total - 1) >> kGuideShift; bucket++) {
+        uint32_t lowest = bucket << kGuideShift;
+        uint32_t highest = lowest + (1u << kGuideShift) - 1;
+        if (highest > total - 1) highest = total - 1;
+        while (answer > 1 && m_positionCum[answer - 1] <= lowest) answer--;
+        int last = answer;
+        while (answer > 1 && m_positionCum[answer - 1] <= highest) answer--;
+        m_positionGuide[bucket] = {static_cast<uint16_t>(answer), static_cast<uint16_t>(last - answer + 1)};
+    }
+}
+
+void LZARI::UpdateModel(int sym) noexcept {
+    if (m_symCum[0] >= MAX_CUM) {
+        uint16_t c = 0;
+        for (int i = N_CHAR; i > 0; i--) {
+            m_symCum[i] = c;
+            m_symFreq[i] = static_cast<uint16_t>((m_symFreq[i] + 1) >> 1);
+            c = static_cast<uint16_t>(c + m_symFreq[i]);
+        }
+        m_symCum[0] = c;
+    }
+    int i = sym;
+    while (m_symFreq[i] == m_symFreq[i - 1]) i--;
+    if (i < sym) {
+        int16_t chI = m_symToChar[i];
+        int16_t chSym = m_symToChar[sym];
+        m_symToChar[i] = chSym;
+        m_symToChar[sym] = chI;
+        m_charToSym[chI] = static_cast<int16_t>(sym);
+        m_charToSym[chSym] = static_cast<int16_t>(i);
+    }
+    m_symFreq[i]++;
+    // Counting up lets the compiler add to many entries at once.
+    for (int j = 0; j < i; j++) m_symCum[j]++;
+}
+
+namespace {
+
+// The coder's registers and the bit reader, kept in locals while a block is decoded: the output
+// goes through byte pointers, which would otherwise force every member back to memory.
+struct CoderState {
+    uint32_t low;
+    uint32_t high;
+    uint32_t value;
+    uint64_t bits;       // unread bits, the next one at bit 63
+    uint32_t bitCount;   // how many of them are valid
+    const uint8_t* next;
+    const uint8_t* end;
+
+    // The next count (at most 32) bits of the stream, first bit highest. Past the end of the block
+    // every bit reads as 1, as a file reader sees at its end.
+    uint32_t TakeBits(uint32_t count) noexcept {
+        if (count == 0) return 0;
+        while (bitCount < count) {
+            uint64_t byte = next < end ? *next++ : 0xFFu;
+            bits |= byte << (56 - bitCount);
+            bitCount += 8;
+        }
+        auto taken = static_cast<uint32_t>(bits >> (64 - count));
+        bits <<= count;
+        bitCount -= count;
+        return taken;
+    }
+
+    // The coder doubles the interval one bit at a time while both ends lie in the same half
+    // (subtracting Q2 from the upper one) or in the middle half (subtracting Q1). Both steps take
+    // value - low to 2 * (value - low) + bit, and they come in a fixed order: first the leading bits
+    // that low and high - 1 share, then the middle-half steps while low has a 1 and high - 1 a 0
+    // right below the top bit. So all steps of one call are counted and done at once; this gives the
+    // same numbers as the stepwise loop, without a branch per bit.
+    void Renormalise() noexcept {
+        uint32_t top = high - 1;
+        uint32_t differ = (low ^ top) & 0x1FFFFu;
+        uint32_t shared = differ == 0 ? 17u : static_cast<uint32_t>(std::countl_zero(differ << 15));
+        uint32_t lowShifted = (low << shared) & 0x1FFFFu;
+        uint32_t topShifted = ((top << shared) | ((1u << shared) - 1)) & 0x1FFFFu;
+        auto middle = static_cast<uint32_t>(std::countl_one(static_cast<uint16_t>(lowShifted & ~topShifted)));
+        // Every step doubles the interval, which is at least 1 and ends above Q1: at most 17 steps.
+        uint32_t steps = shared + middle;
+        if (steps == 0) return;
+        uint32_t newLow = (lowShifted << middle) & 0xFFFFu;
+        uint32_t newTop = 0x10000u | ((topShifted << middle) & 0xFFFFu) | ((1u << middle) - 1);
+        value = newLow + ((value - low) << steps) + TakeBits(steps);
+        low = newLow;
+        high = newTop + 1;
+    }
+
+    // Narrows the interval to [cumLow, cumHigh) of total and reads the bits that became fixed.
+    void Narrow(uint32_t range, uint32_t cumHigh, uint32_t cumLow, uint32_t total) noexcept {
+        high = low + range * cumHigh / total;
+        low += range * cumLow / total;
+        Renormalise();
+    }
+};
+
+// The first index i in first .. first + count - 1 with cum[i] <= target, for cumulative frequencies
+// that fall strictly, when the answer lies in that range. Bisection with a conditional move instead
+// of a branch: the branch would be mispredicted half of the time.
+int FirstAtMost(const uint16_t* cum, int first, int count, uint32_t target) noexcept {
+    int base = first;
+    while (count > 1) {
+        int half = count / 2;
+        base = cum[base + half - 1] > target ? base + half : base;
+        count -= half;
+    }
+    return base;
+}
+
+}  // namespace
+
+void LZARI::DecodeBlock(const uint8_t* source, size_t sourceSize, uint8_t* sink, size_t sinkCapacity) noexcept {
+    m_source = source;
+    m_sourceSize = sourceSize;
+    m_readPosition = 0;
+    m_sink = sink;
+    m_sinkCapacity = sink ? sinkCapacity : 0;
+    m_sinkLength = 0;
+    m_low = 0;
+    m_high = Q4;
+    m_value = 0;
+    m_decodedSize = 0;
+
+    if (source && sourceSize >= 4) {
+        m_decodedSize = static_cast<uint32_t>(source[0]) | static_cast<uint32_t>(source[1]) << 8 |
+                        static_cast<uint32_t>(source[2]) << 16 | static_cast<uint32_t>(source[3]) << 24;
+        m_readPosition = 4;
+    }
+    if (m_decodedSize != 0) Decode();
+
+    m_source = nullptr;
+    m_sourceSize = 0;
+    m_sink = nullptr;
+    m_sinkCapacity = 0;
+}
+
+void LZARI::Decode() noexcept {
+    CoderState coder{m_low, m_high, m_value, 0, 0, m_source + m_readPosition, m_source + m_sourceSize};
+    coder.value = coder.TakeBits(M + 2);
+    StartModel();
+    for (int i = 0; i < N - F; i++) m_window[i] = ' ';
+
+    uint8_t* const sink = m_sink;
+    const size_t capacity = m_sinkCapacity;
+    size_t length = 0;
+    uint32_t r = N - F;
+    uint32_t count = 0;
+    const uint32_t decodedSize = m_decodedSize;
+    while (count < decodedSize) {
+        // A character: the first symbol whose cumulative frequency is not above the target.
+        uint32_t range = coder.high - coder.low;
+        uint32_t total = m_symCum[0];
+        uint32_t target = ((coder.value - coder.low + 1) * total - 1) / range;
+        // The model keeps symbols sorted by falling frequency, so the answer is mostly one of the
+        // first eight: look there first.
+        int sym = m_symCum[8] <= target ? FirstAtMost(m_symCum, 1, 8, target)
+                                        : FirstAtMost(m_symCum, 9, N_CHAR - 8, target);
+        coder.Narrow(range, m_symCum[sym - 1], m_symCum[sym], total);
+        int c = m_symToChar[sym];
+        UpdateModel(sym);
+
+        if (c < 256) {
+            auto byte = static_cast<uint8_t>(c);
+            if (length < capacity) sink[length++] = byte;
+            m_window[r] = byte;
+            r = (r + 1) & (N - 1);
+            count++;
+            continue;
+        }
+
+        // A match: its position, by bisection over the fixed distribution.
+        range = coder.high - coder.low;
+        total = m_positionCum[0];
+        target = ((coder.value - coder.low + 1) * total - 1) / range;
+        // Targets at or above the total (only from a damaged stream) find position 0, as the first.
+        uint32_t key = target < total ? target : total - 1;
+        const PositionRange& guide = m_positionGuide[key >> kGuideShift];
+        int position = FirstAtMost(m_positionCum, guide.first, guide.count, key) - 1;
+        coder.Narrow(range, m_positionCum[position], m_positionCum[position + 1], total);
+
+        // The last match may run past the decoded size; it is still copied to its end.
+        uint32_t from = (r - static_cast<uint32_t>(position) - 1) & (N - 1);
+        auto matchLength = static_cast<uint32_t>(c - 255 + THRESHOLD);
+        if (from + matchLength <= N && r + matchLength <= N && position + 1u >= matchLength &&
+            length + matchLength <= capacity) {
+            // Neither end wraps and source and copy do not overlap: copy in one go.
+            std::memcpy(m_window + r, m_window + from, matchLength);
+            std::memcpy(sink + length, m_window + r, matchLength);
+            length += matchLength;
+            r = (r + matchLength) & (N - 1);
+        } else {
+            for (uint32_t k = 0; k < matchLength; k++) {
+                uint8_t byte = m_window[(from + k) & (N - 1)];
+                if (length < capacity) sink[length++] = byte;
+                m_window[r] = byte;
+                r = (r + 1) & (N - 1);
+            }
+        }
+        count += matchLength;
+    }
+
+    m_low = coder.low;
+    m_high = coder.high;
+    m_value = coder.value;
+    m_readPosition = static_cast<size_t>(coder.next - m_source);
+    m_sinkLength = length;
+}

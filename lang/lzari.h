@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Decoder of one LZARI block (LZSS over a 4096-byte window with adaptive arithmetic coding), memory
+// to memory. The block is the decoded size (4 bytes, little-endian) followed by the coded bits.
+// All state lives in the object's fixed arrays; decoding allocates nothing.
+class LZARI {
+public:
+    static constexpr int N = 4096;
+    static constexpr int F = 60;
+    static constexpr int THRESHOLD = 2;
+    static constexpr int N_CHAR = 256 - THRESHOLD + F;  // 314
+    static constexpr uint32_t Q1 = 0x8000;
+    static constexpr uint32_t Q2 = 0x10000;
+    static constexpr uint32_t Q3 = 0x18000;
+    static constexpr uint32_t Q4 = 0x20000;
+    static constexpr int M = 15;
+    static constexpr uint16_t MAX_CUM = Q1 - 1;
+
+    LZARI() noexcept;
+    virtual ~LZARI();
+    LZARI(const LZARI&) = delete;
+    LZARI& operator=(const LZARI&) = delete;
+
+    // Decodes the block into the sink, storing at most sinkCapacity bytes. A block shorter than its
+    // header decodes to nothing.
+    void DecodeBlock(const uint8_t* source, size_t sourceSize, uint8_t* sink, size_t sinkCapacity) noexcept;
+    uint32_t DecodedSize() const noexcept { return m_decodedSize; }
+
+private:
+    void Decode() noexcept;
+    void StartModel() noexcept;
+    void UpdateModel(int sym) noexcept;
+
+    uint32_t m_decodedSize = 0;
+    uint8_t m_window[N + F - 1] = {};
+    int16_t m_charToSym[N_CHAR] = {};
+    int16_t m_symToChar[N_CHAR + 1] = {};
+    uint16_t m_symFreq[N_CHAR + 1] = {};
+    uint16_t m_symCum[N_CHAR + 1] = {};
+    uint16_t m_positionCum[N + 1] = {};
+    // Where the search for a position starts, by target / 2^kGuideShift (derived from position_cum).
+    static constexpr int kGuideShift = 5;
+    struct PositionRange {
+        uint16_t first;
+        uint16_t count;
+    };
+    PositionRange m_positionGuide[(MAX_CUM >> kGuideShift) + 1] = {};
+    uint32_t m_low = 0;
+    uint32_t m_high = Q4;
+    uint32_t m_value = 0;
+
+    const uint8_t* m_source = nullptr;
+    size_t m_sourceSize = 0;
+    size_t m_readPosition = 0;
+    uint8_t* m_sink = nullptr;
+    size_t m_sinkCapacity = 0;
+    size_t m_sinkLength = 0;
+};
