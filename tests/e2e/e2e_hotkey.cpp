@@ -12,6 +12,20 @@ constexpr unsigned kShowHide = 32773;
 constexpr unsigned kSetHotkey = 32777;
 constexpr unsigned kEnglish = 33001;
 
+// The items of a combo box of another process, each followed by "|".
+std::wstring ListTexts(HWND combo) {
+    std::wstring all;
+    const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        if (SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0) < 256)
+            SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        all += text;
+        all += L'|';
+    }
+    return all;
+}
+
 class Hotkey : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,6 +80,8 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return (dialog = FindWindowOf(L"#32770", m_app.Id())) && IsVisible(dialog); }, 10s));
         EXPECT_EQ(WindowTitle(dialog), L"HotKey ;)");
         EXPECT_EQ(GetWindow(dialog, GW_OWNER), m_main);
+        EXPECT_EQ(ListTexts(GetDlgItem(dialog, 1002)),
+                  L"Left Windows key|Right Windows key|Ctrl + Alt|Alt-Gr|Ctrl|Alt|Right Ctrl|Disabled|");
         SendDlgItemMessageW(dialog, 1002, CB_SETCURSEL, static_cast<WPARAM>(modifier), 0);
         SendDlgItemMessageW(dialog, 1003, CB_SETCURSEL, static_cast<WPARAM>(key), 0);
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
