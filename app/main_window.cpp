@@ -66,7 +66,9 @@ LRESULT OnPaint(HWND window) {
     return 0;
 }
 
-LRESULT OnKeyDown(HWND window, WPARAM wParam) {
+// Keys of the help screen by their physical state; the first one down decides. E, D and L answer 0
+// themselves, every other press goes on to the lens keys and, unhandled there, to DefWindowProcW.
+LRESULT OnKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
     if (KeyDown('E')) {
         SetLanguage(1);
         Repaint(window);
@@ -88,7 +90,8 @@ LRESULT OnKeyDown(HWND window, WPARAM wParam) {
     } else if (KeyDown(VK_ESCAPE)) {
         DestroyWindow(window);
     }
-    return g_lens.OnKey(wParam) ? 1 : 0;
+    if (g_lens.OnKey(wParam)) return 1;
+    return DefWindowProcW(window, WM_KEYDOWN, wParam, lParam);
 }
 
 // Returns true when the command answers 0 itself instead of going on to DefWindowProcW.
@@ -178,9 +181,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         ShowContextMenu(window);
         Repaint(window);
         return 0;
-    case WM_KEYDOWN:
-        if (OnKeyDown(window, wParam)) return 1;
-        break;
+    case WM_KEYDOWN: return OnKeyDown(window, wParam, lParam);
     case WM_TIMER: return 0;
     case WM_COMMAND:
         if (OnCommand(window, LOWORD(wParam))) return 0;

@@ -32,6 +32,34 @@ double StartOnce(const std::wstring& exe, const std::wstring& args, const wchar_
     return ms;
 }
 
+// Start (without -bg) until the lens window is on the screen.
+double StartUntilLens(const std::wstring& exe, const std::wstring& args) {
+    LARGE_INTEGER freq, t0, t1;
+    QueryPerformanceFrequency(&freq);
+    Process process;
+    QueryPerformanceCounter(&t0);
+    if (!process.Start(exe, args)) return -1;
+    HWND lens = nullptr;
+    if (!WaitFor([&] { return (lens = FindWindowOf(L"RealTimeMagnifier1", process.Id())) && IsVisible(lens); }, 20s,
+                 1ms))
+        return -1;
+    QueryPerformanceCounter(&t1);
+    PostMessageW(FindWindowOf(L"Optivane", process.Id()), WM_COMMAND, 105, 0);
+    process.WaitExit(10s);
+    return (t1.QuadPart - t0.QuadPart) * 1000.0 / freq.QuadPart;
+}
+
+// Pointer move until the lens has followed it.
+double FollowOnce(HWND lens, int x, int y) {
+    LARGE_INTEGER freq, t0, t1;
+    QueryPerformanceFrequency(&freq);
+    QueryPerformanceCounter(&t0);
+    MovePointer(x, y);
+    WaitFor([&] { return WindowRect(lens).left == x - 300 && WindowRect(lens).top == y - 75; }, 5s, 1ms);
+    QueryPerformanceCounter(&t1);
+    return (t1.QuadPart - t0.QuadPart) * 1000.0 / freq.QuadPart;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -57,10 +85,29 @@ int wmain(int argc, wchar_t** argv) {
         program.push_back(a);
         baseline.push_back(b);
     }
+    std::vector<double> lens, follow;
+    std::wstring lensArgs = L"\"ini_path=" + folder + L"\\bench.ini\"";
+    for (int i = 0; i < runs + 1; ++i) {
+        double a = StartUntilLens(exe, lensArgs);
+        if (i > 0) lens.push_back(a);
+    }
+    {
+        Process app;
+        app.Start(exe, lensArgs);
+        HWND window = nullptr;
+        WaitFor([&] { return (window = FindWindowOf(L"RealTimeMagnifier1", app.Id())) && IsVisible(window); }, 20s);
+        for (int i = 0; i < runs; ++i) follow.push_back(FollowOnce(window, 400 + 40 * (i % 2), 300 + 30 * (i % 2)));
+        PostMessageW(FindWindowOf(L"Optivane", app.Id()), WM_COMMAND, 105, 0);
+        app.WaitExit(10s);
+    }
     RemoveTree(folder);
+    double ml = Median(lens), mf = Median(follow);
     double mp = Median(program), mb = Median(baseline);
     std::printf("start until main window: median %.1f ms over %d runs\n", mp, runs);
     std::printf("wine floor (one window): median %.1f ms over %d runs\n", mb, runs);
     std::printf("ratio start / floor: %.2f\n", mb > 0 ? mp / mb : 0.0);
+    std::printf("start until lens visible: median %.1f ms over %d runs (ratio to floor %.2f)\n", ml, runs,
+                mb > 0 ? ml / mb : 0.0);
+    std::printf("pointer move until the lens follows: median %.1f ms over %d moves\n", mf, runs);
     return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "magnifier/geometry.h"
+#include "platform/gdi_handles.h"
 #include "platform/win.h"
 
 // The lens: a borderless (or thin-framed) always-on-top popup that follows the pointer, or covers
@@ -32,8 +34,19 @@ public:
     void ApplyZoom();
     void StepZoom(int direction);
 
+    // The picture: the Magnification control or the own screen copy.
+    void LoadDynamicApis();
+    void CreateMagControl();
+    void SetFilterList(HWND control, DWORD filterMode, int count, HWND* windows);
+    void CaptureScreen(const RECT* area);
+    void Draw(HDC dc);
+
     // Keys of the lens; the main window hands its own key presses here too.
     int OnKey(WPARAM key);
+
+    // The caption shown above the lens ("%.1f X ", "Mode: %s"), cleared by timer 11234.
+    void SetZoomCaption();
+    void SetCaption(const wchar_t* text, UINT lifetimeMs);
 
     RECT m_controlRect{};
     HWND m_magControl = nullptr;
@@ -49,8 +62,8 @@ public:
     int m_border = 1;
     HWND m_hwnd = nullptr;
     HWND m_owner = nullptr;
-    HDC m_memDC = nullptr;
-    HBITMAP m_bitmap = nullptr;
+    UniqueMemoryDc m_memDC;
+    UniqueBitmap m_bitmap;
     int m_screenW = 0;
     int m_screenH = 0;
     int m_originX = 0;
@@ -62,7 +75,35 @@ public:
     float m_zoom = 2.0f;
     int m_savedDC = 0;
     int m_visible = 0;
+
+private:
+    LRESULT OnPaint();
+    LRESULT OnSize();
+    LRESULT OnTimer(WPARAM id);
+    LRESULT OnWheel(short delta);
+    LRESULT OnScroll(int code);
+    LRESULT OnButtonDown();
+    LRESULT OnSetCursor();
+    void ApplyZoomInput(ZoomInput input);
+    void ReleaseCapture();
+    void PlaceControlOnWindow();
+    void CaptureAroundLens();
+    void CopyFromScreen(HDC screen, const RECT& area);
+    void SyncTouchBar();
 };
 
 // The one lens of the process.
 extern CRevEzid g_lens;
+
+// Set by SetMode outside mode 2: the lens shows the cross cursor; never cleared.
+extern int g_crossCursor;
+
+// The caption text (272 code units) that the bar above the lens shows while it is not empty.
+extern wchar_t g_lensCaption[272];
+
+// Lens timers.
+enum : UINT_PTR {
+    kRefreshTimer = 1000,
+    kCaptionTimer = 11234,
+    kDelayedShowTimer = 11235,
+};

@@ -1,29 +1,268 @@
+// The lens window: creation, message table, window modes, showing and hiding, timers.
+#include <cwchar>
+#include <iterator>
+
+#include "app/app_state.h"
+#include "app/commands.h"
+#include "lang/language_archive.h"
 #include "magnifier/lens.h"
+#include "magnifier/touch_helper.h"
+#include "platform/lens_apis.h"
+#include "settings/settings_store.h"
 
 CRevEzid g_lens;
+int g_crossCursor = 0;
+wchar_t g_lensCaption[272] = {};
 
-CRevEzid::CRevEzid()
-    : m_screenW(GetSystemMetrics(SM_CXSCREEN)), m_screenH(GetSystemMetrics(SM_CYSCREEN)) {}
+namespace {
 
-CRevEzid::~CRevEzid() = default;
+const wchar_t kLensClass[] = L"RealTimeMagnifier1";
 
-// The lens window itself is not built yet: these do nothing.
-HWND CRevEzid::Create(int, int, float, HWND) { return nullptr; }
+CRevEzid* g_registeredLens = nullptr;
+
+struct ModeStyle {
+    DWORD exStyle;
+    BYTE alpha;
+    DWORD layeredFlags;
+    bool updateLayered;
+    BYTE blendFormat;
+    DWORD updateFlags;
+};
+
+const ModeStyle kModeStyles[3] = {
+    {WS_EX_TOPMOST, 0, LWA_COLORKEY, true, 0, ULW_OPAQUE},
+    {WS_EX_LAYERED | WS_EX_TOPMOST, 255, LWA_ALPHA, true, AC_SRC_ALPHA, ULW_COLORKEY | ULW_ALPHA},
+    {WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST, 255, LWA_ALPHA, false, 0, 0},
+};
+
+// The rotating title: English for language 1, German for every other one.
+struct TitleText {
+    int tick;
+    const wchar_t* english;
+    const wchar_t* german;
+};
+
+const TitleText kTitles[] = {
+    {0, L"Click here to", L"Klicken Sie bitte hier "},
+    {200, L"set keyboard focus", L"um den Tastaturfocus"},
+    {400, L"to resize Magnifi", L"zu erhalten"},
+    {600, L"over the Keyboard", L"um die Lupe einzustellen"},
+    {800, L"[CTRL+ESC]=To-Tray\n", L"[UMSCHALT+ESC]=To-Tray\n"},
+};
+
+}  // namespace
+
+CRevEzid::CRevEzid() : m_screenW(GetSystemMetrics(SM_CXSCREEN)), m_screenH(GetSystemMetrics(SM_CYSCREEN)) {}
+
+CRevEzid::~CRevEzid() {
+    if (g_lensApis.magUninitialize) g_lensApis.magUninitialize();
+}
+
+HWND CRevEzid::Create(int width, int height, float zoom, HWND owner) {
+    m_zoom = zoom;
+    if (!(m_zoom > 0.0f)) m_zoom = 2.0f;
+    if (m_zoom >= 16.0f) m_zoom = 16.0f;
+    m_width = width;
+    m_height = height;
+    LoadDynamicApis();
+    if (m_hwnd) return nullptr;
+
+    m_owner = owner;
+    m_cursor = LoadCursorW(nullptr, IDC_CROSS);
+    HINSTANCE module = GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = module;
+    wc.hCursor = m_cursor;
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    wc.lpszClassName = kLensClass;
+    RegisterClassExW(&wc);
+    g_registeredLens = this;
+
+    DWORD style = WS_POPUP;
+    if (!m_fullScreen && m_border) style |= WS_THICKFRAME;
+    HWND window = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOPMOST, kLensClass, L"", style, 0, 0, 200, 200, nullptr,
+                                  nullptr, module, nullptr);
+    m_hwnd = window;
+    m_magEligible = 0;
+    if (m_hwnd) {
+        if (g_lensApis.dwmIsCompositionEnabled) {
+            m_magEligible = 1;
+            BOOL enabled = FALSE;
+            g_lensApis.dwmIsCompositionEnabled(&enabled);
+        }
+        SetMode(m_mode);
+    }
+    g_touchHelper.CreateBarWindow(m_width, m_height, 0);
+    return m_hwnd;
+}
+
 LRESULT CALLBACK CRevEzid::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    CRevEzid* lens = g_registeredLens;
+    if (lens) {
+        // Messages of the creation itself arrive before CreateWindowExW has returned the handle.
+        if (!lens->m_hwnd) lens->m_hwnd = window;
+        if (LRESULT result = lens->OnMessage(message, wParam, lParam)) return result;
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
-LRESULT CRevEzid::OnMessage(UINT, WPARAM, LPARAM) { return 0; }
-void CRevEzid::SetMode(int) {}
-void CRevEzid::RequestMode(int) {}
-void CRevEzid::CycleMode() {}
-int CRevEzid::Show() { return 0; }
-void CRevEzid::Hide() {}
-void CRevEzid::ApplyBorder() {}
-void CRevEzid::Tick(int) {}
-int CRevEzid::ComputeGeometry(RECT&, RECT&, const POINT*) { return 1; }
-void CRevEzid::GetFrameOffsets(int& left, int& top) { left = top = 0; }
-void CRevEzid::SetSize(SIZE, int, int, int) {}
-void CRevEzid::ToggleFullScreen() {}
-void CRevEzid::ApplyZoom() {}
-void CRevEzid::StepZoom(int) {}
-int CRevEzid::OnKey(WPARAM) { return 0; }
+
+LRESULT CRevEzid::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CLOSE:
+    case WM_DESTROY: Hide(); return 1;
+    case WM_SIZE: return OnSize();
+    case WM_PAINT: return OnPaint();
+    case WM_KEYDOWN: return OnKey(wParam);
+    case WM_COMMAND:
+        if (LOWORD(wParam) == ID_LENS_ZOOM_OUT) StepZoom(-1);
+        else if (LOWORD(wParam) == ID_LENS_ZOOM_IN) StepZoom(+1);
+        return 0;
+    case WM_TIMER: return OnTimer(wParam);
+    case WM_MOUSEMOVE: Tick(0); return 1;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN: return OnButtonDown();
+    case WM_MOUSEWHEEL: return OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+    case WM_HSCROLL:
+    case WM_VSCROLL: return OnScroll(LOWORD(wParam));
+    case WM_SETCURSOR: return OnSetCursor();
+    case WM_LENS_SET_MODE:
+        SetMode(static_cast<int>(wParam));
+        Show();
+        return 0;
+    default: break;
+    }
+    (void)lParam;
+    return 0;
+}
+
+LRESULT CRevEzid::OnTimer(WPARAM id) {
+    switch (id) {
+    case kRefreshTimer:
+        KillTimer(m_hwnd, kRefreshTimer);
+        Tick(0);
+        SetTimer(m_hwnd, kRefreshTimer, 20, nullptr);
+        for (const TitleText& title : kTitles) {
+            if (m_titleTick == title.tick) SetWindowTextW(m_hwnd, g_currentLanguage == 1 ? title.english : title.german);
+        }
+        if (++m_titleTick > 1000) m_titleTick = 0;
+        return 1;
+    case kCaptionTimer:
+        KillTimer(m_hwnd, kCaptionTimer);
+        g_lensCaption[0] = 0;
+        return 0;
+    case kDelayedShowTimer:
+        KillTimer(m_hwnd, kDelayedShowTimer);
+        Show();
+        return 0;
+    default: return 0;
+    }
+}
+
+LRESULT CRevEzid::OnButtonDown() {
+    if (m_mode < 2 && g_closeByClick != 0) Hide();
+    return 0;
+}
+
+LRESULT CRevEzid::OnSetCursor() {
+    if (!g_crossCursor) return 0;
+    SetCursor(m_cursor);
+    return 1;
+}
+
+void CRevEzid::SetCaption(const wchar_t* text, UINT lifetimeMs) {
+    lstrcpynW(g_lensCaption, text, static_cast<int>(std::size(g_lensCaption)));
+    SetTimer(m_hwnd, kCaptionTimer, lifetimeMs, nullptr);
+}
+
+void CRevEzid::SetZoomCaption() {
+    wchar_t text[272];
+    swprintf(text, std::size(text), L"%.1f X ", static_cast<double>(m_zoom));
+    SetCaption(text, 6000);
+}
+
+void CRevEzid::SetMode(int mode) {
+    const LensApis& apis = g_lensApis;
+    if (!apis.setLayeredWindowAttributes) {
+        m_mode = 0;
+        SaveProfileSettings();
+        return;
+    }
+    if (mode != 2) g_crossCursor = 1;
+    if (mode >= 0 && mode <= 2) {
+        const ModeStyle& s = kModeStyles[mode];
+        SetWindowLongW(m_hwnd, GWL_EXSTYLE, static_cast<LONG>(s.exStyle));
+        apis.setLayeredWindowAttributes(m_hwnd, 0, s.alpha, s.layeredFlags);
+        if (s.updateLayered && apis.updateLayeredWindow) {
+            BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, s.blendFormat};
+            apis.updateLayeredWindow(m_hwnd, nullptr, nullptr, nullptr, nullptr, nullptr, 0, &blend, s.updateFlags);
+        }
+    }
+    if (m_magEligible) CreateMagControl();
+    m_mode = mode;
+    if (mode == 0) {
+        if (m_magControl) ShowWindow(m_magControl, SW_HIDE);
+        CaptureScreen(nullptr);
+    }
+    SaveProfileSettings();
+}
+
+void CRevEzid::RequestMode(int mode) {
+    if (mode >= 0 && mode <= 2) {
+        wchar_t text[272];
+        swprintf(text, std::size(text), L"Mode: %ls", GetLanguageText(8 + mode));
+        lstrcpynW(g_lensCaption, text, static_cast<int>(std::size(g_lensCaption)));
+    }
+    SetTimer(m_hwnd, kCaptionTimer, 3000, nullptr);
+    SaveProfileSettings();
+    Hide();
+    PostMessageW(m_hwnd, WM_LENS_SET_MODE, static_cast<WPARAM>(mode), 0);
+}
+
+void CRevEzid::CycleMode() {
+    RequestMode(m_mode == 0 ? 1 : m_mode == 1 ? 2 : 0);
+}
+
+int CRevEzid::Show() {
+    if (!IsWindow(m_hwnd)) return 0;
+    m_visible = 1;
+    // The still picture is taken while the lens is off the screen. A Show of a lens already on it
+    // (the delayed Show after a full-screen change can meet a Show of its own) keeps the picture
+    // it has instead of taking one of itself.
+    if (m_mode == 0 && !IsWindowVisible(m_hwnd)) {
+        if (m_magControl) ShowWindow(m_magControl, SW_HIDE);
+        CaptureScreen(nullptr);
+    }
+    SetSize(SIZE{m_cx, m_cy}, 0, 0, 0);
+    SetTimer(m_hwnd, kRefreshTimer, 5, nullptr);
+    Tick(1);
+    SetWindowPos(m_hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    SetFocus(m_hwnd);
+    SetZoomCaption();
+    return 1;
+}
+
+void CRevEzid::Hide() {
+    if (!m_visible) return;
+    m_visible = 0;
+    ReleaseCapture();
+    ShowWindow(m_hwnd, SW_HIDE);
+    g_touchHelper.Hide();
+    KillTimer(m_hwnd, kRefreshTimer);
+}
+
+void CRevEzid::ApplyBorder() {
+    if (m_fullScreen) return;
+    LONG style = GetWindowLongW(m_hwnd, GWL_STYLE);
+    if (m_border) style |= WS_THICKFRAME;
+    else style &= ~static_cast<LONG>(WS_THICKFRAME);
+    SetWindowLongW(m_hwnd, GWL_STYLE, style);
+    Hide();
+    Show();
+}
+
+// The lens keys come with their own unit; until then no key is handled here.
+int CRevEzid::OnKey(WPARAM) {
+    return 0;
+}

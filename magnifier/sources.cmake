@@ -1,8 +1,12 @@
 # magnifier/: lens window, capture engines, geometry, lens input, touch bar, export.
 target_sources(optivane_core PRIVATE
+  magnifier/geometry.cpp
 )
 if(WIN32)
   target_sources(optivane_win PRIVATE
     magnifier/lens_window.cpp
+    magnifier/lens_engine.cpp
+    magnifier/lens_geometry.cpp
+    magnifier/touch_helper.cpp
   )
 endif()

@@ -1,5 +1,6 @@
 # platform/: the thin layer over Windows (Win32 only).
 if(WIN32)
   target_sources(optivane_win PRIVATE
+    platform/lens_apis.cpp
   )
 endif()

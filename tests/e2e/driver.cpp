@@ -173,6 +173,16 @@ void MovePointer(int x, int y) {
     SetCursorPos(x, y);
 }
 
+void Click(int x, int y) {
+    SetCursorPos(x, y);
+    INPUT input[2]{};
+    input[0].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].type = INPUT_MOUSE;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
 void KeyDown(WORD key) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
@@ -272,6 +282,93 @@ COLORREF ScreenPixel(int x, int y) {
     ReleaseDC(nullptr, screen);
     // GetPixel answers 0x00BBGGRR; turn it into 0x00RRGGBB.
     return RGB(GetBValue(c), GetGValue(c), GetRValue(c));
+}
+
+std::vector<COLORREF> ScreenRect(const RECT& area) {
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    std::vector<COLORREF> pixels;
+    if (w <= 0 || h <= 0) return pixels;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (memory && bitmap && bits) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, w, h, screen, area.left, area.top, SRCCOPY);
+        GdiFlush();
+        const auto* p = static_cast<const DWORD*>(bits);
+        pixels.assign(p, p + static_cast<size_t>(w) * h);
+        for (COLORREF& c : pixels) c &= 0xFFFFFF;  // a DIB holds 0x00RRGGBB already
+        SelectObject(memory, old);
+    }
+    if (bitmap) DeleteObject(bitmap);
+    if (memory) DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+COLORREF PatternColor(int x, int y) {
+    // Red and green from the low bits, blue from the high bits: unique over 4096 x 4096 pixels.
+    const int r = x & 0xFF, g = y & 0xFF, b = ((x >> 8) & 0xF) << 4 | ((y >> 8) & 0xF);
+    return static_cast<COLORREF>(r << 16 | g << 8 | b);
+}
+
+namespace {
+
+int g_patternPresses = 0;
+
+LRESULT CALLBACK PatternProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    if (message == WM_LBUTTONDOWN) ++g_patternPresses;
+    if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    const int w = client.right, h = client.bottom;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<DWORD> bits(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) bits[static_cast<size_t>(y) * w + x] = PatternColor(origin.x + x, origin.y + y);
+    SetDIBitsToDevice(dc, 0, 0, w, h, 0, 0, 0, h, bits.data(), &info, DIB_RGB_COLORS);
+    EndPaint(window, &ps);
+    return 0;
+}
+
+}  // namespace
+
+PatternWindow::PatternWindow(const RECT& area) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = PatternProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"OptivaneTestPattern";
+    RegisterClassW(&wc);
+    m_window = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"pattern", WS_POPUP, area.left, area.top,
+                               area.right - area.left, area.bottom - area.top, nullptr, nullptr, wc.hInstance,
+                               nullptr);
+    ShowWindow(m_window, SW_SHOWNOACTIVATE);
+    UpdateWindow(m_window);
+}
+
+int PatternWindow::Presses() const {
+    return g_patternPresses;
+}
+
+PatternWindow::~PatternWindow() {
+    if (m_window) DestroyWindow(m_window);
 }
 
 std::wstring ReadIni(const std::wstring& file, const wchar_t* section, const wchar_t* key, const wchar_t* fallback) {

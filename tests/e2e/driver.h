@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/win.h"
 
@@ -57,6 +58,8 @@ bool IsVisible(HWND window);
 
 void PostCommand(HWND window, unsigned command);
 void MovePointer(int x, int y);
+// A left click at a screen point, injected as real mouse input.
+void Click(int x, int y);
 // Key presses by virtual key, in order: down for each, then up in reverse order.
 void PressKeys(std::initializer_list<WORD> keys);
 void KeyDown(WORD key);
@@ -95,6 +98,27 @@ private:
 
 // A pixel of the screen as 0x00RRGGBB.
 COLORREF ScreenPixel(int x, int y);
+
+// The pixels of a screen rectangle, row by row, each as 0x00RRGGBB.
+std::vector<COLORREF> ScreenRect(const RECT& area);
+
+// A plain popup window of the test, filled with a pattern in which every pixel of the screen has
+// its own colour (PatternColor), so that a picture of it shows where each pixel came from.
+class PatternWindow {
+public:
+    explicit PatternWindow(const RECT& area);
+    ~PatternWindow();
+    PatternWindow(const PatternWindow&) = delete;
+    PatternWindow& operator=(const PatternWindow&) = delete;
+    HWND Handle() const { return m_window; }
+    // Left presses the window has received.
+    int Presses() const;
+
+private:
+    HWND m_window = nullptr;
+};
+// The pattern's colour at a screen pixel, as 0x00RRGGBB.
+COLORREF PatternColor(int x, int y);
 
 // Reads a key of an INI file (with the real profile function); fallback when absent.
 std::wstring ReadIni(const std::wstring& file, const wchar_t* section, const wchar_t* key,

@@ -1,0 +1,113 @@
+#include "magnifier/geometry.h"
+
+bool operator==(const LensPoint& a, const LensPoint& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+bool operator==(const LensRect& a, const LensRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+namespace {
+
+// Conversion to a 32-bit integer by truncation toward zero.
+int Trunc(double value) {
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+LensPlacement ComputeLensPlacement(const LensLayout& layout, LensPoint p) {
+    LensPlacement out;
+    const LensPoint o = p;
+    out.width = layout.fullScreen ? layout.screenW : layout.cx;
+    out.height = layout.fullScreen ? layout.screenH : layout.cy;
+    const double hw = out.width * 0.5;
+    const double hh = out.height * 0.5;
+    double offX = 0.0;
+    double offY = 0.0;
+    if (layout.fullScreen) {
+        const double minX = static_cast<double>(layout.originX) - layout.frameLeft;
+        const double maxX = static_cast<double>(layout.screenW) + layout.originX + layout.frameLeft;
+        const double minY = static_cast<double>(layout.originY) - layout.frameTop;
+        const double maxY = static_cast<double>(layout.screenH) + layout.originY + layout.frameTop;
+        if (minX > p.x - hw) p.x = Trunc(minX + hw);
+        if (minY > p.y - hh) p.y = Trunc(minY + hh);
+        if (p.x + hw > maxX) p.x = Trunc(maxX - hw);
+        if (p.y + hh > maxY) p.y = Trunc(maxY - hh);
+        // At zoom 1 the factor is infinite and the offsets vanish; keep that without dividing by 0.
+        const double zoomMinusOne = static_cast<double>(layout.zoom) - 1.0;
+        if (zoomMinusOne != 0.0) {
+            const double k = 1.0 / zoomMinusOne + 1.0;
+            offX = (o.x - p.x) / k;
+            offY = (o.y - p.y) / k;
+        }
+    }
+    const int sw = Trunc(hw / layout.zoom);
+    const int sh = Trunc(hh / layout.zoom);
+    out.source = {Trunc((p.x - sw) + offX), Trunc((p.y - sh) + offY), Trunc((p.x + sw) + offX),
+                  Trunc((p.y + sh) + offY)};
+    out.lens = {p.x - Trunc(hw), p.y - Trunc(hh), p.x + Trunc(hw), p.y + Trunc(hh)};
+    return out;
+}
+
+LensSize LimitLensSize(int cx, int cy, int screenW, int screenH) {
+    LensSize size;
+    size.cy = cy & ~3;
+    if (size.cy > screenH) size.cy = screenH;
+    if (size.cy < 150) size.cy = 150;
+    size.cx = cx & ~3;
+    if (size.cx > screenW) size.cx = screenW;
+    if (size.cx < 250) size.cx = 250;
+    return size;
+}
+
+float SteppedZoom(float zoom, int direction) {
+    zoom = direction > 0 ? zoom + 1.0f : zoom - 1.0f;
+    if (zoom > kMaxZoom) zoom = kMaxZoom;
+    if (zoom < kMinZoom) zoom = kMinZoom;
+    return zoom;
+}
+
+ZoomChange ZoomAfterInput(float zoom, ZoomInput input) {
+    switch (input) {
+    case ZoomInput::StepIn: return {true, SteppedZoom(zoom, +1)};
+    case ZoomInput::StepOut: return {true, SteppedZoom(zoom, -1)};
+    case ZoomInput::KeyQ: return {true, 1.33f};
+    case ZoomInput::KeyW: return {true, 1.66f};
+    case ZoomInput::KeypadPlus:
+    case ZoomInput::WheelUp:
+        if (zoom < kMaxZoom) return {true, zoom + 1.0f};
+        return {false, zoom};
+    case ZoomInput::KeypadMinus:
+        if (zoom > 2.0f) return {true, zoom - 1.0f};
+        return {false, zoom};
+    case ZoomInput::WheelDown:
+        if (zoom > kMinZoom) return {true, zoom - 1.0f};
+        return {false, zoom};
+    default: break;
+    }
+    const int digit = static_cast<int>(input) - static_cast<int>(ZoomInput::Digit1) + 1;
+    if (digit >= 1 && digit <= 9) return {true, static_cast<float>(digit)};
+    return {false, zoom};
+}
+
+bool WheelZoomInput(short delta, ZoomInput& input) {
+    if (delta == 0) return false;
+    input = delta > 0 ? ZoomInput::WheelUp : ZoomInput::WheelDown;
+    return true;
+}
+
+bool ScrollZoomInput(int code, ZoomInput& input) {
+    switch (code) {
+    case 0:  // SB_LINEUP
+    case 2:  // SB_PAGEUP
+        input = ZoomInput::WheelDown;
+        return true;
+    case 1:  // SB_LINEDOWN
+    case 3:  // SB_PAGEDOWN
+        input = ZoomInput::WheelUp;
+        return true;
+    default: return false;
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+// The lens geometry and zoom rules, free of Windows: where the lens goes, which screen area it
+// magnifies, how large it may be and how each input changes the zoom.
+
+struct LensPoint {
+    int x = 0;
+    int y = 0;
+};
+
+struct LensRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+
+bool operator==(const LensPoint& a, const LensPoint& b);
+bool operator==(const LensRect& a, const LensRect& b);
+
+// What one refresh works from.
+struct LensLayout {
+    int fullScreen = 0;
+    int cx = 600;  // configured size
+    int cy = 150;
+    int screenW = 0;  // the usable screen area
+    int screenH = 0;
+    int originX = 0;
+    int originY = 0;
+    float zoom = 2.0f;
+    int frameLeft = 0;  // from the window's outer corner to its client area
+    int frameTop = 0;
+};
+
+struct LensPlacement {
+    LensRect lens;    // the window's outer rectangle
+    LensRect source;  // the screen area shown enlarged
+    int width = 0;    // the lens size used
+    int height = 0;
+};
+
+// Lens and source for the pointer p. In a window both are centred on p; in full screen the lens is
+// pinned to the screen and the source slides so that a pointer at an edge shows that edge.
+LensPlacement ComputeLensPlacement(const LensLayout& layout, LensPoint p);
+
+struct LensSize {
+    int cx = 0;
+    int cy = 0;
+};
+
+// The configured size after the limits: multiples of 4, at most the screen, at least 250 x 150.
+LensSize LimitLensSize(int cx, int cy, int screenW, int screenH);
+
+constexpr float kMinZoom = 1.0f;
+constexpr float kMaxZoom = 16.0f;
+
+// One step of +1 (direction > 0) or -1, kept within [1, 16].
+float SteppedZoom(float zoom, int direction);
+
+// Every input that changes the zoom by a rule of its own.
+enum class ZoomInput {
+    StepIn,       // commands 33102 and 2222
+    StepOut,      // commands 33103 and 2221
+    Digit1,       // keys 1 .. 9: Digit1 + n - 1
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    KeyQ,         // 1.33
+    KeyW,         // 1.66
+    KeypadPlus,   // + 1 while below 16
+    KeypadMinus,  // - 1 while above 2
+    WheelUp,      // + 1 while below 16
+    WheelDown,    // - 1 while above 1
+};
+
+struct ZoomChange {
+    bool handled = false;  // false: the zoom stays and the input goes on to default handling
+    float zoom = 0.0f;
+};
+
+ZoomChange ZoomAfterInput(float zoom, ZoomInput input);
+
+// The wheel's input from the high word of wParam; none (false) for a delta of 0.
+bool WheelZoomInput(short delta, ZoomInput& input);
+// WM_HSCROLL / WM_VSCROLL by their low word: line and page up zoom out, line and page down zoom in.
+bool ScrollZoomInput(int code, ZoomInput& input);

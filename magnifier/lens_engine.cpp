@@ -1,0 +1,186 @@
+// The lens picture: the Magnification control where the system has one, else the own screen copy
+// stretched into the lens.
+#include "magnifier/lens.h"
+#include "magnifier/touch_helper.h"
+#include "platform/lens_apis.h"
+
+namespace {
+
+constexpr int kCaptureMargin = 8;  // right and below the copied area
+constexpr DWORD kMagShowMagnifiedCursor = 1;
+constexpr DWORD kFilterModeExclude = 0;
+
+RECT VirtualScreen() {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return RECT{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+// Parts of `area` outside `hole`: at most four rectangles.
+int Subtract(const RECT& area, const RECT& hole, RECT out[4]) {
+    RECT cut{};
+    if (!IntersectRect(&cut, &area, &hole)) {
+        out[0] = area;
+        return 1;
+    }
+    int n = 0;
+    if (cut.top > area.top) out[n++] = RECT{area.left, area.top, area.right, cut.top};
+    if (cut.bottom < area.bottom) out[n++] = RECT{area.left, cut.bottom, area.right, area.bottom};
+    if (cut.left > area.left) out[n++] = RECT{area.left, cut.top, cut.left, cut.bottom};
+    if (cut.right < area.right) out[n++] = RECT{cut.right, cut.top, area.right, cut.bottom};
+    return n;
+}
+
+}  // namespace
+
+void CRevEzid::LoadDynamicApis() {
+    LoadLensApis();
+}
+
+void CRevEzid::CreateMagControl() {
+    const LensApis& apis = g_lensApis;
+    if (!apis.magInitialize || !apis.magInitialize()) return;
+    if (!m_magControl) {
+        DWORD style = WS_CHILD | WS_VISIBLE;
+        if (m_zoom != 1.0f) style |= kMagShowMagnifiedCursor;
+        m_magControl = CreateWindowExW(0, L"Magnifier", L"MagnifierWindow", style, m_controlRect.left,
+                                       m_controlRect.top, m_controlRect.right, m_controlRect.bottom, m_hwnd, nullptr,
+                                       nullptr, nullptr);
+        if (!m_magControl) return;
+    }
+    ShowWindow(m_magControl, SW_SHOW);
+    m_magActive = 1;
+    if (apis.magSetWindowTransform) {
+        MagTransformMatrix matrix = MagTransform(m_zoom);
+        apis.magSetWindowTransform(m_magControl, &matrix);
+    }
+}
+
+void CRevEzid::SetFilterList(HWND control, DWORD filterMode, int count, HWND* windows) {
+    if (LoadFilterListApi()) g_lensApis.magSetWindowFilterList(control, filterMode, count, windows);
+}
+
+void CRevEzid::ReleaseCapture() {
+    if (!m_memDC) return;
+    RestoreDC(m_memDC.get(), m_savedDC);
+    m_memDC.reset();
+    m_bitmap.reset();
+    m_savedDC = 0;
+}
+
+// Copies `area` of the screen into the capture at its place; only the part on the virtual screen,
+// since a copy whose source reaches past it comes out all black on some systems.
+void CRevEzid::CopyFromScreen(HDC screen, const RECT& area) {
+    const RECT virtualScreen{m_originX, m_originY, m_originX + m_screenW, m_originY + m_screenH};
+    RECT part{};
+    if (!IntersectRect(&part, &area, &virtualScreen)) return;
+    const int bitmapLeft = m_partialCapture ? m_source.left : m_originX;
+    const int bitmapTop = m_partialCapture ? m_source.top : m_originY;
+    BitBlt(m_memDC.get(), part.left - bitmapLeft, part.top - bitmapTop, part.right - part.left,
+           part.bottom - part.top, screen, part.left, part.top, SRCCOPY);
+}
+
+void CRevEzid::CaptureScreen(const RECT* area) {
+    ReleaseCapture();
+    WindowDc screen(nullptr);
+    const RECT virtualScreen = VirtualScreen();
+    m_originX = virtualScreen.left;
+    m_originY = virtualScreen.top;
+    m_screenW = virtualScreen.right - virtualScreen.left;
+    m_screenH = virtualScreen.bottom - virtualScreen.top;
+    m_partialCapture = area ? 1 : 0;
+    const RECT copy = area ? *area : virtualScreen;
+    const int w = copy.right - copy.left + kCaptureMargin;
+    const int h = copy.bottom - copy.top + kCaptureMargin;
+
+    m_memDC.reset(CreateCompatibleDC(screen.get()));
+    if (!m_memDC) return;
+    m_savedDC = SaveDC(m_memDC.get());
+    m_bitmap.reset(CreateCompatibleBitmap(screen.get(), w, h));
+    SelectObject(m_memDC.get(), m_bitmap.get());
+    // What lies off the screen stays black.
+    PatBlt(m_memDC.get(), 0, 0, w, h, BLACKNESS);
+    const int bitmapLeft = area ? area->left : virtualScreen.left;
+    const int bitmapTop = area ? area->top : virtualScreen.top;
+    RECT part{};
+    const RECT withMargin{copy.left, copy.top, copy.left + w, copy.top + h};
+    if (IntersectRect(&part, &withMargin, &virtualScreen)) {
+        BitBlt(m_memDC.get(), part.left - bitmapLeft, part.top - bitmapTop, part.right - part.left,
+               part.bottom - part.top, screen.get(), part.left, part.top, SRCCOPY);
+    }
+}
+
+// Where copies of the screen include the lens itself, a live copy of the source would show the
+// lens inside its own picture. There the lens keeps a whole-screen picture taken while it was
+// hidden and refreshes in it, at every refresh, the part of the source that it does not cover.
+void CRevEzid::CaptureAroundLens() {
+    if (!m_memDC || m_partialCapture) {
+        if (IsWindowVisible(m_hwnd)) return;  // nothing clean to start from until the next Show
+        CaptureScreen(nullptr);
+    }
+    RECT live = m_source;
+    live.right += kCaptureMargin;
+    live.bottom += kCaptureMargin;
+    RECT pieces[4];
+    int count = 1;
+    pieces[0] = live;
+    if (IsWindowVisible(m_hwnd)) {
+        RECT lens{};
+        GetWindowRect(m_hwnd, &lens);
+        count = Subtract(live, lens, pieces);
+    }
+    WindowDc screen(nullptr);
+    for (int i = 0; i < count; ++i) CopyFromScreen(screen.get(), pieces[i]);
+}
+
+void CRevEzid::Draw(HDC dc) {
+    if (m_memDC) {
+        const int srcW = static_cast<int>(static_cast<float>(m_width) / m_zoom);
+        const int srcH = static_cast<int>(static_cast<float>(m_height) / m_zoom);
+        const int previous = SetStretchBltMode(dc, COLORONCOLOR);
+        int x = 0, y = 0, w = srcW, h = srcH;
+        if (!m_partialCapture) {
+            x = m_source.left - m_originX;
+            y = m_source.top - m_originY;
+            w = m_source.right - m_source.left;
+            h = m_source.bottom - m_source.top;
+        }
+        StretchBlt(dc, 0, 0, m_width, m_height, m_memDC.get(), x, y, w, h, SRCCOPY);
+        SetStretchBltMode(dc, previous);
+    }
+    SetBkMode(dc, TRANSPARENT);
+}
+
+LRESULT CRevEzid::OnPaint() {
+    if (m_magActive && m_mode != 0) return 0;
+    PaintDc paint(m_hwnd);
+    int fl = 0, ft = 0;
+    GetFrameOffsets(fl, ft);
+    if (fl > 0 && ft > 0) OffsetWindowOrgEx(paint.get(), fl, ft, nullptr);
+    Draw(paint.get());
+    return 1;
+}
+
+void CRevEzid::PlaceControlOnWindow() {
+    RECT outer{};
+    GetWindowRect(m_hwnd, &outer);
+    POINT topLeft{outer.left, outer.top};
+    POINT bottomRight{outer.right, outer.bottom};
+    if (ScreenToClient(m_hwnd, &topLeft)) ScreenToClient(m_hwnd, &bottomRight);
+    m_controlRect = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+LRESULT CRevEzid::OnSize() {
+    if (!m_magControl) return 0;
+    PlaceControlOnWindow();
+    SetWindowPos(m_magControl, HWND_TOP, m_controlRect.left, m_controlRect.top, m_controlRect.right,
+                 m_controlRect.bottom, 0);
+    return 0;
+}
+
+void CRevEzid::SyncTouchBar() {
+    g_touchHelper.SyncFromLens(g_lensCaption, m_lensRect, m_fullScreen);
+    // Until the bar draws itself the lens tells the control to leave its window out.
+    HWND bar = g_touchHelper.Window();
+    SetFilterList(m_magControl, kFilterModeExclude, 1, &bar);
+}

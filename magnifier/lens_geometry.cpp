@@ -1,0 +1,188 @@
+// Lens tracking: where the lens goes at each refresh, its size and its zoom.
+#include "magnifier/lens.h"
+#include "magnifier/touch_helper.h"
+#include "platform/lens_apis.h"
+#include "settings/settings_store.h"
+
+namespace {
+
+// What the refresh remembers between calls.
+struct TrackingState {
+    POINT savedPointer{};  // the pointer position the lens last followed
+    int ctrlState = -1;    // -1 never seen, 1 down at the last refresh, 0 up
+    SIZE lastSize{};       // of the last full refresh; only mode 0 consults them
+    POINT lastPoint{};
+    double lastZoom = 0.0;
+    POINT cursor{};  // kept when GetCursorPos fails
+};
+
+TrackingState g_tracking;
+
+RECT ToRect(const LensRect& r) {
+    return RECT{r.left, r.top, r.right, r.bottom};
+}
+
+bool CtrlDown() {
+    return (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+}
+
+}  // namespace
+
+void CRevEzid::Tick(int force) {
+    TrackingState& t = g_tracking;
+    POINT reference{};
+    const POINT* given = nullptr;
+    if (CtrlDown()) {
+        t.ctrlState = 1;
+        SetZoomCaption();
+        reference = t.savedPointer;
+        given = &reference;
+    } else {
+        if (t.ctrlState == 1) g_lensCaption[0] = 0;
+        g_zoomCommandTarget = m_hwnd;
+        t.ctrlState = 0;
+        POINT p = t.savedPointer;
+        GetCursorPos(&p);
+        if (!m_fullScreen && g_touchHelper.IsOverBar(p)) {
+            reference = t.savedPointer;
+            given = &reference;
+        } else {
+            t.savedPointer = p;
+            reference = p;
+        }
+    }
+    ComputeGeometry(m_lensRect, m_source, given);
+
+    if (m_mode != 0 && !m_magActive) {
+        if (ScreenCopyShowsLayeredWindows()) CaptureAroundLens();
+        else CaptureScreen(&m_source);
+    }
+
+    if (m_mode == 0 && !force && static_cast<double>(m_zoom) == t.lastZoom && reference.x == t.lastPoint.x &&
+        reference.y == t.lastPoint.y && m_width == t.lastSize.cx && m_height == t.lastSize.cy) {
+        SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+        SyncTouchBar();
+        return;
+    }
+    t.lastSize = SIZE{m_width, m_height};
+    t.lastPoint = reference;
+    t.lastZoom = m_zoom;
+
+    if (m_mode == 0 && g_crossCursor) SetCursor(m_cursor);
+    GetClientRect(m_hwnd, &m_controlRect);
+    if (m_magActive && m_mode != 0) {
+        if (g_lensApis.magSetWindowSource) g_lensApis.magSetWindowSource(m_magControl, m_source);
+        PlaceControlOnWindow();
+        InvalidateRect(m_magControl, nullptr, TRUE);
+    }
+    SetWindowPos(m_hwnd, nullptr, m_lensRect.left, m_lensRect.top, m_lensRect.right - m_lensRect.left,
+                 m_lensRect.bottom - m_lensRect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    SyncTouchBar();
+}
+
+int CRevEzid::ComputeGeometry(RECT& lensOut, RECT& sourceOut, const POINT* point) {
+    POINT p{};
+    if (point) {
+        p = *point;
+    } else {
+        p = g_tracking.cursor;
+        if (GetCursorPos(&p)) g_tracking.cursor = p;
+    }
+    LensLayout layout;
+    layout.fullScreen = m_fullScreen;
+    layout.cx = m_cx;
+    layout.cy = m_cy;
+    layout.screenW = m_screenW;
+    layout.screenH = m_screenH;
+    layout.originX = m_originX;
+    layout.originY = m_originY;
+    layout.zoom = m_zoom;
+    if (m_fullScreen) GetFrameOffsets(layout.frameLeft, layout.frameTop);
+    const LensPlacement placement = ComputeLensPlacement(layout, LensPoint{p.x, p.y});
+    m_width = placement.width;
+    m_height = placement.height;
+    lensOut = ToRect(placement.lens);
+    sourceOut = ToRect(placement.source);
+    return 1;
+}
+
+void CRevEzid::GetFrameOffsets(int& left, int& top) {
+    RECT outer{}, client{};
+    GetWindowRect(m_hwnd, &outer);
+    GetClientRect(m_hwnd, &client);
+    POINT topLeft{outer.left, outer.top};
+    POINT bottomRight{outer.right, outer.bottom};
+    if (ScreenToClient(m_hwnd, &topLeft)) ScreenToClient(m_hwnd, &bottomRight);
+    left = client.left - topLeft.x;
+    top = client.top - topLeft.y;
+}
+
+void CRevEzid::SetSize(SIZE size, int ctrl, int dx, int dy) {
+    if (ctrl) {
+        RECT r{};
+        GetWindowRect(m_hwnd, &r);
+        MoveWindow(m_hwnd, r.left + dx, r.top - dy, r.right - r.left, r.bottom - r.top, TRUE);
+        return;
+    }
+    const LensSize limited = LimitLensSize(size.cx, size.cy, m_screenW, m_screenH);
+    m_cx = limited.cx;
+    m_cy = limited.cy;
+    if (!m_fullScreen) {
+        m_width = m_cx;
+        m_height = m_cy;
+    }
+    SaveProfileSettings();
+}
+
+void CRevEzid::ToggleFullScreen() {
+    m_fullScreen = !m_fullScreen;
+    SaveProfileSettings();
+    LONG style = GetWindowLongW(m_hwnd, GWL_STYLE) & ~static_cast<LONG>(WS_THICKFRAME);
+    if (!m_fullScreen && m_border) style |= WS_THICKFRAME;
+    SetWindowLongW(m_hwnd, GWL_STYLE, style);
+    Hide();
+    SetSize(SIZE{m_cx, m_cy}, 0, 0, 0);
+    if (m_mode != 0) Show();
+    else SetTimer(m_hwnd, kDelayedShowTimer, 30, nullptr);
+}
+
+void CRevEzid::ApplyZoom() {
+    if (m_magActive && m_magControl) {
+        if (g_lensApis.magSetWindowTransform) {
+            MagTransformMatrix matrix = MagTransform(m_zoom);
+            g_lensApis.magSetWindowTransform(m_magControl, &matrix);
+        }
+    } else {
+        RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    SetZoomCaption();
+    SaveProfileSettings();
+}
+
+void CRevEzid::StepZoom(int direction) {
+    m_zoom = SteppedZoom(m_zoom, direction);
+    ApplyZoom();
+}
+
+// The wheel and the scroll messages go through ApplyZoom like every other zoom change, so that the
+// Magnification control never keeps the old scale while the source follows the new one.
+void CRevEzid::ApplyZoomInput(ZoomInput input) {
+    const ZoomChange change = ZoomAfterInput(m_zoom, input);
+    if (!change.handled) return;
+    m_zoom = change.zoom;
+    ApplyZoom();
+}
+
+LRESULT CRevEzid::OnWheel(short delta) {
+    ZoomInput input{};
+    if (WheelZoomInput(delta, input)) ApplyZoomInput(input);
+    return 0;
+}
+
+LRESULT CRevEzid::OnScroll(int code) {
+    ZoomInput input{};
+    if (ScrollZoomInput(code, input)) ApplyZoomInput(input);
+    return 0;
+}

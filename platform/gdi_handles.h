@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/win.h"
+
+// Move-only owners of GDI handles, one type per release function.
+template <typename Traits>
+class UniqueGdi {
+public:
+    using Handle = typename Traits::Handle;
+    UniqueGdi() = default;
+    explicit UniqueGdi(Handle handle) : m_handle(handle) {}
+    ~UniqueGdi() { reset(); }
+    UniqueGdi(const UniqueGdi&) = delete;
+    UniqueGdi& operator=(const UniqueGdi&) = delete;
+    UniqueGdi(UniqueGdi&& other) noexcept : m_handle(other.m_handle) { other.m_handle = nullptr; }
+    UniqueGdi& operator=(UniqueGdi&& other) noexcept {
+        if (this != &other) {
+            reset(other.m_handle);
+            other.m_handle = nullptr;
+        }
+        return *this;
+    }
+
+    Handle get() const { return m_handle; }
+    explicit operator bool() const { return m_handle != nullptr; }
+    void reset(Handle handle = nullptr) {
+        if (m_handle) Traits::Close(m_handle);
+        m_handle = handle;
+    }
+
+private:
+    Handle m_handle = nullptr;
+};
+
+struct MemoryDcTraits {
+    using Handle = HDC;
+    static void Close(HDC dc) { DeleteDC(dc); }
+};
+struct BitmapTraits {
+    using Handle = HBITMAP;
+    static void Close(HBITMAP bitmap) { DeleteObject(bitmap); }
+};
+
+using UniqueMemoryDc = UniqueGdi<MemoryDcTraits>;  // from CreateCompatibleDC
+using UniqueBitmap = UniqueGdi<BitmapTraits>;
+
+// GetDC / ReleaseDC of one window (null: the screen).
+class WindowDc {
+public:
+    explicit WindowDc(HWND window) : m_window(window), m_dc(GetDC(window)) {}
+    ~WindowDc() {
+        if (m_dc) ReleaseDC(m_window, m_dc);
+    }
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+    HDC get() const { return m_dc; }
+
+private:
+    HWND m_window;
+    HDC m_dc;
+};
+
+// BeginPaint / EndPaint.
+class PaintDc {
+public:
+    explicit PaintDc(HWND window) : m_window(window), m_dc(BeginPaint(window, &m_paint)) {}
+    ~PaintDc() { EndPaint(m_window, &m_paint); }
+    PaintDc(const PaintDc&) = delete;
+    PaintDc& operator=(const PaintDc&) = delete;
+    HDC get() const { return m_dc; }
+
+private:
+    HWND m_window;
+    PAINTSTRUCT m_paint{};
+    HDC m_dc;
+};
+
+// SelectObject, undone when it goes out of scope.
+class SelectedObject {
+public:
+    SelectedObject(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(SelectObject(dc, object)) {}
+    ~SelectedObject() {
+        if (m_previous) SelectObject(m_dc, m_previous);
+    }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_previous;
+};

@@ -1,0 +1,223 @@
+// The lens of the real program: where it goes, what it shows, its modes and its commands.
+#include <gtest/gtest.h>
+
+#include "driver.h"
+#include "lens_picture.h"
+
+using namespace e2e;
+
+namespace {
+
+constexpr unsigned kShowHide = 32773, kFullScreen = 32791, kZoomIn = 33102, kZoomOut = 33103;
+constexpr unsigned kMode1 = 32779, kMode2 = 32780, kMode3 = 32781, kExit = 105;
+const wchar_t kLensClass[] = L"RealTimeMagnifier1";
+
+class Lens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = MakeTempFolder(L"lens");
+        ASSERT_FALSE(m_folder.empty());
+        m_ini = m_folder + L"\\optivane.ini";
+        MovePointer(640, 400);
+    }
+    void TearDown() override {
+        if (m_main && m_app.Running()) {
+            PostCommand(m_main, kExit);
+            m_app.WaitExit(10s);
+        }
+        RemoveTree(m_folder);
+    }
+
+    void StartProgram(bool background) {
+        std::wstring args = L"\"ini_path=" + m_ini + L"\"";
+        if (background) args = L"-BG " + args;
+        ASSERT_TRUE(m_app.Start(ProgramPath(), args));
+        m_main = WaitForWindow(L"Optivane", m_app.Id(), 10s);
+        ASSERT_NE(m_main, nullptr);
+        m_lens = WaitForWindow(kLensClass, m_app.Id(), 10s);
+        ASSERT_NE(m_lens, nullptr);
+    }
+
+    // Sends a command and waits until the program has handled it.
+    void Command(unsigned id) {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(m_main, WM_COMMAND, id, 0, SMTO_BLOCK, 5000, &ignored);
+    }
+
+    bool WaitPlaced(POINT pointer, float zoom, bool fullScreen, Millis deadline = 5s) {
+        LensPlacement want = Expected(pointer, zoom, fullScreen);
+        return WaitFor([&] { return IsVisible(m_lens) && SameRect(WindowRect(m_lens), want.lens); }, deadline);
+    }
+
+    // Waits until the picture matches; the last mismatch when it never did.
+    std::string WaitPicture(POINT pointer, float zoom, bool fullScreen) {
+        LensPlacement want = Expected(pointer, zoom, fullScreen);
+        std::string mismatch = "lens not placed";
+        WaitFor(
+            [&] {
+                if (!IsVisible(m_lens) || !SameRect(WindowRect(m_lens), want.lens)) return false;
+                mismatch = LensPictureMismatch(m_lens, want);
+                return mismatch.empty();
+            },
+            5s, 50ms);
+        return mismatch;
+    }
+
+    std::wstring m_folder;
+    std::wstring m_ini;
+    Process m_app;
+    HWND m_main = nullptr;
+    HWND m_lens = nullptr;
+};
+
+TEST_F(Lens, FirstStartShowsTheLensCentredOnThePointerAndItFollows) {
+    StartProgram(false);
+    ASSERT_TRUE(WaitPlaced({640, 400}, 2.0f, false)) << "lens at " << WindowRect(m_lens).left << ","
+                                                     << WindowRect(m_lens).top;
+    RECT r = WindowRect(m_lens);
+    EXPECT_EQ(r.right - r.left, 600);
+    EXPECT_EQ(r.bottom - r.top, 150);
+    EXPECT_EQ(GetWindowLongW(m_lens, GWL_EXSTYLE) & WS_EX_TOPMOST, WS_EX_TOPMOST);
+
+    const POINT path[] = {{500, 300}, {20, 20}, {1270, 790}, {700, 420}};
+    for (size_t i = 0; i < std::size(path); ++i) {
+        MovePointer(path[i].x, path[i].y);
+        EXPECT_TRUE(WaitPlaced(path[i], 2.0f, false, 2s)) << "step " << i;
+    }
+}
+
+struct PictureCase {
+    unsigned modeCommand;
+    int zoomIns;  // command 33102 from the start zoom 2; the first one shows the lens
+    float zoom;
+};
+
+TEST_F(Lens, ShowsTheScreenUnderThePointerEnlarged) {
+    const PictureCase cases[] = {
+        {kMode1, 0, 2.0f},
+        {kMode1, 2, 4.0f},
+        {kMode2, 0, 2.0f},
+        {kMode2, 2, 4.0f},
+    };
+    PatternWindow pattern(RECT{100, 100, 1180, 700});
+    const POINT pointer{640, 400};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const PictureCase& c = cases[i];
+        MovePointer(pointer.x, pointer.y);
+        StartProgram(true);
+        Command(c.modeCommand);
+        if (c.zoomIns == 0) PostCommand(m_main, kShowHide);
+        for (int n = 0; n < c.zoomIns; ++n) PostCommand(m_main, kZoomIn);
+        EXPECT_EQ(WaitPicture(pointer, c.zoom, false), "") << "row " << i;
+        // Still right after the lens has followed a move: a live picture never shows the lens itself.
+        const POINT moved{pointer.x + 37, pointer.y - 23};
+        MovePointer(moved.x, moved.y);
+        EXPECT_EQ(WaitPicture(moved, c.zoom, false), "") << "row " << i << " after a move";
+        PostCommand(m_main, kExit);
+        EXPECT_EQ(m_app.WaitExit(10s), 0) << "row " << i;
+    }
+}
+
+TEST_F(Lens, FullScreenCoversTheScreenAndTheSourceSlides) {
+    PatternWindow pattern(RECT{0, 0, 1280, 800});
+    StartProgram(true);
+    Command(kFullScreen);  // shows the lens, after a short delay in mode 0
+    ASSERT_TRUE(WaitFor([&] { return IsVisible(m_lens); }, 5s));
+    const POINT points[] = {{640, 400}, {0, 0}, {1279, 799}, {200, 700}};
+    for (size_t i = 0; i < std::size(points); ++i) {
+        MovePointer(points[i].x, points[i].y);
+        ASSERT_TRUE(WaitPlaced(points[i], 2.0f, true)) << "row " << i;
+        EXPECT_EQ(WaitPicture(points[i], 2.0f, true), "") << "row " << i;
+    }
+    RECT r = WindowRect(m_lens);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, 1280);
+    EXPECT_EQ(r.bottom, 800);
+}
+
+TEST_F(Lens, ClickHidesInModesZeroAndOneAndFallsThroughInModeTwo) {
+    PatternWindow pattern(RECT{100, 100, 1180, 700});
+    StartProgram(true);
+    const struct {
+        unsigned mode;
+        bool hides;
+    } rows[] = {{kMode1, true}, {kMode2, true}, {kMode3, false}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        if (IsVisible(m_lens)) Command(kShowHide);
+        Command(rows[i].mode);
+        Command(kShowHide);
+        ASSERT_TRUE(WaitPlaced({640, 400}, 2.0f, false)) << "row " << i;
+        const int before = pattern.Presses();
+        Click(640, 400);
+        if (rows[i].hides) {
+            EXPECT_TRUE(WaitFor([&] { return !IsVisible(m_lens); }, 5s)) << "row " << i;
+            EXPECT_EQ(pattern.Presses(), before) << "row " << i;
+        } else {
+            EXPECT_TRUE(WaitFor([&] { return pattern.Presses() > before; }, 5s)) << "row " << i;
+            EXPECT_TRUE(IsVisible(m_lens)) << "row " << i;
+        }
+        MovePointer(640, 400);
+    }
+}
+
+TEST_F(Lens, CloseOnlyHidesAndExitEndsWithZero) {
+    StartProgram(false);
+    ASSERT_TRUE(WaitPlaced({640, 400}, 2.0f, false));
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(m_lens, WM_CLOSE, 0, 0, SMTO_BLOCK, 5000, &ignored);
+    EXPECT_TRUE(WaitFor([&] { return !IsVisible(m_lens); }, 5s));
+    EXPECT_TRUE(IsWindow(m_lens));
+    EXPECT_TRUE(m_app.Running());
+    Command(kShowHide);
+    EXPECT_TRUE(WaitPlaced({640, 400}, 2.0f, false));
+    PostCommand(m_main, kExit);
+    EXPECT_EQ(m_app.WaitExit(10s), 0);
+}
+
+TEST_F(Lens, BackgroundStartWaitsForTheShowCommand) {
+    StartProgram(true);
+    // Let the program settle: a lens that were to appear by itself would be shown by now.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(m_main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+    EXPECT_FALSE(WaitFor([&] { return IsVisible(m_lens); }, 500ms));
+    PostCommand(m_main, kShowHide);
+    EXPECT_TRUE(WaitPlaced({640, 400}, 2.0f, false));
+    PostCommand(m_main, kShowHide);
+    EXPECT_TRUE(WaitFor([&] { return !IsVisible(m_lens); }, 5s));
+}
+
+TEST_F(Lens, ZoomCommandsAndTheWheelChangeThePicture) {
+    PatternWindow pattern(RECT{100, 100, 1180, 700});
+    StartProgram(true);
+    // 33102 with the lens hidden shows it and zooms in.
+    PostCommand(m_main, kZoomIn);
+    EXPECT_EQ(WaitPicture({640, 400}, 3.0f, false), "");
+    PostMessageW(m_lens, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(640, 400));
+    EXPECT_EQ(WaitPicture({640, 400}, 4.0f, false), "");
+    PostMessageW(m_lens, WM_VSCROLL, SB_LINEUP, 0);
+    EXPECT_EQ(WaitPicture({640, 400}, 3.0f, false), "");
+    for (int i = 0; i < 5; ++i) Command(kZoomOut);
+    EXPECT_EQ(WaitPicture({640, 400}, 1.0f, false), "");
+}
+
+}  // namespace
+namespace {
+
+TEST_F(Lens, ShownAgainItTakesANewPictureAndStillZoomsAndFollows) {
+    PatternWindow pattern(RECT{100, 100, 1180, 700});
+    StartProgram(true);
+    Command(kShowHide);
+    EXPECT_EQ(WaitPicture({640, 400}, 2.0f, false), "") << "a";
+    Command(kShowHide);
+    // Windows below repaint the place the lens has left before it takes its next still picture.
+    EXPECT_TRUE(WaitFor([&] { return ScreenPixel(400, 400) == PatternColor(400, 400); }, 5s));
+    Command(kShowHide);
+    EXPECT_EQ(WaitPicture({640, 400}, 2.0f, false), "") << "b";
+    PostMessageW(m_lens, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(640, 400));
+    EXPECT_EQ(WaitPicture({640, 400}, 3.0f, false), "") << "c";
+    MovePointer(500, 300);
+    EXPECT_EQ(WaitPicture({500, 300}, 3.0f, false), "") << "d";
+}
+
+}  // namespace

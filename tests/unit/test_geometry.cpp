@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <iterator>
+
+#include "magnifier/geometry.h"
+
+namespace {
+
+LensLayout Window(int cx, int cy, float zoom, int screenW = 1920, int screenH = 1080, int originX = 0,
+                  int originY = 0) {
+    LensLayout layout;
+    layout.cx = cx;
+    layout.cy = cy;
+    layout.zoom = zoom;
+    layout.screenW = screenW;
+    layout.screenH = screenH;
+    layout.originX = originX;
+    layout.originY = originY;
+    return layout;
+}
+
+LensLayout FullScreen(float zoom, int screenW, int screenH, int originX = 0, int originY = 0) {
+    LensLayout layout = Window(600, 150, zoom, screenW, screenH, originX, originY);
+    layout.fullScreen = 1;
+    return layout;
+}
+
+struct PlacementCase {
+    const char* what;
+    LensLayout layout;
+    LensPoint pointer;
+    LensRect lens;
+    LensRect source;
+};
+
+TEST(LensGeometry, PlacementTable) {
+    const PlacementCase cases[] = {
+        {"600 x 150 at zoom 2", Window(600, 150, 2.0f), {1000, 500}, {700, 425, 1300, 575}, {850, 463, 1150, 537}},
+        {"600 x 150 at zoom 3", Window(600, 150, 3.0f), {1000, 500}, {700, 425, 1300, 575}, {900, 475, 1100, 525}},
+        // In a window nothing is held inside the screen: lens and source hang over the edge.
+        {"window at the top-left corner", Window(600, 150, 2.0f), {0, 0}, {-300, -75, 300, 75}, {-150, -37, 150, 37}},
+        {"full screen, pointer at the right edge", FullScreen(2.0f, 1920, 1080), {1920, 540}, {0, 0, 1920, 1080},
+         {960, 270, 1920, 810}},
+        {"full screen, pointer at the top-left corner", FullScreen(2.0f, 1920, 1080), {0, 0}, {0, 0, 1920, 1080},
+         {0, 0, 960, 540}},
+        {"full screen at zoom 1, centre", FullScreen(1.0f, 1280, 800), {640, 400}, {0, 0, 1280, 800},
+         {0, 0, 1280, 800}},
+        {"full screen at zoom 1, corner", FullScreen(1.0f, 1280, 800), {1279, 0}, {0, 0, 1280, 800},
+         {0, 0, 1280, 800}},
+        {"full screen at zoom 1, outside", FullScreen(1.0f, 1280, 800), {-50, 900}, {0, 0, 1280, 800},
+         {0, 0, 1280, 800}},
+        {"second monitor on the left, window", Window(600, 150, 2.0f, 3840, 1080, -1920, 0), {-1000, 300},
+         {-1300, 225, -700, 375}, {-1150, 263, -850, 337}},
+        {"second monitor on the left, full screen", FullScreen(2.0f, 3840, 1080, -1920, 0), {-1920, 0},
+         {-1920, 0, 1920, 1080}, {-1920, 0, 0, 540}},
+        // Negative sums are truncated toward zero, not rounded down.
+        {"second monitor on the left, full screen at zoom 3", FullScreen(3.0f, 3840, 1080, -1920, 0), {-1919, 0},
+         {-1920, 0, 1920, 1080}, {-1919, 0, -639, 360}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const PlacementCase& c = cases[i];
+        LensPlacement got = ComputeLensPlacement(c.layout, c.pointer);
+        EXPECT_EQ(got.lens, c.lens) << "row " << i << " (" << c.what << "): lens " << got.lens.left << ","
+                                    << got.lens.top << "," << got.lens.right << "," << got.lens.bottom;
+        EXPECT_EQ(got.source, c.source) << "row " << i << " (" << c.what << "): source " << got.source.left << ","
+                                        << got.source.top << "," << got.source.right << "," << got.source.bottom;
+        EXPECT_EQ(got.width, got.lens.Width()) << "row " << i;
+        EXPECT_EQ(got.height, got.lens.Height()) << "row " << i;
+    }
+}
+
+TEST(LensGeometry, FullScreenSourceSlidesAcrossTheScreen) {
+    // Moving the pointer from edge to edge moves the source from edge to edge, never outside.
+    LensLayout layout = FullScreen(4.0f, 1280, 800);
+    int previousLeft = -1;
+    for (int x = 0; x < 1280; x += 7) {
+        LensPlacement got = ComputeLensPlacement(layout, {x, 400});
+        ASSERT_GE(got.source.left, 0) << "x " << x;
+        ASSERT_LE(got.source.right, 1280) << "x " << x;
+        ASSERT_GE(got.source.left, previousLeft) << "x " << x;
+        previousLeft = got.source.left;
+    }
+    EXPECT_EQ(ComputeLensPlacement(layout, {1279, 799}).source.right, 1279);
+}
+
+struct SizeCase {
+    int cx, cy, screenW, screenH;
+    int wantCx, wantCy;
+};
+
+TEST(LensGeometry, SizeLimitsTable) {
+    const SizeCase cases[] = {
+        {1001, 149, 1920, 1080, 1000, 150}, {251, 600, 1920, 1080, 250, 600}, {5000, 5000, 1920, 1080, 1920, 1080},
+        {600, 150, 1920, 1080, 600, 150},   {598, 153, 1280, 800, 596, 152},  {247, 147, 1280, 800, 250, 150},
+        // A screen smaller than the minimum still gets the minimum.
+        {600, 600, 200, 100, 250, 150},     {1283, 803, 1280, 800, 1280, 800},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const SizeCase& c = cases[i];
+        LensSize got = LimitLensSize(c.cx, c.cy, c.screenW, c.screenH);
+        EXPECT_EQ(got.cx, c.wantCx) << "row " << i;
+        EXPECT_EQ(got.cy, c.wantCy) << "row " << i;
+    }
+}
+
+struct StepCase {
+    float zoom;
+    int direction;
+    float want;
+};
+
+TEST(LensGeometry, StepZoomStaysWithinOneAndSixteen) {
+    const StepCase cases[] = {
+        {16.0f, +1, 16.0f}, {15.5f, +1, 16.0f}, {2.0f, +1, 3.0f}, {1.33f, -1, 1.0f}, {1.0f, -1, 1.0f},
+        {2.0f, -1, 1.0f},   {0.5f, +1, 1.5f},   {0.5f, -1, 1.0f}, {3.0f, 0, 2.0f},   {20.0f, +1, 16.0f},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_FLOAT_EQ(SteppedZoom(cases[i].zoom, cases[i].direction), cases[i].want) << "row " << i;
+    }
+}
+
+struct InputCase {
+    float zoom;
+    ZoomInput input;
+    bool handled;
+    float want;
+};
+
+TEST(LensGeometry, ZoomInputTable) {
+    const InputCase cases[] = {
+        {2.0f, ZoomInput::StepIn, true, 3.0f},
+        {16.0f, ZoomInput::StepIn, true, 16.0f},
+        {1.33f, ZoomInput::StepOut, true, 1.0f},
+        {7.0f, ZoomInput::Digit1, true, 1.0f},
+        {1.0f, ZoomInput::Digit9, true, 9.0f},
+        {4.0f, ZoomInput::Digit5, true, 5.0f},
+        {4.0f, ZoomInput::KeyQ, true, 1.33f},
+        {4.0f, ZoomInput::KeyW, true, 1.66f},
+        {15.0f, ZoomInput::KeypadPlus, true, 16.0f},
+        {16.0f, ZoomInput::KeypadPlus, false, 16.0f},
+        {3.0f, ZoomInput::KeypadMinus, true, 2.0f},
+        {2.0f, ZoomInput::KeypadMinus, false, 2.0f},  // the keypad stops at 2
+        {2.0f, ZoomInput::WheelDown, true, 1.0f},     // the wheel goes down to 1
+        {1.0f, ZoomInput::WheelDown, false, 1.0f},
+        {16.0f, ZoomInput::WheelUp, false, 16.0f},
+        {9.0f, ZoomInput::WheelUp, true, 10.0f},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ZoomChange got = ZoomAfterInput(cases[i].zoom, cases[i].input);
+        EXPECT_EQ(got.handled, cases[i].handled) << "row " << i;
+        EXPECT_FLOAT_EQ(got.zoom, cases[i].want) << "row " << i;
+    }
+}
+
+TEST(LensGeometry, WheelAndScrollCodes) {
+    struct Row {
+        bool wheel;
+        int value;
+        bool any;
+        ZoomInput input;
+    };
+    const Row rows[] = {
+        {true, 120, true, ZoomInput::WheelUp},    {true, -120, true, ZoomInput::WheelDown},
+        {true, 0, false, ZoomInput::WheelUp},     {false, 0, true, ZoomInput::WheelDown},  // SB_LINEUP
+        {false, 2, true, ZoomInput::WheelDown},  // SB_PAGEUP
+        {false, 1, true, ZoomInput::WheelUp},     // SB_LINEDOWN
+        {false, 3, true, ZoomInput::WheelUp},     // SB_PAGEDOWN
+        {false, 5, false, ZoomInput::WheelUp},    // SB_THUMBTRACK
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        ZoomInput input = ZoomInput::StepIn;
+        bool any = rows[i].wheel ? WheelZoomInput(static_cast<short>(rows[i].value), input)
+                                 : ScrollZoomInput(rows[i].value, input);
+        EXPECT_EQ(any, rows[i].any) << "row " << i;
+        if (any) EXPECT_EQ(input, rows[i].input) << "row " << i;
+    }
+}
+
+}  // namespace
