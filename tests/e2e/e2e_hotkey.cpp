@@ -59,12 +59,32 @@ protected:
         return lens && IsVisible(lens);
     }
 
-    // Whether the lens answers the show/hide command at all; leaves it hidden.
+    // Presses a modifier and waits until the system has taken it: the program's hook answers for
+    // every event before the event counts, so a key pressed at once after might be judged first.
+    static void Hold(WORD key) {
+        KeyDown(key);
+        EXPECT_TRUE(WaitFor([key] { return KeyHeld(key); }, 15s)) << "key " << key;
+    }
+
+    // Waits until the program's thread has handled everything before: hiding a window can hold
+    // it for a while under Wine without a window manager, and key events wait for its hook.
+    bool WaitIdle() const {
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutW(m_main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result) != 0;
+    }
+
+    // Waits for the lens to be shown or hidden, and for the program to be idle again after it.
+    bool LensBecomes(bool shown) const {
+        return WaitFor([&] { return LensShown() == shown; }, 5s) && WaitIdle() && LensShown() == shown;
+    }
+
+    // Whether the lens answers the show/hide command at all; leaves it hidden and the test's
+    // window focused.
     bool LensWorks() {
         PostCommand(m_main, kShowHide);
-        if (!WaitFor([&] { return LensShown(); }, 5s)) return false;
+        if (!LensBecomes(true)) return false;
         PostCommand(m_main, kShowHide);
-        return WaitFor([&] { return !LensShown(); }, 5s);
+        return LensBecomes(false) && m_keys.Focus();
     }
 
     // Whether the program writes its settings file (the language choice is harmless to store).
@@ -101,7 +121,7 @@ TEST_F(Hotkey, LeftWindowsEscapeTogglesTheLensOnceAndReleasesTheWindowsKey) {
     const bool lens = LensWorks();
     for (int press = 0; press < 2; ++press) {
         m_keys.Clear();
-        KeyDown(VK_LWIN);
+        Hold(VK_LWIN);
         KeyDown(VK_ESCAPE);
         // The hook releases the Windows key itself, while it is still physically down.
         EXPECT_TRUE(WaitFor([] { return !KeyHeld(VK_LWIN); }, 5s)) << "press " << press;
@@ -110,7 +130,7 @@ TEST_F(Hotkey, LeftWindowsEscapeTogglesTheLensOnceAndReleasesTheWindowsKey) {
         ASSERT_TRUE(m_keys.Sync()) << "press " << press;
         EXPECT_EQ(m_keys.Downs(VK_ESCAPE), 0) << "press " << press;  // swallowed
         EXPECT_FALSE(KeyHeld(VK_LWIN)) << "press " << press;
-        if (lens) EXPECT_EQ(LensShown(), press == 0) << "press " << press;
+        if (lens) EXPECT_TRUE(LensBecomes(press == 0)) << "press " << press;
     }
     if (!lens) GTEST_SKIP() << "the lens does not show yet; key handling checked, lens toggling not";
 }
@@ -123,8 +143,8 @@ TEST_F(Hotkey, ChangedHotkeyWorksAtOnceAndTheOldOneNoLongerDoes) {
     if (settings) EXPECT_EQ(ReadIni(m_ini, L"Program", L"hk_new"), L"Ctrl-Alt+F12");
 
     m_keys.Clear();
-    KeyDown(VK_LCONTROL);
-    KeyDown(VK_LMENU);
+    Hold(VK_LCONTROL);
+    Hold(VK_LMENU);
     KeyDown(VK_F12);
     EXPECT_TRUE(WaitFor([] { return !KeyHeld(VK_LCONTROL) && !KeyHeld(VK_LMENU); }, 5s));
     KeyUp(VK_F12);
@@ -132,18 +152,18 @@ TEST_F(Hotkey, ChangedHotkeyWorksAtOnceAndTheOldOneNoLongerDoes) {
     KeyUp(VK_LCONTROL);
     ASSERT_TRUE(m_keys.Sync());
     EXPECT_EQ(m_keys.Downs(VK_F12), 0);
-    if (lens) EXPECT_TRUE(LensShown());
+    if (lens) EXPECT_TRUE(LensBecomes(true));
 
     // The old hotkey is an ordinary key press now.
     m_keys.Clear();
-    KeyDown(VK_LWIN);
+    Hold(VK_LWIN);
     KeyDown(VK_ESCAPE);
     ASSERT_TRUE(WaitFor([&] { return m_keys.Downs(VK_ESCAPE) == 1; }, 5s));
     EXPECT_TRUE(KeyHeld(VK_LWIN));
     KeyUp(VK_ESCAPE);
     KeyUp(VK_LWIN);
     ASSERT_TRUE(m_keys.Sync());
-    if (lens) EXPECT_TRUE(LensShown());
+    if (lens) EXPECT_TRUE(WaitIdle() && LensShown());
     if (!lens || !settings) GTEST_SKIP() << "lens or settings store not built yet: checked without them";
 }
 
@@ -153,14 +173,14 @@ TEST_F(Hotkey, DisabledNeverFires) {
     ChooseHotkey(7, 50);  // Disabled, ESC
     for (WORD modifier : {VK_LWIN, VK_RWIN, VK_LCONTROL}) {
         m_keys.Clear();
-        KeyDown(modifier);
+        Hold(modifier);
         KeyDown(VK_ESCAPE);
         EXPECT_TRUE(WaitFor([&] { return m_keys.Downs(VK_ESCAPE) == 1; }, 5s)) << modifier;
         EXPECT_TRUE(KeyHeld(modifier)) << modifier;
         KeyUp(VK_ESCAPE);
         KeyUp(modifier);
         ASSERT_TRUE(m_keys.Sync()) << modifier;
-        if (lens) EXPECT_FALSE(LensShown()) << modifier;
+        if (lens) EXPECT_TRUE(WaitIdle() && !LensShown()) << modifier;
     }
     if (!lens) GTEST_SKIP() << "the lens does not show yet; key handling checked, lens not";
 }
@@ -170,14 +190,14 @@ TEST_F(Hotkey, StoredHotkeyIsLoadedAtStart) {
     Start();
     if (!SettingsWork()) GTEST_SKIP() << "the settings store is not built yet";
     m_keys.Clear();
-    KeyDown(VK_LWIN);
+    Hold(VK_LWIN);
     KeyDown(VK_ESCAPE);
     EXPECT_TRUE(WaitFor([&] { return m_keys.Downs(VK_ESCAPE) == 1; }, 5s));
     EXPECT_TRUE(KeyHeld(VK_LWIN));
     KeyUp(VK_ESCAPE);
     KeyUp(VK_LWIN);
     ASSERT_TRUE(m_keys.Sync());
-    EXPECT_FALSE(LensShown());
+    EXPECT_TRUE(WaitIdle() && !LensShown());
 }
 
 TEST_F(Hotkey, LeftWindowsKeypadPlusZoomsInAndTheKeyGoesOn) {
@@ -185,31 +205,40 @@ TEST_F(Hotkey, LeftWindowsKeypadPlusZoomsInAndTheKeyGoesOn) {
     Start();
     const bool lens = LensWorks();
     const bool settings = SettingsWork();
+    auto barShown = [&] {
+        HWND bar = FindWindowOf(L"TheTouchHelper-Class", m_app.Id());
+        return bar && IsVisible(bar);
+    };
+    if (lens) {
+        // Showing the lens gives it the focus: show it first, with its caption gone again, and
+        // give the focus back to the test's window, which then should see the key.
+        PostCommand(m_main, kShowHide);
+        ASSERT_TRUE(LensBecomes(true));
+        EXPECT_TRUE(WaitFor([&] { return !barShown(); }, 10s));
+        ASSERT_TRUE(m_keys.Focus());
+    }
     const std::wstring zoomBefore = ReadIni(m_ini, L"Program", L"zoom");
 
     m_keys.Clear();
-    KeyDown(VK_LWIN);
+    Hold(VK_LWIN);
     KeyDown(VK_ADD);
     EXPECT_TRUE(WaitFor([&] { return m_keys.Downs(VK_ADD) == 1; }, 5s));
     EXPECT_TRUE(WaitFor([] { return !KeyHeld(VK_LWIN); }, 5s));
     KeyUp(VK_ADD);
     KeyUp(VK_LWIN);
     ASSERT_TRUE(m_keys.Sync());
+    // The caption shows in the touch bar, once the touch bar is built.
+    const bool bar = FindWindowOf(L"TheTouchHelper-Class", m_app.Id()) != nullptr;
     if (lens) {
+        if (bar) EXPECT_TRUE(WaitFor(barShown, 5s));  // the new zoom's caption
         EXPECT_TRUE(LensShown());
-        // The zoom caption shows in the touch bar above the lens.
-        EXPECT_TRUE(WaitFor(
-            [&] {
-                HWND bar = FindWindowOf(L"TheTouchHelper-Class", m_app.Id());
-                return bar && IsVisible(bar);
-            },
-            5s));
     }
     if (lens && settings) {
         EXPECT_TRUE(WaitFor([&] { return ReadIni(m_ini, L"Program", L"zoom") != zoomBefore; }, 5s))
             << "zoom stayed " << std::string(zoomBefore.begin(), zoomBefore.end());
     }
-    if (!lens || !settings) GTEST_SKIP() << "lens or settings store not built yet: checked without them";
+    if (!lens || !settings || !bar)
+        GTEST_SKIP() << "lens, touch bar or settings store not built yet: checked without them";
 }
 
 }  // namespace
