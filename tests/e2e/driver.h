@@ -86,7 +86,8 @@ public:
     int Ups(WORD key) const;
     void Clear();
     // Focuses the window, presses and releases a key nobody else uses, and waits until it arrived:
-    // every key event injected before has then been handled.
+    // every key event injected before has then been handled, and so has the focus change (under
+    // Wine it resets the keys held from the X keyboard, which knows nothing of injected ones).
     bool Sync(Millis deadline = 5000ms);
 
 private:

@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(m_app.Start(ProgramPath(), L"-bg \"ini_path=" + m_ini + L"\""));
         m_main = WaitForWindow(L"Optivane", m_app.Id(), 10s);
         ASSERT_NE(m_main, nullptr);
-        ASSERT_TRUE(m_keys.Focus());
+        ASSERT_TRUE(m_keys.Sync());
     }
 
     bool LensShown() const {
@@ -84,7 +84,7 @@ protected:
         PostCommand(m_main, kShowHide);
         if (!LensBecomes(true)) return false;
         PostCommand(m_main, kShowHide);
-        return LensBecomes(false) && m_keys.Focus();
+        return LensBecomes(false) && m_keys.Sync();
     }
 
     // Whether the program writes its settings file (the language choice is harmless to store).
@@ -106,7 +106,7 @@ protected:
         SendDlgItemMessageW(dialog, 1003, CB_SETCURSEL, static_cast<WPARAM>(key), 0);
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, 10s));
-        ASSERT_TRUE(m_keys.Focus());
+        ASSERT_TRUE(m_keys.Sync());
     }
 
     std::wstring m_folder;
@@ -215,7 +215,7 @@ TEST_F(Hotkey, LeftWindowsKeypadPlusZoomsInAndTheKeyGoesOn) {
         PostCommand(m_main, kShowHide);
         ASSERT_TRUE(LensBecomes(true));
         EXPECT_TRUE(WaitFor([&] { return !barShown(); }, 10s));
-        ASSERT_TRUE(m_keys.Focus());
+        ASSERT_TRUE(m_keys.Sync());
     }
     const std::wstring zoomBefore = ReadIni(m_ini, L"Program", L"zoom");
 
