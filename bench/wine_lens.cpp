@@ -1,75 +1,77 @@
-// CPU time of the lens refresh under Wine: the program's own CPU time (GetProcessTimes) over a few
-// seconds with the lens shown and the pointer at rest, per refresh and as a share of one core.
+// CPU time of the lens refresh under Wine, measured in this process with the program's own lens
+// (the process's CPU time is only reliable for the process itself there). Pointer at rest over a
+// test pattern; the X server's share of the drawing is not included.
 #include <cstdio>
-#include <string>
 
 #include "driver.h"
+#include "magnifier/lens.h"
 
 using namespace e2e;
 
 namespace {
 
-double CpuMs(HANDLE process) {
+double CpuMs() {
     FILETIME created, ended, kernel, user;
-    if (!GetProcessTimes(process, &created, &ended, &kernel, &user)) return 0;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) return 0;
     auto ms = [](const FILETIME& t) {
         return (static_cast<unsigned long long>(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 10000.0;
     };
     return ms(kernel) + ms(user);
 }
 
-void Settle(HWND window) {
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+double WallMs() {
+    LARGE_INTEGER freq, now;
+    QueryPerformanceFrequency(&freq);
+    QueryPerformanceCounter(&now);
+    return now.QuadPart * 1000.0 / freq.QuadPart;
 }
 
-// Measures `seconds` of the running program; prints CPU per 20 ms refresh and the core share.
-void Measure(const char* what, HANDLE process, double seconds) {
-    LARGE_INTEGER freq, t0, t1;
-    QueryPerformanceFrequency(&freq);
-    double c0 = CpuMs(process);
-    QueryPerformanceCounter(&t0);
-    WaitFor([] { return false; }, Millis(static_cast<int>(seconds * 1000)), 50ms);
-    QueryPerformanceCounter(&t1);
-    double cpu = CpuMs(process) - c0;
-    double wall = (t1.QuadPart - t0.QuadPart) * 1000.0 / freq.QuadPart;
-    // The refresh timer restarts after each refresh: period = 20 ms + the refresh's own time.
-    double perRefresh = wall > cpu ? 20.0 * cpu / (wall - cpu) : cpu;
-    std::printf("%-44s cpu %.1f ms in %.0f ms: %.2f ms per refresh (estimated), %.1f %% of a core\n", what, cpu,
-                wall, perRefresh, 100.0 * cpu / wall);
+void Prepare(int mode, int fullScreen) {
+    g_lens.Hide();
+    g_lens.m_fullScreen = fullScreen;
+    g_lens.SetMode(mode);
+    g_lens.Show();
+    for (int i = 0; i < 20; ++i) g_lens.Tick(1);
+}
+
+// Refreshes back to back: CPU and wall time per refresh.
+void PerRefresh(const char* what, int mode, int fullScreen, int count) {
+    Prepare(mode, fullScreen);
+    const double c0 = CpuMs(), w0 = WallMs();
+    for (int i = 0; i < count; ++i) g_lens.Tick(1);
+    const double cpu = CpuMs() - c0, wall = WallMs() - w0;
+    std::printf("%-48s %.2f ms CPU, %.2f ms wall per refresh (%d refreshes)\n", what, cpu / count, wall / count,
+                count);
+}
+
+// The lens as the program runs it, on its timer: the share of one core over `seconds`.
+void AtRest(const char* what, int mode, double seconds) {
+    Prepare(mode, 0);
+    const double c0 = CpuMs(), w0 = WallMs();
+    // A plain message loop, as the program's, until a timer of our own ends it.
+    const UINT_PTR end = SetTimer(nullptr, 0, static_cast<UINT>(seconds * 1000), nullptr);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == end) break;
+        DispatchMessageW(&msg);
+    }
+    KillTimer(nullptr, end);
+    const double cpu = CpuMs() - c0, wall = WallMs() - w0;
+    std::printf("%-48s %.2f %% of a core (%.0f ms CPU in %.0f ms)\n", what, 100.0 * cpu / wall, cpu, wall);
 }
 
 }  // namespace
 
 int wmain() {
-    std::wstring folder = MakeTempFolder(L"benchlens");
-    std::wstring args = L"-bg \"ini_path=" + folder + L"\\bench.ini\"";
-    PatternWindow pattern(RECT{0, 0, 1280, 800});
+    PatternWindow pattern(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
     MovePointer(640, 400);
-    struct Run {
-        const char* what;
-        unsigned mode;
-        bool fullScreen;
-    } runs[] = {
-        {"mode 1, GDI path, 600 x 150, zoom 2:", 32780, false},
-        {"mode 1, GDI path, full screen, zoom 2:", 32780, true},
-        {"mode 0, pointer at rest:", 32779, false},
-    };
-    for (const Run& run : runs) {
-        Process app;
-        if (!app.Start(ProgramPath(), args)) return 1;
-        HWND main = WaitForWindow(L"Optivane", app.Id(), 20s);
-        HWND lens = WaitForWindow(L"RealTimeMagnifier1", app.Id(), 20s);
-        if (!main || !lens) return 1;
-        PostMessageW(main, WM_COMMAND, run.mode, 0);
-        PostMessageW(main, WM_COMMAND, run.fullScreen ? 32791 : 32773, 0);
-        WaitFor([&] { return IsVisible(lens); }, 10s);
-        Settle(main);
-        Measure(run.what, app.Handle(), 1.0);  // warm-up
-        Measure(run.what, app.Handle(), 4.0);
-        PostMessageW(main, WM_COMMAND, 105, 0);
-        app.WaitExit(10s);
-    }
-    RemoveTree(folder);
+    HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    if (!g_lens.Create(700, 300, 2.0f, owner)) return 1;
+    PerRefresh("mode 1, GDI path, 600 x 150, zoom 2:", 1, 0, 500);
+    PerRefresh("mode 1, GDI path, full screen, zoom 2:", 1, 1, 200);
+    PerRefresh("mode 0, 600 x 150, zoom 2, forced refresh:", 0, 0, 500);
+    AtRest("mode 0, pointer at rest, on the 20 ms timer:", 0, 5.0);
+    AtRest("mode 1, pointer at rest, on the 20 ms timer:", 1, 5.0);
+    g_lens.Hide();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "lang/lzari.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -20,18 +21,17 @@ void LZARI::StartModel() noexcept {
     m_positionCum[N] = 0;
     for (int i = N; i >= 1; i--) m_positionCum[i - 1] = static_cast<uint16_t>(m_positionCum[i] + 10000 / (i + 200));
 
-    // For each run of 2^kGuideShift targets, the indices where their bisection can end: the
-    // distribution is fixed, so most position searches take three or four steps instead of twelve.
+    // For each run of 2^kGuideShift targets, the first index where their search can end (that of
+    // the highest). The distribution is fixed and its steps are at least 2, so a run of 8 targets
+    // ends at one of at most 5 indices: the search then takes four comparisons.
+    static_assert(kGuideShift == 3 && 10000 / (N + 200) >= 2);
     uint32_t total = m_positionCum[0];
     int answer = N;  // first index with m_positionCum[index] <= target, for target going up
     for (uint32_t bucket = 0; bucket <= (total - 1) >> kGuideShift; bucket++) {
-        uint32_t lowest = bucket << kGuideShift;
-        uint32_t highest = lowest + (1u << kGuideShift) - 1;
+        uint32_t highest = (bucket << kGuideShift) + (1u << kGuideShift) - 1;
         if (highest > total - 1) highest = total - 1;
-        while (answer > 1 && m_positionCum[answer - 1] <= lowest) answer--;
-        int last = answer;
         while (answer > 1 && m_positionCum[answer - 1] <= highest) answer--;
-        m_positionGuide[bucket] = {static_cast<uint16_t>(answer), static_cast<uint16_t>(last - answer + 1)};
+        m_positionGuide[bucket] = static_cast<uint16_t>(answer);
     }
 }
 
@@ -56,11 +56,28 @@ void LZARI::UpdateModel(int sym) noexcept {
         m_charToSym[chSym] = static_cast<int16_t>(i);
     }
     m_symFreq[i]++;
-    // Counting up lets the compiler add to many entries at once.
-    for (int j = 0; j < i; j++) m_symCum[j]++;
+    // Adds 1 to the entries below i in whole groups of 32 with a mask: the compiler makes each
+    // group a few vector steps, and a loop whose length is mostly one group is rarely mispredicted
+    // (one entry at a time, its end was mispredicted about twice per symbol). The last group ends
+    // within the padded array.
+    static_assert((N_CHAR + 31) / 32 * 32 <= sizeof m_symCum / sizeof m_symCum[0]);
+    for (int j = 0; j < i; j += 32) {
+        uint16_t* group = m_symCum + j;
+        const auto below = static_cast<uint16_t>(std::min(i - j, 32));
+        for (uint16_t k = 0; k < 32; k++) group[k] = static_cast<uint16_t>(group[k] + (k < below ? 1 : 0));
+    }
 }
 
 namespace {
+
+// The total of the fixed position distribution, position_cum[0]. Known when compiling, so the
+// divisions by it in the position step become multiplications.
+constexpr uint32_t PositionTotal() {
+    uint32_t total = 0;
+    for (int i = LZARI::N; i >= 1; i--) total += 10000 / (i + 200);
+    return total;
+}
+constexpr uint32_t kPositionTotal = PositionTotal();
 
 // The coder's registers and the bit reader, kept in locals while a block is decoded: the output
 // goes through byte pointers, which would otherwise force every member back to memory.
@@ -73,15 +90,28 @@ struct CoderState {
     const uint8_t* next;
     const uint8_t* end;
 
-    // The next count (at most 32) bits of the stream, first bit highest. Past the end of the block
-    // every bit reads as 1, as a file reader sees at its end.
-    uint32_t TakeBits(uint32_t count) noexcept {
-        if (count == 0) return 0;
-        while (bitCount < count) {
+    // Tops the buffer up to at least 56 valid bits. Eight bytes are loaded at once while the block
+    // has them; near its end one byte at a time. Past the end of the block every bit reads as 1,
+    // as a file reader sees at its end.
+    void Refill() noexcept {
+        if (end - next >= 8) {
+            uint64_t word = 0;
+            for (int k = 0; k < 8; k++) word = word << 8 | next[k];  // big-endian load
+            bits |= word >> bitCount;
+            next += (63 - bitCount) >> 3;
+            bitCount |= 56;
+            return;
+        }
+        while (bitCount < 56) {
             uint64_t byte = next < end ? *next++ : 0xFFu;
             bits |= byte << (56 - bitCount);
             bitCount += 8;
         }
+    }
+
+    // The next count (1 to 17) bits of the stream, first bit highest.
+    uint32_t TakeBits(uint32_t count) noexcept {
+        Refill();
         auto taken = static_cast<uint32_t>(bits >> (64 - count));
         bits <<= count;
         bitCount -= count;
@@ -111,6 +141,17 @@ struct CoderState {
         high = newTop + 1;
     }
 
+    // The same with scale = range / total in IEEE doubles, worked out while the symbol is searched:
+    // a multiplication instead of a division after the search. cum * scale is within 2^-34 of
+    // range * cum / total (at most 2^17), whose fraction is 0 or at least 2^-15 short of the next
+    // whole number (total < 2^15); adding 2^-20 before truncating gives exactly the quotient
+    // rounded down.
+    void NarrowScaled(double scale, uint32_t cumHigh, uint32_t cumLow) noexcept {
+        high = low + static_cast<uint32_t>(cumHigh * scale + 0x1p-20);
+        low += static_cast<uint32_t>(cumLow * scale + 0x1p-20);
+        Renormalise();
+    }
+
     // Narrows the interval to [cumLow, cumHigh) of total and reads the bits that became fixed.
     void Narrow(uint32_t range, uint32_t cumHigh, uint32_t cumLow, uint32_t total) noexcept {
         high = low + range * cumHigh / total;
@@ -119,17 +160,15 @@ struct CoderState {
     }
 };
 
-// The first index i in first .. first + count - 1 with cum[i] <= target, for cumulative frequencies
-// that fall strictly, when the answer lies in that range. Bisection with a conditional move instead
-// of a branch: the branch would be mispredicted half of the time.
-int FirstAtMost(const uint16_t* cum, int first, int count, uint32_t target) noexcept {
-    int base = first;
-    while (count > 1) {
-        int half = count / 2;
-        base = cum[base + half - 1] > target ? base + half : base;
-        count -= half;
-    }
-    return base;
+// How many of cum[base + Stride], cum[base + 2 * Stride], ... cum[base + Count * Stride] lie above
+// target = scaled / range (rounded down). Comparing cum * range > scaled gives the same answer
+// without the division (cum < 2^15 and range <= 2^17, so the product fits), and the comparisons of
+// one call do not depend on each other.
+template <int Stride, int Count>
+int CountAbove(const uint16_t* cum, int base, uint32_t scaled, uint32_t range) noexcept {
+    int above = 0;
+    for (int j = 1; j <= Count; j++) above += cum[base + j * Stride] * range > scaled ? 1 : 0;
+    return above;
 }
 
 }  // namespace
@@ -175,12 +214,16 @@ void LZARI::Decode() noexcept {
         // A character: the first symbol whose cumulative frequency is not above the target.
         uint32_t range = coder.high - coder.low;
         uint32_t total = m_symCum[0];
-        uint32_t target = ((coder.value - coder.low + 1) * total - 1) / range;
-        // The model keeps symbols sorted by falling frequency, so the answer is mostly one of the
-        // first eight: look there first.
-        int sym = m_symCum[8] <= target ? FirstAtMost(m_symCum, 1, 8, target)
-                                        : FirstAtMost(m_symCum, 9, N_CHAR - 8, target);
-        coder.Narrow(range, m_symCum[sym - 1], m_symCum[sym], total);
+        uint32_t scaled = (coder.value - coder.low + 1) * total - 1;  // target = scaled / range
+        const double scale = range / static_cast<double>(total);
+        // The cumulative frequencies fall strictly, so the symbol is one more than the count of
+        // those above the target: counted in steps of 64, 8 and 1, with no branch (the entries
+        // past the last symbol are 0).
+        int below = 64 * CountAbove<64, 4>(m_symCum, 0, scaled, range);
+        below += 8 * CountAbove<8, 7>(m_symCum, below, scaled, range);
+        below += CountAbove<1, 7>(m_symCum, below, scaled, range);
+        int sym = below + 1;
+        coder.NarrowScaled(scale, m_symCum[sym - 1], m_symCum[sym]);
         int c = m_symToChar[sym];
         UpdateModel(sym);
 
@@ -193,24 +236,28 @@ void LZARI::Decode() noexcept {
             continue;
         }
 
-        // A match: its position, by bisection over the fixed distribution.
+        // A match: its position, from the fixed distribution.
         range = coder.high - coder.low;
-        total = m_positionCum[0];
-        target = ((coder.value - coder.low + 1) * total - 1) / range;
+        total = kPositionTotal;
+        uint32_t target = ((coder.value - coder.low + 1) * total - 1) / range;
         // Targets at or above the total (only from a damaged stream) find position 0, as the first.
         uint32_t key = target < total ? target : total - 1;
-        const PositionRange& guide = m_positionGuide[key >> kGuideShift];
-        int position = FirstAtMost(m_positionCum, guide.first, guide.count, key) - 1;
-        coder.Narrow(range, m_positionCum[position], m_positionCum[position + 1], total);
+        int first = m_positionGuide[key >> kGuideShift];
+        int position = first - 1;  // the entries past position_cum[N] are 0, never above the key
+        for (int j = 0; j < 4; j++) position += m_positionCum[first + j] > key ? 1 : 0;
+        coder.Narrow(range, m_positionCum[position], m_positionCum[position + 1], kPositionTotal);
 
         // The last match may run past the decoded size; it is still copied to its end.
         uint32_t from = (r - static_cast<uint32_t>(position) - 1) & (N - 1);
         auto matchLength = static_cast<uint32_t>(c - 255 + THRESHOLD);
-        if (from + matchLength <= N && r + matchLength <= N && position + 1u >= matchLength &&
-            length + matchLength <= capacity) {
-            // Neither end wraps and source and copy do not overlap: copy in one go.
-            std::memcpy(m_window + r, m_window + from, matchLength);
-            std::memcpy(sink + length, m_window + r, matchLength);
+        // Copied byte by byte, a match reads a byte it wrote itself only when its source starts
+        // less than its length before the write index. Otherwise it gives the source bytes as they
+        // stand: when neither end wraps, they go to the sink and from there into the window in one
+        // go (sink and window never overlap, the source and the write index may).
+        bool readsItself = from < r && r - from < matchLength;
+        if (from + matchLength <= N && r + matchLength <= N && !readsItself && length + matchLength <= capacity) {
+            std::memcpy(sink + length, m_window + from, matchLength);
+            std::memcpy(m_window + r, sink + length, matchLength);
             length += matchLength;
             r = (r + matchLength) & (N - 1);
         } else {

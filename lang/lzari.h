@@ -39,15 +39,15 @@ private:
     int16_t m_charToSym[N_CHAR] = {};
     int16_t m_symToChar[N_CHAR + 1] = {};
     uint16_t m_symFreq[N_CHAR + 1] = {};
-    uint16_t m_symCum[N_CHAR + 1] = {};
-    uint16_t m_positionCum[N + 1] = {};
-    // Where the search for a position starts, by target / 2^kGuideShift (derived from position_cum).
-    static constexpr int kGuideShift = 5;
-    struct PositionRange {
-        uint16_t first;
-        uint16_t count;
-    };
-    PositionRange m_positionGuide[(MAX_CUM >> kGuideShift) + 1] = {};
+    // Cumulative frequencies, padded to 320 entries for the search's last steps and the update's
+    // groups of 32; the entries past the last symbol stay 0.
+    uint16_t m_symCum[N_CHAR + 6] = {};
+    // The fixed position distribution, with entries past position_cum[N] kept 0 for the search.
+    uint16_t m_positionCum[N + 4] = {};
+    // The first index where the search for a position can end, by target / 2^kGuideShift
+    // (derived from position_cum).
+    static constexpr int kGuideShift = 3;
+    uint16_t m_positionGuide[(MAX_CUM >> kGuideShift) + 1] = {};
     uint32_t m_low = 0;
     uint32_t m_high = Q4;
     uint32_t m_value = 0;

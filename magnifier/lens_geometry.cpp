@@ -60,7 +60,11 @@ void CRevEzid::Tick(int force) {
 
     if (m_mode == 0 && !force && static_cast<double>(m_zoom) == t.lastZoom && reference.x == t.lastPoint.x &&
         reference.y == t.lastPoint.y && m_width == t.lastSize.cx && m_height == t.lastSize.cy) {
-        SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+        // Re-assert the z-order only when some window has come above the lens: a lens at rest
+        // then costs next to nothing.
+        if (GetWindow(m_hwnd, GW_HWNDPREV)) {
+            SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+        }
         SyncTouchBar();
         return;
     }

@@ -9,11 +9,25 @@ void Resolve(HMODULE module, const char* name, Fn& slot) {
     slot = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
+// A system library from the program's folder and the system folders, never from the current
+// folder, where anyone could place a file of that name.
+HMODULE LoadSystemLibrary(const wchar_t* name) {
+    HMODULE module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+    if (module || GetLastError() != ERROR_INVALID_PARAMETER) return module;
+    // Systems without the search flags: the system folder by full path.
+    wchar_t path[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(path, MAX_PATH);
+    if (length == 0 || length + 1 + lstrlenW(name) >= MAX_PATH) return nullptr;
+    lstrcatW(path, L"\\");
+    lstrcatW(path, name);
+    return LoadLibraryW(path);
+}
+
 }  // namespace
 
 void LoadLensApis() {
     LensApis& a = g_lensApis;
-    if (!a.magnification) a.magnification = LoadLibraryW(L"Magnification.dll");
+    if (!a.magnification) a.magnification = LoadSystemLibrary(L"Magnification.dll");
     if (a.magnification && !a.magSetWindowTransform) {
         Resolve(a.magnification, "MagSetWindowTransform", a.magSetWindowTransform);
         Resolve(a.magnification, "MagInitialize", a.magInitialize);
@@ -32,8 +46,10 @@ void LoadLensApis() {
 
 bool LoadFilterListApi() {
     LensApis& a = g_lensApis;
-    if (!a.magSetWindowFilterList) {
-        if (!a.filterModule) a.filterModule = LoadLibraryW(L"Magnification.dll");
+    // Looked for once: a missing library is not searched for again at every refresh.
+    if (!a.magSetWindowFilterList && !a.filterLookedUp) {
+        a.filterLookedUp = true;
+        if (!a.filterModule) a.filterModule = LoadSystemLibrary(L"Magnification.dll");
         if (a.filterModule) Resolve(a.filterModule, "MagSetWindowFilterList", a.magSetWindowFilterList);
     }
     return a.magSetWindowFilterList != nullptr;

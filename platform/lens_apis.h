@@ -38,6 +38,7 @@ struct LensApis {
     DwmIsCompositionEnabledFn dwmIsCompositionEnabled = nullptr;
 
     HMODULE filterModule = nullptr;  // a second reference of its own
+    bool filterLookedUp = false;
     MagSetWindowFilterListFn magSetWindowFilterList = nullptr;
 };
 

@@ -71,7 +71,7 @@ Process::~Process() {
     if (m_process) CloseHandle(m_process);
 }
 
-bool Process::Start(const std::wstring& exe, const std::wstring& arguments) {
+bool Process::Start(const std::wstring& exe, const std::wstring& arguments, const std::wstring& folder) {
     std::wstring commandLine = L"\"" + exe + L"\"";
     if (!arguments.empty()) commandLine += L" " + arguments;
     std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
@@ -79,7 +79,8 @@ bool Process::Start(const std::wstring& exe, const std::wstring& arguments) {
     STARTUPINFOW si{};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(exe.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    if (!CreateProcessW(exe.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &si, &pi))
         return false;
     CloseHandle(pi.hThread);
     if (m_process) CloseHandle(m_process);

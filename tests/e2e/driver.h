@@ -32,8 +32,8 @@ public:
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
 
-    // Starts exe with the command line (the arguments only).
-    bool Start(const std::wstring& exe, const std::wstring& arguments);
+    // Starts exe with the command line (the arguments only), in the given current folder if any.
+    bool Start(const std::wstring& exe, const std::wstring& arguments, const std::wstring& folder = L"");
     bool Running() const;
     // Waits for the exit; the exit code, or -1 when the deadline passed.
     long WaitExit(Millis deadline);

@@ -161,6 +161,31 @@ TEST_F(Lens, ClickHidesInModesZeroAndOneAndFallsThroughInModeTwo) {
     }
 }
 
+TEST_F(Lens, BorderAndFullScreenCommandsChangeTheFrame) {
+    StartProgram(false);
+    ASSERT_TRUE(WaitPlaced({640, 400}, 2.0f, false));
+    auto thickFrame = [&] { return (GetWindowLongW(m_lens, GWL_STYLE) & WS_THICKFRAME) != 0; };
+    EXPECT_TRUE(thickFrame());  // a fresh start has the frame
+    Command(32792);
+    EXPECT_FALSE(thickFrame());
+    EXPECT_TRUE(WaitPlaced({640, 400}, 2.0f, false));
+    Command(32792);
+    EXPECT_TRUE(thickFrame());
+    EXPECT_TRUE(WaitPlaced({640, 400}, 2.0f, false));
+    // Full screen has no frame, and the border command leaves it alone there.
+    Command(kFullScreen);
+    EXPECT_FALSE(thickFrame());
+    EXPECT_TRUE(WaitPlaced({640, 400}, 2.0f, true));
+    // In full screen the command only turns the setting off: the window comes back without frame.
+    Command(32792);
+    EXPECT_FALSE(thickFrame());
+    Command(kFullScreen);
+    EXPECT_TRUE(WaitPlaced({640, 400}, 2.0f, false));
+    EXPECT_FALSE(thickFrame());
+    Command(32792);
+    EXPECT_TRUE(thickFrame());
+}
+
 TEST_F(Lens, CloseOnlyHidesAndExitEndsWithZero) {
     StartProgram(false);
     ASSERT_TRUE(WaitPlaced({640, 400}, 2.0f, false));

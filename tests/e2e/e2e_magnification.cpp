@@ -168,6 +168,20 @@ TEST_F(Magnification, EveryZoomChangeReachesTheControl) {
     EXPECT_GT(m_record->transformCalls, calls + 1);
 }
 
+// A Magnification.dll in the current folder (not the program's) is never loaded.
+TEST_F(Magnification, ALibraryInTheCurrentFolderIsNotLoaded) {
+    ASSERT_TRUE(m_app.Start(ProgramPath(), L"-bg \"ini_path=" + m_folder + L"\\optivane.ini\"", m_folder));
+    m_main = WaitForWindow(L"Optivane", m_app.Id(), 10s);
+    ASSERT_NE(m_main, nullptr);
+    m_lens = WaitForWindow(L"RealTimeMagnifier1", m_app.Id(), 10s);
+    ASSERT_NE(m_lens, nullptr);
+    PostMessageW(m_main, WM_COMMAND, kShowHide, 0);
+    EXPECT_TRUE(WaitFor([&] { return IsVisible(m_lens); }, 5s));
+    EXPECT_EQ(FindWindowExW(m_lens, nullptr, L"Magnifier", nullptr), nullptr);
+    EXPECT_EQ(m_record->initializeCalls, 0);
+    EXPECT_EQ(m_record->filterCalls, 0);
+}
+
 TEST_F(Magnification, ExitReleasesTheApiOnce) {
     StartProgram();
     EXPECT_EQ(m_record->uninitializeCalls, 0);

@@ -1,6 +1,7 @@
 // The LZARI decoder on blocks made by the project's encoder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -73,6 +74,115 @@ Bytes Concat(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
+
+// The decoder as first published, one bit and one byte at a time, with linear searches: what the
+// program's decoder must give for any block, damaged ones included.
+class StepwiseDecoder {
+public:
+    Bytes Decode(const Bytes& block, size_t capacity) {
+        Bytes sink;
+        if (block.size() < 4) return sink;
+        m_block = &block;
+        m_next = 4;
+        uint32_t size = block[0] | block[1] << 8 | block[2] << 16 | static_cast<uint32_t>(block[3]) << 24;
+        if (size == 0) return sink;
+        for (int i = 0; i < 17; i++) m_value = 2 * m_value + NextBit();
+        for (int sym = 314; sym >= 1; sym--) {
+            m_charToSym[sym - 1] = sym;
+            m_symToChar[sym] = sym - 1;
+            m_symFreq[sym] = 1;
+            m_symCum[sym - 1] = m_symCum[sym] + 1;
+        }
+        for (int i = 4096; i >= 1; i--) m_positionCum[i - 1] = m_positionCum[i] + 10000 / (i + 200);
+        uint8_t window[4096] = {};  // the last 60 bytes start as 0, as in a zeroed buffer
+        std::fill(window, window + 4036, uint8_t(' '));
+        uint32_t r = 4036;
+        for (uint32_t count = 0; count < size;) {
+            int sym = Search(m_symCum, 314);
+            Narrow(m_symCum[sym - 1], m_symCum[sym], m_symCum[0]);
+            int c = m_symToChar[sym];
+            Update(sym);
+            uint32_t from = r, length = 1;
+            if (c >= 256) {
+                int position = Search(m_positionCum, 4096) - 1;
+                Narrow(m_positionCum[position], m_positionCum[position + 1], m_positionCum[0]);
+                from = (r - position - 1) & 4095;
+                length = c - 253;
+            } else {
+                window[r] = static_cast<uint8_t>(c);
+            }
+            for (uint32_t k = 0; k < length; k++) {
+                uint8_t byte = window[(from + k) & 4095];
+                if (sink.size() < capacity) sink.push_back(byte);
+                window[r] = byte;
+                r = (r + 1) & 4095;
+            }
+            count += length;
+        }
+        return sink;
+    }
+
+private:
+    uint32_t NextBit() {
+        if ((m_mask >>= 1) == 0) {
+            m_byte = m_next < m_block->size() ? (*m_block)[m_next] : 0xFF;
+            m_next++;
+            m_mask = 0x80;
+        }
+        return (m_byte & m_mask) != 0;
+    }
+    // The first index with cum[index] <= target, looked for from 1 up.
+    int Search(const uint32_t* cum, int last) {
+        uint32_t target = ((m_value - m_low + 1) * cum[0] - 1) / (m_high - m_low);
+        int index = 1;
+        while (index < last && cum[index] > target) index++;
+        return index;
+    }
+    void Narrow(uint32_t cumHigh, uint32_t cumLow, uint32_t total) {
+        uint32_t range = m_high - m_low;
+        m_high = m_low + range * cumHigh / total;
+        m_low += range * cumLow / total;
+        for (;;) {
+            if (m_low >= 0x10000) {
+                m_value -= 0x10000, m_low -= 0x10000, m_high -= 0x10000;
+            } else if (m_low >= 0x8000 && m_high <= 0x18000) {
+                m_value -= 0x8000, m_low -= 0x8000, m_high -= 0x8000;
+            } else if (m_high <= 0x10000) {
+            } else {
+                break;
+            }
+            m_low += m_low;
+            m_high += m_high;
+            m_value = 2 * m_value + NextBit();
+        }
+    }
+    void Update(int sym) {
+        if (m_symCum[0] >= 32767) {
+            uint32_t c = 0;
+            for (int i = 314; i > 0; i--) {
+                m_symCum[i] = c;
+                c += (m_symFreq[i] = (m_symFreq[i] + 1) >> 1);
+            }
+            m_symCum[0] = c;
+        }
+        int i = sym;
+        while (m_symFreq[i] == m_symFreq[i - 1]) i--;
+        if (i < sym) {
+            std::swap(m_symToChar[i], m_symToChar[sym]);
+            m_charToSym[m_symToChar[i]] = i;
+            m_charToSym[m_symToChar[sym]] = sym;
+        }
+        m_symFreq[i]++;
+        while (--i >= 0) m_symCum[i]++;
+    }
+
+    const Bytes* m_block = nullptr;
+    size_t m_next = 0;
+    uint32_t m_byte = 0, m_mask = 0;
+    uint32_t m_low = 0, m_high = 0x20000, m_value = 0;
+    int m_charToSym[314] = {}, m_symToChar[315] = {};
+    uint32_t m_symFreq[315] = {}, m_symCum[315] = {}, m_positionCum[4097] = {};
+};
 
 TEST(Lzari, DecodesWhatTheEncoderMade) {
     const Bytes random4000 = RandomBytes(4000, 1);
@@ -178,6 +288,35 @@ TEST(Lzari, TruncatedBlockStillGivesTheDecodedSize) {
         size_t right = keep > 8 ? text.size() / 4 : 0;
         EXPECT_TRUE(std::equal(text.begin(), text.begin() + static_cast<long>(right), out.bytes.begin()))
             << "kept " << keep;
+    }
+}
+
+TEST(Lzari, DamagedBlocksDecodeAsTheStepwiseDecoderDoes) {
+    // Cut, flipped and random bits drive the decoder through every search result, interval and
+    // copy the coder allows, far matches across the ring's wrap among them.
+    const Bytes text = Concat(Utf16Text(6000), Concat(RandomBytes(3000, 8), Utf16Text(3000)));
+    const Bytes good = Encode(text);
+    std::mt19937 random(9);
+    for (int row = 0; row < 90; row++) {
+        Bytes block = good;
+        uint32_t size = static_cast<uint32_t>(text.size());
+        switch (row % 3) {
+        case 0:
+            block.resize(4 + random() % (good.size() - 4));
+            break;
+        case 1:
+            for (int k = 0; k < 4; k++) block[4 + random() % (block.size() - 4)] ^= static_cast<uint8_t>(1u << random() % 8);
+            break;
+        default:
+            block = RandomBytes(4 + random() % 3000, static_cast<uint32_t>(row));
+            size = random() % 12000;
+            break;
+        }
+        for (int k = 0; k < 4; k++) block[k] = static_cast<uint8_t>(size >> 8 * k);
+        size_t capacity = row % 5 == 0 ? size / 2 : size;
+        Decoded out = Decode(block, capacity);
+        EXPECT_TRUE(out.bytes == StepwiseDecoder().Decode(block, capacity)) << "row " << row;
+        EXPECT_TRUE(out.guardIntact) << "row " << row;
     }
 }
 

@@ -60,7 +60,7 @@ void CALLBACK PollForDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     g_onDialog(dialog);
 }
 
-class HotkeyDialog : public ::testing::Test {
+class ScreenHotkeyDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         std::wstring exe = ProgramFile();
@@ -154,7 +154,7 @@ struct TemplateItem {
     std::wstring text;
 };
 
-TEST_F(HotkeyDialog, TemplateInTheProgramsResources) {
+TEST_F(ScreenHotkeyDialog, TemplateInTheProgramsResources) {
     HRSRC found = FindResourceW(m_module, MAKEINTRESOURCEW(IDD_HOTKEY), MAKEINTRESOURCEW(5));  // RT_DIALOG
     ASSERT_NE(found, nullptr);
     const auto* dialog = static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(m_module, found)));
@@ -199,7 +199,7 @@ TEST_F(HotkeyDialog, TemplateInTheProgramsResources) {
     }
 }
 
-TEST_F(HotkeyDialog, ListsInTheirOrderAndTheDefaultSelection) {
+TEST_F(ScreenHotkeyDialog, ListsInTheirOrderAndTheDefaultSelection) {
     std::vector<std::wstring> modifiers;
     std::vector<std::wstring> keys;
     int modifier = -2;
@@ -237,7 +237,7 @@ TEST_F(HotkeyDialog, ListsInTheirOrderAndTheDefaultSelection) {
     EXPECT_EQ(Stored(), L"<absent>");
 }
 
-TEST_F(HotkeyDialog, PreselectsTheStoredHotkey) {
+TEST_F(ScreenHotkeyDialog, PreselectsTheStoredHotkey) {
     if (!SettingsStoreReads()) GTEST_SKIP() << "the settings store does not read the file yet";
     struct Case {
         const wchar_t* stored;
@@ -271,7 +271,7 @@ TEST_F(HotkeyDialog, PreselectsTheStoredHotkey) {
     }
 }
 
-TEST_F(HotkeyDialog, OkStoresTheChoiceAndChangesTheLiveHotkeyAtOnce) {
+TEST_F(ScreenHotkeyDialog, OkStoresTheChoiceAndChangesTheLiveHotkeyAtOnce) {
     struct Case {
         const wchar_t* stored;
         int modifier;  // -1: leave the preselection
@@ -307,7 +307,7 @@ TEST_F(HotkeyDialog, OkStoresTheChoiceAndChangesTheLiveHotkeyAtOnce) {
     }
 }
 
-TEST_F(HotkeyDialog, CancelChangesNothing) {
+TEST_F(ScreenHotkeyDialog, CancelChangesNothing) {
     Store(L"Ctrl+F1");
     ApplyStoredHotkey(L"Ctrl+F1", m_owner, g_hotkey);
     const HotkeyBinding before = g_hotkey;

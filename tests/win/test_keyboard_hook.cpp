@@ -19,7 +19,7 @@ LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-class KeyboardHook : public ::testing::Test {
+class ScreenKeyboardHook : public ::testing::Test {
 protected:
     void SetUp() override {
         WNDCLASSW wc{};
@@ -69,7 +69,7 @@ protected:
     HotkeyBinding m_savedHotkey;
 };
 
-TEST_F(KeyboardHook, EventsAndWhatBecomesOfThem) {
+TEST_F(ScreenKeyboardHook, EventsAndWhatBecomesOfThem) {
     struct Case {
         std::initializer_list<int> held;
         int code;

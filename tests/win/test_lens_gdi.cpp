@@ -1,0 +1,65 @@
+// The lens's refreshes release every GDI object they make: counted as the room left in the
+// process's GDI handle table (GetGuiResources answers 0 under Wine), before and after.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <vector>
+
+#include "magnifier/lens.h"
+
+namespace {
+
+// How many more GDI objects the process can make: filled with brushes until creation fails.
+int FreeGdiSlots() {
+    std::vector<HBRUSH> brushes;
+    brushes.reserve(70000);
+    for (;;) {
+        HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+        if (!brush) break;
+        brushes.push_back(brush);
+        if (brushes.size() > 1000000) break;
+    }
+    for (HBRUSH brush : brushes) DeleteObject(brush);
+    return static_cast<int>(brushes.size());
+}
+
+TEST(ScreenLensGdi, TwoThousandRefreshesLeakNoObject) {
+    // One lens per process: made by whichever test comes first.
+    if (!g_lens.m_hwnd) {
+        HWND owner =
+            CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        g_lens.Create(700, 300, 2.0f, owner);
+    }
+    ASSERT_NE(g_lens.m_hwnd, nullptr);
+    ASSERT_EQ(g_lens.Show(), 1);
+    for (int i = 0; i < 20; ++i) g_lens.Tick(1);  // first-use allocations settle
+
+    // 2000 refreshes over the paths of the picture: the still picture, the live copy, full screen.
+    const struct {
+        int mode;
+        int fullScreen;
+        int refreshes;
+    } rows[] = {{0, 0, 800}, {1, 0, 800}, {1, 1, 400}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        g_lens.Hide();
+        g_lens.m_fullScreen = rows[i].fullScreen;
+        g_lens.SetMode(rows[i].mode);
+        g_lens.Show();
+        g_lens.Tick(1);
+        const int before = FreeGdiSlots();
+        ASSERT_GT(before, 100) << "row " << i;
+        for (int n = 0; n < rows[i].refreshes; ++n) {
+            if (n % 100 == 0) SetCursorPos(300 + n % 700, 300 + n % 300);
+            g_lens.Tick(1);  // a full refresh, also where the pointer has not moved
+        }
+        for (int n = 0; n < 2; ++n) {
+            g_lens.Hide();
+            g_lens.Show();
+        }
+        EXPECT_EQ(FreeGdiSlots(), before) << "row " << i;
+    }
+    g_lens.Hide();
+    g_lens.m_fullScreen = 0;
+}
+
+}  // namespace
