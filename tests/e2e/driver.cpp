@@ -222,6 +222,79 @@ void PressKeys(std::initializer_list<WORD> keys) {
     for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) KeyUp(*it);
 }
 
+bool KeyHeld(WORD key) {
+    return (GetAsyncKeyState(key) & 0x8000) != 0;
+}
+
+KeyWindow::~KeyWindow() {
+    if (m_window) DestroyWindow(m_window);
+}
+
+bool KeyWindow::Create() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = L"E2EKeyWindow";
+    RegisterClassW(&wc);
+    m_window = CreateWindowExW(0, wc.lpszClassName, L"keys", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 200,
+                               120, nullptr, nullptr, wc.hInstance, this);
+    return m_window && Focus();
+}
+
+bool KeyWindow::Focus() {
+    if (!m_window) return false;
+    SetForegroundWindow(m_window);
+    SetActiveWindow(m_window);
+    SetFocus(m_window);
+    return WaitFor([this] { return GetForegroundWindow() == m_window && GetFocus() == m_window; }, 5000ms);
+}
+
+int KeyWindow::Downs(WORD key) const {
+    return m_downs[key & 0xFF];
+}
+
+int KeyWindow::Ups(WORD key) const {
+    return m_ups[key & 0xFF];
+}
+
+void KeyWindow::Clear() {
+    for (int i = 0; i < 256; ++i) m_downs[i] = m_ups[i] = 0;
+}
+
+bool KeyWindow::Sync(Millis deadline) {
+    constexpr WORD kSentinel = VK_F24;
+    if (!Focus()) return false;
+    const int before = Ups(kSentinel);
+    PressKeys({kSentinel});
+    return WaitFor([&] { return Ups(kSentinel) > before; }, deadline);
+}
+
+LRESULT CALLBACK KeyWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<KeyWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (self) ++self->m_downs[wParam & 0xFF];
+        return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (self) ++self->m_ups[wParam & 0xFF];
+        return 0;  // no menu mode on a lone Alt release
+    case WM_SYSCHAR:
+    case WM_SYSCOMMAND:
+        if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) != SC_KEYMENU) break;
+        return 0;
+    case WM_NCDESTROY: SetWindowLongPtrW(window, GWLP_USERDATA, 0); break;
+    default: break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
 COLORREF ScreenPixel(int x, int y) {
     HDC screen = GetDC(nullptr);
     COLORREF c = GetPixel(screen, x, y);
