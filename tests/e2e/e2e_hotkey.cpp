@@ -78,8 +78,7 @@ protected:
         return WaitFor([&] { return LensShown() == shown; }, 5s) && WaitIdle() && LensShown() == shown;
     }
 
-    // Whether the lens answers the show/hide command at all; leaves it hidden and the test's
-    // window focused.
+    // The lens answers the show/hide command; leaves it hidden and the test's window focused.
     bool LensWorks() {
         PostCommand(m_main, kShowHide);
         if (!LensBecomes(true)) return false;
@@ -87,7 +86,7 @@ protected:
         return LensBecomes(false) && m_keys.Sync();
     }
 
-    // Whether the program writes its settings file (the language choice is harmless to store).
+    // The program writes its settings file (the language choice is harmless to store).
     bool SettingsWork() {
         PostCommand(m_main, kEnglish);
         return WaitFor([&] { return ReadIni(m_ini, L"Program", L"lng") == L"1"; }, 3s);
@@ -118,7 +117,7 @@ protected:
 
 TEST_F(Hotkey, LeftWindowsEscapeTogglesTheLensOnceAndReleasesTheWindowsKey) {
     Start();
-    const bool lens = LensWorks();
+    ASSERT_TRUE(LensWorks());
     for (int press = 0; press < 2; ++press) {
         m_keys.Clear();
         Hold(VK_LWIN);
@@ -130,17 +129,16 @@ TEST_F(Hotkey, LeftWindowsEscapeTogglesTheLensOnceAndReleasesTheWindowsKey) {
         ASSERT_TRUE(m_keys.Sync()) << "press " << press;
         EXPECT_EQ(m_keys.Downs(VK_ESCAPE), 0) << "press " << press;  // swallowed
         EXPECT_FALSE(KeyHeld(VK_LWIN)) << "press " << press;
-        if (lens) EXPECT_TRUE(LensBecomes(press == 0)) << "press " << press;
+        EXPECT_TRUE(LensBecomes(press == 0)) << "press " << press;
     }
-    if (!lens) GTEST_SKIP() << "the lens does not show yet; key handling checked, lens toggling not";
 }
 
 TEST_F(Hotkey, ChangedHotkeyWorksAtOnceAndTheOldOneNoLongerDoes) {
     Start();
-    const bool lens = LensWorks();
-    const bool settings = SettingsWork();
+    ASSERT_TRUE(LensWorks());
+    ASSERT_TRUE(SettingsWork());
     ChooseHotkey(2, 47);  // Ctrl + Alt, F12
-    if (settings) EXPECT_EQ(ReadIni(m_ini, L"Program", L"hk_new"), L"Ctrl-Alt+F12");
+    EXPECT_EQ(ReadIni(m_ini, L"Program", L"hk_new"), L"Ctrl-Alt+F12");
 
     m_keys.Clear();
     Hold(VK_LCONTROL);
@@ -152,7 +150,7 @@ TEST_F(Hotkey, ChangedHotkeyWorksAtOnceAndTheOldOneNoLongerDoes) {
     KeyUp(VK_LCONTROL);
     ASSERT_TRUE(m_keys.Sync());
     EXPECT_EQ(m_keys.Downs(VK_F12), 0);
-    if (lens) EXPECT_TRUE(LensBecomes(true));
+    EXPECT_TRUE(LensBecomes(true));
 
     // The old hotkey is an ordinary key press now.
     m_keys.Clear();
@@ -163,13 +161,12 @@ TEST_F(Hotkey, ChangedHotkeyWorksAtOnceAndTheOldOneNoLongerDoes) {
     KeyUp(VK_ESCAPE);
     KeyUp(VK_LWIN);
     ASSERT_TRUE(m_keys.Sync());
-    if (lens) EXPECT_TRUE(WaitIdle() && LensShown());
-    if (!lens || !settings) GTEST_SKIP() << "lens or settings store not built yet: checked without them";
+    EXPECT_TRUE(WaitIdle() && LensShown());
 }
 
 TEST_F(Hotkey, DisabledNeverFires) {
     Start();
-    const bool lens = LensWorks();
+    ASSERT_TRUE(LensWorks());
     ChooseHotkey(7, 50);  // Disabled, ESC
     for (WORD modifier : {VK_LWIN, VK_RWIN, VK_LCONTROL}) {
         m_keys.Clear();
@@ -180,15 +177,14 @@ TEST_F(Hotkey, DisabledNeverFires) {
         KeyUp(VK_ESCAPE);
         KeyUp(modifier);
         ASSERT_TRUE(m_keys.Sync()) << modifier;
-        if (lens) EXPECT_TRUE(WaitIdle() && !LensShown()) << modifier;
+        EXPECT_TRUE(WaitIdle() && !LensShown()) << modifier;
     }
-    if (!lens) GTEST_SKIP() << "the lens does not show yet; key handling checked, lens not";
 }
 
 TEST_F(Hotkey, StoredHotkeyIsLoadedAtStart) {
     WriteSetting(L"hk_new", L"Disabled+ESC");
     Start();
-    if (!SettingsWork()) GTEST_SKIP() << "the settings store is not built yet";
+    ASSERT_TRUE(SettingsWork());
     m_keys.Clear();
     Hold(VK_LWIN);
     KeyDown(VK_ESCAPE);
@@ -203,20 +199,13 @@ TEST_F(Hotkey, StoredHotkeyIsLoadedAtStart) {
 TEST_F(Hotkey, LeftWindowsKeypadPlusZoomsInAndTheKeyGoesOn) {
     WriteSetting(L"zoom", L"2.0");
     Start();
-    const bool lens = LensWorks();
-    const bool settings = SettingsWork();
-    auto barShown = [&] {
-        HWND bar = FindWindowOf(L"TheTouchHelper-Class", m_app.Id());
-        return bar && IsVisible(bar);
-    };
-    if (lens) {
-        // Showing the lens gives it the focus: show it first, with its caption gone again, and
-        // give the focus back to the test's window, which then should see the key.
-        PostCommand(m_main, kShowHide);
-        ASSERT_TRUE(LensBecomes(true));
-        EXPECT_TRUE(WaitFor([&] { return !barShown(); }, 10s));
-        ASSERT_TRUE(m_keys.Sync());
-    }
+    ASSERT_TRUE(LensWorks());
+    ASSERT_TRUE(SettingsWork());
+    // Showing the lens gives it the focus: show it first and give the focus back to the test's
+    // window, which then should see the key.
+    PostCommand(m_main, kShowHide);
+    ASSERT_TRUE(LensBecomes(true));
+    ASSERT_TRUE(m_keys.Sync());
     const std::wstring zoomBefore = ReadIni(m_ini, L"Program", L"zoom");
 
     m_keys.Clear();
@@ -227,18 +216,9 @@ TEST_F(Hotkey, LeftWindowsKeypadPlusZoomsInAndTheKeyGoesOn) {
     KeyUp(VK_ADD);
     KeyUp(VK_LWIN);
     ASSERT_TRUE(m_keys.Sync());
-    // The caption shows in the touch bar, once the touch bar is built.
-    const bool bar = FindWindowOf(L"TheTouchHelper-Class", m_app.Id()) != nullptr;
-    if (lens) {
-        if (bar) EXPECT_TRUE(WaitFor(barShown, 5s));  // the new zoom's caption
-        EXPECT_TRUE(LensShown());
-    }
-    if (lens && settings) {
-        EXPECT_TRUE(WaitFor([&] { return ReadIni(m_ini, L"Program", L"zoom") != zoomBefore; }, 5s))
-            << "zoom stayed " << std::string(zoomBefore.begin(), zoomBefore.end());
-    }
-    if (!lens || !settings || !bar)
-        GTEST_SKIP() << "lens, touch bar or settings store not built yet: checked without them";
+    EXPECT_TRUE(LensShown());
+    EXPECT_TRUE(WaitFor([&] { return ReadIni(m_ini, L"Program", L"zoom") == L"3.000000"; }, 5s))
+        << "zoom was " << std::string(zoomBefore.begin(), zoomBefore.end());
 }
 
 }  // namespace

@@ -238,7 +238,7 @@ TEST_F(ScreenHotkeyDialog, ListsInTheirOrderAndTheDefaultSelection) {
 }
 
 TEST_F(ScreenHotkeyDialog, PreselectsTheStoredHotkey) {
-    if (!SettingsStoreReads()) GTEST_SKIP() << "the settings store does not read the file yet";
+    ASSERT_TRUE(SettingsStoreReads());
     struct Case {
         const wchar_t* stored;
         int modifier;
