@@ -116,7 +116,7 @@ bool OnCommand(HWND window, unsigned id) {
         g_autostart = !g_autostart;
         wchar_t name[255] = {};
         LoadStringW(g_instance, IDS_APP_NAME, name, 255);
-        if (g_autostart) EnableAutostart(name);
+        if (g_autostart) EnableAutostart(GetModuleHandleW(nullptr), name);
         else DisableAutostart(name);
         return false;
     }

@@ -100,6 +100,20 @@ int wmain(int argc, wchar_t** argv) {
         PostMessageW(FindWindowOf(L"Optivane", app.Id()), WM_COMMAND, 105, 0);
         app.WaitExit(10s);
     }
+    // A second copy while the first runs: from its start until it has told the first and ended.
+    std::vector<double> second;
+    {
+        Process first;
+        first.Start(exe, args);
+        WaitForWindow(L"Optivane", first.Id(), 20s);
+        std::wstring secondArgs = L"\"ini_path=" + folder + L"\\second.ini\"";
+        for (int i = 0; i < runs + 1; ++i) {
+            double a = StartOnce(exe, secondArgs, nullptr, true);
+            if (i > 0) second.push_back(a);
+        }
+        PostMessageW(FindWindowOf(L"Optivane", first.Id()), WM_COMMAND, 105, 0);
+        first.WaitExit(10s);
+    }
     RemoveTree(folder);
     double ml = Median(lens), mf = Median(follow);
     double mp = Median(program), mb = Median(baseline);
@@ -108,6 +122,7 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("ratio start / floor: %.2f\n", mb > 0 ? mp / mb : 0.0);
     std::printf("start until lens visible: median %.1f ms over %d runs (ratio to floor %.2f)\n", ml, runs,
                 mb > 0 ? ml / mb : 0.0);
+    std::printf("second start until it has ended: median %.1f ms over %d runs\n", Median(second), runs);
     std::printf("pointer move until the lens follows: median %.1f ms over %d moves\n", mf, runs);
     return 0;
 }

@@ -1,6 +1,9 @@
 #include "keyboard/hotkey_win.h"
 
-// The hotkey, the hook and the dialog are not built yet.
-void LoadHotkey(HWND) {}
-void InstallKeyboardHook() {}
-void ShowHotkeyDialog(HWND) {}
+#include "keyboard/hotkey.h"
+#include "settings/settings_store.h"
+
+void LoadHotkey(HWND target) {
+    const WideString stored = ReadProgramString(L"hk_new");
+    ApplyStoredHotkey(stored, target, g_hotkey);
+}

@@ -1,6 +1,7 @@
 # platform/: the thin layer over Windows (Win32 only).
 if(WIN32)
   target_sources(optivane_win PRIVATE
+    platform/module_path.cpp
     platform/lens_apis.cpp
   )
 endif()

@@ -1,6 +1,46 @@
 #include "settings/autostart.h"
 
-// Autostart is not built yet: no entry is seen, written or removed.
-int ProbeAutostart(const wchar_t*) { return 0; }
-int EnableAutostart(const wchar_t*) { return 0; }
-int DisableAutostart(const wchar_t*) { return 0; }
+#include "platform/module_path.h"
+#include "platform/registry.h"
+#include "settings/autostart_command.h"
+
+namespace {
+
+constexpr DWORD kProbeCapacityBytes = 1024;
+
+// The value holds the text's characters without a terminating NUL.
+bool WriteCommand(HKEY key, const wchar_t* valueName, const WideString& command) {
+    DWORD bytes = static_cast<DWORD>(command.Length()) * sizeof(wchar_t);
+    return RegSetValueExW(key, valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.Chars()), bytes) ==
+           ERROR_SUCCESS;
+}
+
+}  // namespace
+
+int ProbeAutostart(const wchar_t* valueName) {
+    WideString expected = AutostartCommand(ModuleFileName(GetModuleHandleW(nullptr)));
+    UniqueRegKey key = UniqueRegKey::Open(HKEY_CURRENT_USER, kRunKey, KEY_QUERY_VALUE | KEY_SET_VALUE);
+    if (!key) return 0;
+
+    // One spare code unit beyond the 1024 bytes keeps a value of exactly that size terminated.
+    wchar_t stored[kProbeCapacityBytes / sizeof(wchar_t) + 1] = {};
+    DWORD bytes = kProbeCapacityBytes;
+    if (RegQueryValueExW(key.Get(), valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(stored), &bytes) !=
+        ERROR_SUCCESS)
+        return 0;
+
+    if (!(WideString(stored) == expected)) WriteCommand(key.Get(), valueName, expected);
+    return 1;
+}
+
+int EnableAutostart(HMODULE module, const wchar_t* valueName) {
+    UniqueRegKey key = UniqueRegKey::Open(HKEY_CURRENT_USER, kRunKey, KEY_SET_VALUE);
+    if (!key) return 0;
+    return WriteCommand(key.Get(), valueName, AutostartCommand(ModuleFileName(module))) ? 1 : 0;
+}
+
+int DisableAutostart(const wchar_t* valueName) {
+    UniqueRegKey key = UniqueRegKey::Open(HKEY_CURRENT_USER, kRunKey, KEY_SET_VALUE);
+    if (!key) return 0;
+    return RegDeleteValueW(key.Get(), valueName) == ERROR_SUCCESS ? 1 : 0;
+}

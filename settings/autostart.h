@@ -1,6 +1,13 @@
 #pragma once
 
-// The per-user Run entry named name; Probe also rewrites an entry whose text differs.
-int ProbeAutostart(const wchar_t* name);
-int EnableAutostart(const wchar_t* name);
-int DisableAutostart(const wchar_t* name);
+#include "platform/win.h"
+
+// The per-user Run value named valueName, which starts the program at logon with "-bg".
+
+// At start-up: 1 when the value is there (a value naming another program path, e.g. an older
+// location, is rewritten to this one), 0 when it is absent or holds more than 1024 bytes.
+int ProbeAutostart(const wchar_t* valueName);
+// Writes the value for the given module's file; true when the value was set.
+int EnableAutostart(HMODULE module, const wchar_t* valueName);
+// Removes the value; true when it was removed.
+int DisableAutostart(const wchar_t* valueName);

@@ -1,6 +1,120 @@
 #include "settings/settings_file.h"
 
-#include "settings/settings_store.h"
+#include "platform/win.h"
 
-// Not chosen yet: SettingsPath stays empty.
-void LocateSettingsFile() {}
+#include <shlobj.h>
+
+#include "app/app_state.h"
+#include "platform/module_path.h"
+#include "settings/settings_path.h"
+#include "settings/settings_store.h"
+#include "settings/value_forms.h"
+
+namespace {
+
+constexpr const wchar_t* kFinalTestValue = L"eeee";
+
+WideString g_programFolder;
+
+// Only a path that fits whole is taken: a shortened one would name some other file.
+bool SetSettingsPath(const WideString& path) {
+    if (path.Length() >= kSettingsPathCapacity) return false;
+    lstrcpynW(SettingsPath, path, kSettingsPathCapacity);
+    return true;
+}
+
+WideString TempFolder() {
+    WideString temp;
+    wchar_t* buffer = temp.OpenBuffer(kSettingsPathCapacity);
+    if (!buffer) return temp;
+    DWORD length = GetTempPathW(kSettingsPathCapacity, buffer);
+    temp.CloseBuffer(length > 0 && length < static_cast<DWORD>(kSettingsPathCapacity) ? static_cast<int32_t>(length) : 0);
+    return temp;
+}
+
+WideString AppDataRoot() {
+    wchar_t buffer[kSettingsPathCapacity] = {};
+    SHGetSpecialFolderPathW(nullptr, buffer, CSIDL_APPDATA, FALSE);
+    return WideString(buffer);
+}
+
+// Milliseconds of wall-clock time since this process started, as the command-line test value.
+WideString ElapsedSinceStart() {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return FormatIniInt(0);
+    auto ticks = [](const FILETIME& t) {
+        return (static_cast<int64_t>(t.dwHighDateTime) << 32) | static_cast<int64_t>(t.dwLowDateTime);
+    };
+    int64_t elapsed = (ticks(now) - ticks(created)) / 10000;
+    if (elapsed < 0) elapsed = 0;
+    if (elapsed > 0x7FFFFFFF) elapsed = 0x7FFFFFFF;
+    return FormatIniInt(static_cast<int32_t>(elapsed));
+}
+
+WideString LowerFolderText(const WideString& folder) {
+    WideString text = FolderComparisonText(folder);
+    text.ToLowerInPlace();
+    return text;
+}
+
+// The command-line file could not be used: say which one, then take the application-data file.
+void ReportUnusable(const WideString& candidate) {
+    MessageBoxW(GetActiveWindow(), candidate, L"ini Error", MB_OK);
+}
+
+void UseAppDataFile() {
+    WideString appData = AppDataRoot();
+    CreateDirectoryW(AppDataFolder(appData), nullptr);
+    SetSettingsPath(AppDataFile(appData));
+}
+
+// Steps 3 to 7: true when a tested file was chosen, false when the application-data file is to be used.
+bool ChooseTestedFile(const WideString& programFolder) {
+    if (RunsInside(LowerFolderText(programFolder), LowerFolderText(TempFolder()))) return false;
+
+    WideString candidate = CommandLineCandidate(programFolder, g_iniOverride, g_iniPathOverride);
+    if (!candidate.IsEmpty()) {
+        if (SetSettingsPath(candidate) && PassesWriteTest(SettingsPath, ElapsedSinceStart())) return true;
+        ReportUnusable(candidate);
+        return false;
+    }
+
+    // A file beside the program is used only when it is already there; it is never created.
+    return PathKind(SettingsPath) == 1 && PassesWriteTest(SettingsPath, kFinalTestValue);
+}
+
+}  // namespace
+
+WideString ProgramFolder() {
+    if (g_programFolder.IsEmpty()) {
+        WideString path = ModuleFileName(nullptr);
+        int32_t slash = path.LastIndexOf(L'\\');
+        if (slash >= 0) g_programFolder = path.Prefix(slash);
+    }
+    return g_programFolder;
+}
+
+int PathKind(const wchar_t* path) {
+    DWORD attributes = GetFileAttributesW(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        DWORD error = GetLastError();
+        return (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) ? 0 : -1;
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 2 : 1;
+}
+
+bool PassesWriteTest(const wchar_t* file, const wchar_t* value) {
+    WritePrivateProfileStringW(L"Program", L"TestIni", value, file);
+    wchar_t read[112] = {};
+    DWORD length = GetPrivateProfileStringW(L"Program", L"TestIni", L"", read, 112, file);
+    return WideString(read, static_cast<int32_t>(length)) == value;
+}
+
+void LocateSettingsFile() {
+    WideString programFolder = ProgramFolder();
+    SetSettingsPath(ProgramFolderFile(programFolder));
+    if (!ChooseTestedFile(programFolder)) UseAppDataFile();
+    WritePrivateProfileStringW(L"Program", L"TestIni", kFinalTestValue, SettingsPath);
+}

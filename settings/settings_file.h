@@ -1,4 +1,19 @@
 #pragma once
 
-// Chooses the settings file (command line, program folder or application data) into SettingsPath.
+#include "settings/wide_string.h"
+
+// Chooses the settings file into SettingsPath, once at start-up, before any setting is read:
+// a file named on the command line ("ini", "ini_path"), else an existing file beside the
+// program, else the one in the user's application-data folder. The first two must pass the
+// write test; a command-line file that does not is named in the "ini Error" box.
 void LocateSettingsFile();
+
+// The folder of the running program, without a trailing backslash.
+WideString ProgramFolder();
+
+// 1 an existing file, 2 an existing folder, 0 nothing there, -1 the system could not tell.
+int PathKind(const wchar_t* path);
+
+// Writes "TestIni" = value into section "Program" of the file and reads it back; true when the
+// text read is the value exactly.
+bool PassesWriteTest(const wchar_t* file, const wchar_t* value);

@@ -3,6 +3,10 @@ target_sources(optivane_core PRIVATE
   settings/wide_string.cpp
   settings/wide_format.cpp
   settings/command_line.cpp
+  settings/value_forms.cpp
+  settings/profile_names.cpp
+  settings/settings_path.cpp
+  settings/autostart_command.cpp
 )
 if(WIN32)
   target_sources(optivane_win PRIVATE

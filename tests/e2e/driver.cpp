@@ -1,5 +1,7 @@
 #include "driver.h"
 
+#include <shlobj.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -19,15 +21,31 @@ std::wstring ProgramPath() {
     return exe ? ToWindowsPath(exe) : std::wstring();
 }
 
-std::wstring MakeTempFolder(const wchar_t* tag) {
-    wchar_t base[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, base);
+namespace {
+
+std::wstring MakeFolderIn(const wchar_t* base, const wchar_t* tag) {
     for (unsigned n = GetTickCount();; ++n) {
         wchar_t name[MAX_PATH];
         swprintf(name, MAX_PATH, L"%lsoptivane-%ls-%lu-%u", base, tag, GetCurrentProcessId(), n);
         if (CreateDirectoryW(name, nullptr)) return name;
         if (GetLastError() != ERROR_ALREADY_EXISTS) return std::wstring();
     }
+}
+
+}  // namespace
+
+std::wstring MakeTempFolder(const wchar_t* tag) {
+    wchar_t base[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, base);
+    return MakeFolderIn(base, tag);
+}
+
+std::wstring MakeProgramFolder(const wchar_t* tag) {
+    // The user's local application-data folder: writable, and not the temporary folder.
+    wchar_t base[MAX_PATH] = {};
+    if (!SHGetSpecialFolderPathW(nullptr, base, CSIDL_LOCAL_APPDATA, FALSE)) return std::wstring();
+    lstrcatW(base, L"\\");
+    return MakeFolderIn(base, tag);
 }
 
 void RemoveTree(const std::wstring& folder) {
@@ -204,6 +222,79 @@ void PressKeys(std::initializer_list<WORD> keys) {
     for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) KeyUp(*it);
 }
 
+bool KeyHeld(WORD key) {
+    return (GetAsyncKeyState(key) & 0x8000) != 0;
+}
+
+KeyWindow::~KeyWindow() {
+    if (m_window) DestroyWindow(m_window);
+}
+
+bool KeyWindow::Create() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = L"E2EKeyWindow";
+    RegisterClassW(&wc);
+    m_window = CreateWindowExW(0, wc.lpszClassName, L"keys", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 200,
+                               120, nullptr, nullptr, wc.hInstance, this);
+    return m_window && Focus();
+}
+
+bool KeyWindow::Focus() {
+    if (!m_window) return false;
+    SetForegroundWindow(m_window);
+    SetActiveWindow(m_window);
+    SetFocus(m_window);
+    return WaitFor([this] { return GetForegroundWindow() == m_window && GetFocus() == m_window; }, 5000ms);
+}
+
+int KeyWindow::Downs(WORD key) const {
+    return m_downs[key & 0xFF];
+}
+
+int KeyWindow::Ups(WORD key) const {
+    return m_ups[key & 0xFF];
+}
+
+void KeyWindow::Clear() {
+    for (int i = 0; i < 256; ++i) m_downs[i] = m_ups[i] = 0;
+}
+
+bool KeyWindow::Sync(Millis deadline) {
+    constexpr WORD kSentinel = VK_F24;
+    if (!Focus()) return false;
+    const int before = Ups(kSentinel);
+    PressKeys({kSentinel});
+    return WaitFor([&] { return Ups(kSentinel) > before; }, deadline);
+}
+
+LRESULT CALLBACK KeyWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<KeyWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (self) ++self->m_downs[wParam & 0xFF];
+        return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (self) ++self->m_ups[wParam & 0xFF];
+        return 0;  // no menu mode on a lone Alt release
+    case WM_SYSCHAR:
+    case WM_SYSCOMMAND:
+        if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) != SC_KEYMENU) break;
+        return 0;
+    case WM_NCDESTROY: SetWindowLongPtrW(window, GWLP_USERDATA, 0); break;
+    default: break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
 COLORREF ScreenPixel(int x, int y) {
     HDC screen = GetDC(nullptr);
     COLORREF c = GetPixel(screen, x, y);
@@ -305,6 +396,14 @@ std::wstring ReadIni(const std::wstring& file, const wchar_t* section, const wch
     return value;
 }
 
+std::vector<std::wstring> ReadIniSection(const std::wstring& file, const wchar_t* section) {
+    std::vector<wchar_t> buffer(32768, L'\0');
+    GetPrivateProfileSectionW(section, buffer.data(), static_cast<DWORD>(buffer.size()), file.c_str());
+    std::vector<std::wstring> lines;
+    for (const wchar_t* p = buffer.data(); *p; p += lstrlenW(p) + 1) lines.emplace_back(p);
+    return lines;
+}
+
 std::string ReadFileBytes(const std::wstring& path) {
     std::string bytes;
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -315,6 +414,21 @@ std::string ReadFileBytes(const std::wstring& path) {
     while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) bytes.append(buffer, read);
     CloseHandle(file);
     return bytes;
+}
+
+bool ReadRegistryText(HKEY root, const wchar_t* subKey, const wchar_t* name, std::wstring& text) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, subKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+    DWORD bytes = 0;
+    LONG status = RegQueryValueExW(key, name, nullptr, nullptr, nullptr, &bytes);
+    std::vector<wchar_t> data(bytes / sizeof(wchar_t) + 1, L'\0');
+    if (status == ERROR_SUCCESS)
+        status = RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()), &bytes);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS) return false;
+    text.assign(data.data(), bytes / sizeof(wchar_t));
+    if (!text.empty() && text.back() == L'\0') text.pop_back();
+    return true;
 }
 
 }  // namespace e2e

@@ -20,6 +20,9 @@ std::wstring ProgramPath();
 std::wstring ToWindowsPath(const std::string& path);
 // A new, empty folder for one test; removed with RemoveTree.
 std::wstring MakeTempFolder(const wchar_t* tag);
+// The same outside the temporary folder, for a copy of the program: a program started from inside
+// the temporary folder ignores "ini"/"ini_path" and uses the shared application-data settings.
+std::wstring MakeProgramFolder(const wchar_t* tag);
 void RemoveTree(const std::wstring& folder);
 
 // Polls until the condition holds or the deadline passes; true when it held.
@@ -65,6 +68,38 @@ void PressKeys(std::initializer_list<WORD> keys);
 void KeyDown(WORD key);
 void KeyUp(WORD key);
 
+// Whether the system reads the key as held (GetAsyncKeyState), whoever pressed it.
+bool KeyHeld(WORD key);
+
+// A top-level window of the test that takes the keyboard focus and records the key messages it
+// receives (plain and system ones, without acting on them), to see what reaches the focused window.
+class KeyWindow {
+public:
+    KeyWindow() = default;
+    ~KeyWindow();
+    KeyWindow(const KeyWindow&) = delete;
+    KeyWindow& operator=(const KeyWindow&) = delete;
+
+    bool Create();
+    // Makes it the foreground window with the focus; true when it is.
+    bool Focus();
+    HWND Handle() const { return m_window; }
+    // Key-down (WM_KEYDOWN, WM_SYSKEYDOWN) and key-up messages seen for a virtual key so far.
+    int Downs(WORD key) const;
+    int Ups(WORD key) const;
+    void Clear();
+    // Focuses the window, presses and releases a key nobody else uses, and waits until it arrived:
+    // every key event injected before has then been handled, and so has the focus change (under
+    // Wine it resets the keys held from the X keyboard, which knows nothing of injected ones).
+    bool Sync(Millis deadline = 5000ms);
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    HWND m_window = nullptr;
+    int m_downs[256] = {};
+    int m_ups[256] = {};
+};
+
 // A pixel of the screen as 0x00RRGGBB.
 COLORREF ScreenPixel(int x, int y);
 
@@ -92,6 +127,11 @@ COLORREF PatternColor(int x, int y);
 // Reads a key of an INI file (with the real profile function); fallback when absent.
 std::wstring ReadIni(const std::wstring& file, const wchar_t* section, const wchar_t* key,
                      const wchar_t* fallback = L"<absent>");
+// The "key=value" lines of a section, in file order (empty when it is absent).
+std::vector<std::wstring> ReadIniSection(const std::wstring& file, const wchar_t* section);
 std::string ReadFileBytes(const std::wstring& path);
+
+// A string value of the registry as stored (one trailing NUL dropped); false when it is absent.
+bool ReadRegistryText(HKEY root, const wchar_t* subKey, const wchar_t* name, std::wstring& text);
 
 }  // namespace e2e

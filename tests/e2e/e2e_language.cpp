@@ -49,7 +49,7 @@ TEST(LanguageArchiveStart, BrokenArchiveShowsAlertAndEndsWithZero) {
     cases[2].image.replace(at1 + first.size(), second.size(), second);
 
     for (size_t row = 0; row < std::size(cases); row++) {
-        std::wstring folder = MakeTempFolder(L"language");
+        std::wstring folder = MakeProgramFolder(L"language");
         ASSERT_FALSE(folder.empty());
         std::wstring exe = folder + L"\\Optivane.exe";
         {

@@ -104,6 +104,8 @@ TEST_F(Lens, ShowsTheScreenUnderThePointerEnlarged) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         const PictureCase& c = cases[i];
         MovePointer(pointer.x, pointer.y);
+        // Each row is a first start: the zoom and mode of the row before stay in the settings file.
+        DeleteFileW(m_ini.c_str());
         StartProgram(true);
         Command(c.modeCommand);
         if (c.zoomIns == 0) PostCommand(m_main, kShowHide);

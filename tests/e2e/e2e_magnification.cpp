@@ -24,7 +24,7 @@ protected:
         ASSERT_NE(m_record, nullptr);
         ZeroMemory(m_record, sizeof(MagRecord));
 
-        m_folder = MakeTempFolder(L"mag");
+        m_folder = MakeProgramFolder(L"mag");
         ASSERT_FALSE(m_folder.empty());
         const char* stub = std::getenv("OPTIVANE_MAGSTUB");
         ASSERT_NE(stub, nullptr);
@@ -50,6 +50,9 @@ protected:
         ASSERT_NE(m_main, nullptr);
         m_lens = WaitForWindow(L"RealTimeMagnifier1", m_app.Id(), 10s);
         ASSERT_NE(m_lens, nullptr);
+        // The lens makes its control after its window, when it applies its mode: wait until the
+        // program's start-up is over and its message loop idles.
+        WaitForInputIdle(m_app.Handle(), 10000);
         m_control = FindWindowExW(m_lens, nullptr, L"Magnifier", nullptr);
     }
 

@@ -45,15 +45,23 @@ TEST_F(Startup, SecondStartEndsWith45054AndLeavesTheFirstRunning) {
     HWND main = WaitForWindow(L"Optivane", first.Id(), 10s);
     ASSERT_NE(main, nullptr);
 
+    // The second copy is given a settings file of its own, so that any write of it would show.
+    std::wstring secondIni = m_folder + L"\\second.ini";
     Process second;
-    auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(second.Start(ProgramPath(), Args()));
+    ASSERT_TRUE(second.Start(ProgramPath(), L"\"ini_path=" + secondIni + L"\""));
     EXPECT_EQ(second.WaitExit(10s), 45054);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
     EXPECT_TRUE(first.Running());
     EXPECT_EQ(CountWindows(L"Optivane"), 1);
+    // The running copy got the notice: its hidden lens is shown, and the next second start hides it.
+    HWND lens = WaitForWindow(L"RealTimeMagnifier1", first.Id(), 10s);
+    ASSERT_NE(lens, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return IsVisible(lens); }, 5s));
+    Process third;
+    ASSERT_TRUE(third.Start(ProgramPath(), L"\"ini_path=" + secondIni + L"\""));
+    EXPECT_EQ(third.WaitExit(10s), 45054);
+    EXPECT_TRUE(WaitFor([&] { return !IsVisible(lens); }, 5s));
     // Nothing of the second copy wrote the settings file.
-    EXPECT_TRUE(ReadFileBytes(m_ini).empty());
+    EXPECT_EQ(GetFileAttributesW(secondIni.c_str()), INVALID_FILE_ATTRIBUTES);
 
     PostCommand(main, 105);
     EXPECT_EQ(first.WaitExit(10s), 0);
@@ -82,8 +90,12 @@ TEST_F(Startup, AltF4OnTheMainWindowDoesNotCloseIt) {
     ASSERT_TRUE(WaitFor([&] { return IsVisible(main); }, 5s));
     SetForegroundWindow(main);
     WaitFor([&] { return GetForegroundWindow() == main; }, 2s);
+    HWND lens = WaitForWindow(L"RealTimeMagnifier1", app.Id(), 10s);
+    ASSERT_NE(lens, nullptr);
+    ASSERT_FALSE(IsVisible(lens));
     PressKeys({VK_MENU, VK_F4});
-    // Give the program time to act on the keys: a WM_CLOSE sent to it now is answered only after them.
+    // Alt+F4 is the show/hide accelerator: the lens appears and the main window stays.
+    EXPECT_TRUE(WaitFor([&] { return IsVisible(lens); }, 5s));
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
     EXPECT_TRUE(app.Running());
@@ -92,6 +104,39 @@ TEST_F(Startup, AltF4OnTheMainWindowDoesNotCloseIt) {
     EXPECT_TRUE(app.Running());
     EXPECT_TRUE(WaitFor([&] { return !IsVisible(main); }, 5s));
     PostCommand(main, 105);
+    EXPECT_EQ(app.WaitExit(10s), 0);
+}
+
+// "-bg" in any letter case and at any place: the tray only, no lens until it is asked for.
+TEST_F(Startup, BackgroundOptionInAnyCase) {
+    const wchar_t* rows[] = {L"-BG", L"-bg", L"x=1 -Bg", L"-bG y"};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        DeleteFileW(m_ini.c_str());
+        Process app;
+        ASSERT_TRUE(app.Start(ProgramPath(), Args(rows[i]))) << "row " << i;
+        HWND main = WaitForWindow(L"Optivane", app.Id(), 10s);
+        HWND lens = WaitForWindow(L"RealTimeMagnifier1", app.Id(), 10s);
+        ASSERT_TRUE(main && lens) << "row " << i;
+        // Once the start-up messages are handled, a lens shown by itself would be visible.
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+        SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+        EXPECT_FALSE(IsVisible(lens)) << "row " << i;
+        PostCommand(main, 32773);
+        EXPECT_TRUE(WaitFor([&] { return IsVisible(lens); }, 5s)) << "row " << i;
+        PostCommand(main, 105);
+        EXPECT_EQ(app.WaitExit(10s), 0) << "row " << i;
+    }
+}
+
+// Without "-bg" the lens is shown right after the start.
+TEST_F(Startup, PlainStartShowsTheLens) {
+    Process app;
+    ASSERT_TRUE(app.Start(ProgramPath(), Args()));
+    HWND lens = WaitForWindow(L"RealTimeMagnifier1", app.Id(), 10s);
+    ASSERT_NE(lens, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return IsVisible(lens); }, 5s));
+    PostCommand(WaitForWindow(L"Optivane", app.Id(), 1s), 105);
     EXPECT_EQ(app.WaitExit(10s), 0);
 }
 

@@ -1,0 +1,15 @@
+#include "keyboard/hook_decision.h"
+
+HookAction DecideKeyEvent(int32_t modifierState, const KeyEvent& event, const HotkeyBinding& hotkey) noexcept {
+    if (event.extraInfo == kInjectionMarker) return HookAction::OwnEvent;
+    const int32_t key = static_cast<int32_t>(event.virtualKey & 0xFF);
+    // The state is never 0 past this point, so a hotkey of mask 0 ("Disabled", unknown names)
+    // can never fire.
+    if (modifierState == 0) return HookAction::Pass;
+    if (modifierState == hotkey.modifierMask && key == hotkey.key) return HookAction::FireHotkey;
+    if (modifierState == kModLWin) {
+        if (key == kVkAdd) return HookAction::ZoomIn;
+        if (key == kVkSubtract) return HookAction::ZoomOut;
+    }
+    return HookAction::Pass;
+}

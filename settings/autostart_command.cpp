@@ -1,0 +1,5 @@
+#include "settings/autostart_command.h"
+
+WideString AutostartCommand(const WideString& programPath) {
+    return L"\"" + programPath + L"\" -bg";
+}

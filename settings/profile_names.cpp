@@ -1,0 +1,18 @@
+#include "settings/profile_names.h"
+
+#include "settings/value_forms.h"
+
+WideString ProfileSection(int profile) {
+    if (profile == 0) return WideString(L"Program");
+    return L"Profil-" + FormatIniInt(profile);
+}
+
+WideString ProfileCaption(const WideString& stem, int profile) {
+    return stem + L"-" + FormatIniInt(profile);
+}
+
+int ClampProfile(int profile) {
+    if (profile > kProfileCount - 1) return kProfileCount - 1;
+    if (profile < 0) return 0;
+    return profile;
+}

@@ -1,0 +1,224 @@
+// The global hotkey and the left-Windows-key zoom shortcuts of the real program, driven by injected
+// keys, and the hotkey dialog opened by its command.
+#include <gtest/gtest.h>
+
+#include "driver.h"
+
+using namespace e2e;
+
+namespace {
+
+constexpr unsigned kShowHide = 32773;
+constexpr unsigned kSetHotkey = 32777;
+constexpr unsigned kEnglish = 33001;
+
+// The items of a combo box of another process, each followed by "|".
+std::wstring ListTexts(HWND combo) {
+    std::wstring all;
+    const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        if (SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0) < 256)
+            SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        all += text;
+        all += L'|';
+    }
+    return all;
+}
+
+class Hotkey : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = MakeTempFolder(L"hotkey");
+        ASSERT_FALSE(m_folder.empty());
+        m_ini = m_folder + L"\\optivane.ini";
+        ASSERT_TRUE(m_keys.Create());
+    }
+
+    void TearDown() override {
+        // Whatever a failed step left pressed is released for the tests after this one.
+        for (WORD key : {VK_ESCAPE, VK_F12, VK_ADD, VK_LMENU, VK_LCONTROL, VK_RWIN, VK_LWIN}) KeyUp(key);
+        if (m_main) PostCommand(m_main, 105);
+        if (m_app.Running()) m_app.WaitExit(10s);
+        RemoveTree(m_folder);
+    }
+
+    void WriteSetting(const wchar_t* key, const wchar_t* value) {
+        WritePrivateProfileStringW(L"Program", key, value, m_ini.c_str());
+    }
+
+    void Start() {
+        ASSERT_TRUE(m_app.Start(ProgramPath(), L"-bg \"ini_path=" + m_ini + L"\""));
+        m_main = WaitForWindow(L"Optivane", m_app.Id(), 10s);
+        ASSERT_NE(m_main, nullptr);
+        ASSERT_TRUE(m_keys.Sync());
+    }
+
+    bool LensShown() const {
+        HWND lens = FindWindowOf(L"RealTimeMagnifier1", m_app.Id());
+        return lens && IsVisible(lens);
+    }
+
+    // Presses a modifier and waits until the system has taken it: the program's hook answers for
+    // every event before the event counts, so a key pressed at once after might be judged first.
+    static void Hold(WORD key) {
+        KeyDown(key);
+        EXPECT_TRUE(WaitFor([key] { return KeyHeld(key); }, 15s)) << "key " << key;
+    }
+
+    // Waits until the program's thread has handled everything before: hiding a window can hold
+    // it for a while under Wine without a window manager, and key events wait for its hook.
+    bool WaitIdle() const {
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutW(m_main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result) != 0;
+    }
+
+    // Waits for the lens to be shown or hidden, and for the program to be idle again after it.
+    bool LensBecomes(bool shown) const {
+        return WaitFor([&] { return LensShown() == shown; }, 5s) && WaitIdle() && LensShown() == shown;
+    }
+
+    // The lens answers the show/hide command; leaves it hidden and the test's window focused.
+    bool LensWorks() {
+        PostCommand(m_main, kShowHide);
+        if (!LensBecomes(true)) return false;
+        PostCommand(m_main, kShowHide);
+        return LensBecomes(false) && m_keys.Sync();
+    }
+
+    // The program writes its settings file (the language choice is harmless to store).
+    bool SettingsWork() {
+        PostCommand(m_main, kEnglish);
+        return WaitFor([&] { return ReadIni(m_ini, L"Program", L"lng") == L"1"; }, 3s);
+    }
+
+    // Opens the dialog with the command, chooses list positions and confirms.
+    void ChooseHotkey(int modifier, int key) {
+        PostCommand(m_main, kSetHotkey);
+        HWND dialog = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (dialog = FindWindowOf(L"#32770", m_app.Id())) && IsVisible(dialog); }, 10s));
+        EXPECT_EQ(WindowTitle(dialog), L"HotKey ;)");
+        EXPECT_EQ(GetWindow(dialog, GW_OWNER), m_main);
+        EXPECT_EQ(ListTexts(GetDlgItem(dialog, 1002)),
+                  L"Left Windows key|Right Windows key|Ctrl + Alt|Alt-Gr|Ctrl|Alt|Right Ctrl|Disabled|");
+        SendDlgItemMessageW(dialog, 1002, CB_SETCURSEL, static_cast<WPARAM>(modifier), 0);
+        SendDlgItemMessageW(dialog, 1003, CB_SETCURSEL, static_cast<WPARAM>(key), 0);
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, 10s));
+        ASSERT_TRUE(m_keys.Sync());
+    }
+
+    std::wstring m_folder;
+    std::wstring m_ini;
+    Process m_app;
+    HWND m_main = nullptr;
+    KeyWindow m_keys;
+};
+
+TEST_F(Hotkey, LeftWindowsEscapeTogglesTheLensOnceAndReleasesTheWindowsKey) {
+    Start();
+    ASSERT_TRUE(LensWorks());
+    for (int press = 0; press < 2; ++press) {
+        m_keys.Clear();
+        Hold(VK_LWIN);
+        KeyDown(VK_ESCAPE);
+        // The hook releases the Windows key itself, while it is still physically down.
+        EXPECT_TRUE(WaitFor([] { return !KeyHeld(VK_LWIN); }, 5s)) << "press " << press;
+        KeyUp(VK_ESCAPE);
+        KeyUp(VK_LWIN);
+        ASSERT_TRUE(m_keys.Sync()) << "press " << press;
+        EXPECT_EQ(m_keys.Downs(VK_ESCAPE), 0) << "press " << press;  // swallowed
+        EXPECT_FALSE(KeyHeld(VK_LWIN)) << "press " << press;
+        EXPECT_TRUE(LensBecomes(press == 0)) << "press " << press;
+    }
+}
+
+TEST_F(Hotkey, ChangedHotkeyWorksAtOnceAndTheOldOneNoLongerDoes) {
+    Start();
+    ASSERT_TRUE(LensWorks());
+    ASSERT_TRUE(SettingsWork());
+    ChooseHotkey(2, 47);  // Ctrl + Alt, F12
+    EXPECT_EQ(ReadIni(m_ini, L"Program", L"hk_new"), L"Ctrl-Alt+F12");
+
+    m_keys.Clear();
+    Hold(VK_LCONTROL);
+    Hold(VK_LMENU);
+    KeyDown(VK_F12);
+    EXPECT_TRUE(WaitFor([] { return !KeyHeld(VK_LCONTROL) && !KeyHeld(VK_LMENU); }, 5s));
+    KeyUp(VK_F12);
+    KeyUp(VK_LMENU);
+    KeyUp(VK_LCONTROL);
+    ASSERT_TRUE(m_keys.Sync());
+    EXPECT_EQ(m_keys.Downs(VK_F12), 0);
+    EXPECT_TRUE(LensBecomes(true));
+
+    // The old hotkey is an ordinary key press now.
+    m_keys.Clear();
+    Hold(VK_LWIN);
+    KeyDown(VK_ESCAPE);
+    ASSERT_TRUE(WaitFor([&] { return m_keys.Downs(VK_ESCAPE) == 1; }, 5s));
+    EXPECT_TRUE(KeyHeld(VK_LWIN));
+    KeyUp(VK_ESCAPE);
+    KeyUp(VK_LWIN);
+    ASSERT_TRUE(m_keys.Sync());
+    EXPECT_TRUE(WaitIdle() && LensShown());
+}
+
+TEST_F(Hotkey, DisabledNeverFires) {
+    Start();
+    ASSERT_TRUE(LensWorks());
+    ChooseHotkey(7, 50);  // Disabled, ESC
+    for (WORD modifier : {VK_LWIN, VK_RWIN, VK_LCONTROL}) {
+        m_keys.Clear();
+        Hold(modifier);
+        KeyDown(VK_ESCAPE);
+        EXPECT_TRUE(WaitFor([&] { return m_keys.Downs(VK_ESCAPE) == 1; }, 5s)) << modifier;
+        EXPECT_TRUE(KeyHeld(modifier)) << modifier;
+        KeyUp(VK_ESCAPE);
+        KeyUp(modifier);
+        ASSERT_TRUE(m_keys.Sync()) << modifier;
+        EXPECT_TRUE(WaitIdle() && !LensShown()) << modifier;
+    }
+}
+
+TEST_F(Hotkey, StoredHotkeyIsLoadedAtStart) {
+    WriteSetting(L"hk_new", L"Disabled+ESC");
+    Start();
+    ASSERT_TRUE(SettingsWork());
+    m_keys.Clear();
+    Hold(VK_LWIN);
+    KeyDown(VK_ESCAPE);
+    EXPECT_TRUE(WaitFor([&] { return m_keys.Downs(VK_ESCAPE) == 1; }, 5s));
+    EXPECT_TRUE(KeyHeld(VK_LWIN));
+    KeyUp(VK_ESCAPE);
+    KeyUp(VK_LWIN);
+    ASSERT_TRUE(m_keys.Sync());
+    EXPECT_TRUE(WaitIdle() && !LensShown());
+}
+
+TEST_F(Hotkey, LeftWindowsKeypadPlusZoomsInAndTheKeyGoesOn) {
+    WriteSetting(L"zoom", L"2.0");
+    Start();
+    ASSERT_TRUE(LensWorks());
+    ASSERT_TRUE(SettingsWork());
+    // Showing the lens gives it the focus: show it first and give the focus back to the test's
+    // window, which then should see the key.
+    PostCommand(m_main, kShowHide);
+    ASSERT_TRUE(LensBecomes(true));
+    ASSERT_TRUE(m_keys.Sync());
+    const std::wstring zoomBefore = ReadIni(m_ini, L"Program", L"zoom");
+
+    m_keys.Clear();
+    Hold(VK_LWIN);
+    KeyDown(VK_ADD);
+    EXPECT_TRUE(WaitFor([&] { return m_keys.Downs(VK_ADD) == 1; }, 5s));
+    EXPECT_TRUE(WaitFor([] { return !KeyHeld(VK_LWIN); }, 5s));
+    KeyUp(VK_ADD);
+    KeyUp(VK_LWIN);
+    ASSERT_TRUE(m_keys.Sync());
+    EXPECT_TRUE(LensShown());
+    EXPECT_TRUE(WaitFor([&] { return ReadIni(m_ini, L"Program", L"zoom") == L"3.000000"; }, 5s))
+        << "zoom was " << std::string(zoomBefore.begin(), zoomBefore.end());
+}
+
+}  // namespace

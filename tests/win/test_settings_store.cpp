@@ -1,0 +1,308 @@
+// The settings store, profiles and the profile submenu on real INI files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "app/app_state.h"
+#include "driver.h"
+#include "magnifier/lens.h"
+#include "settings/profiles.h"
+#include "settings/settings_store.h"
+#include "settings_test_files.h"
+
+using namespace settings_test;
+
+namespace {
+
+std::wstring S(const WideString& value) {
+    return std::wstring(value.Chars(), static_cast<size_t>(value.Length()));
+}
+
+struct LensValues {
+    int cx, cy;
+    float zoom;
+    int mode, fullScreen, border, closeByClick, esc;
+};
+
+LensValues Current() {
+    return {g_lens.m_cx, g_lens.m_cy, g_lens.m_zoom, g_lens.m_mode, g_lens.m_fullScreen, g_lens.m_border,
+            g_closeByClick, g_escSetting};
+}
+
+void SetCurrent(const LensValues& v) {
+    g_lens.m_cx = v.cx;
+    g_lens.m_cy = v.cy;
+    g_lens.m_zoom = v.zoom;
+    g_lens.m_mode = v.mode;
+    g_lens.m_fullScreen = v.fullScreen;
+    g_lens.m_border = v.border;
+    g_closeByClick = v.closeByClick;
+    g_escSetting = v.esc;
+}
+
+void ExpectValues(const LensValues& actual, const LensValues& expected, const char* where) {
+    EXPECT_EQ(actual.cx, expected.cx) << where;
+    EXPECT_EQ(actual.cy, expected.cy) << where;
+    EXPECT_EQ(actual.zoom, expected.zoom) << where;
+    EXPECT_EQ(actual.mode, expected.mode) << where;
+    EXPECT_EQ(actual.fullScreen, expected.fullScreen) << where;
+    EXPECT_EQ(actual.border, expected.border) << where;
+    EXPECT_EQ(actual.closeByClick, expected.closeByClick) << where;
+    EXPECT_EQ(actual.esc, expected.esc) << where;
+}
+
+constexpr LensValues kDefaults{600, 150, 2.0f, 0, 0, 1, 1, 0};
+
+// The eight lens keys as the file holds them, in the order they are written.
+std::wstring LensLines(const LensValues& v, const std::wstring& zoomText) {
+    return L"cx=" + std::to_wstring(v.cx) + L"|cy=" + std::to_wstring(v.cy) + L"|zoom=" + zoomText +
+           L"|zoom_mode=" + std::to_wstring(v.mode) + L"|full_screen=" + std::to_wstring(v.fullScreen) +
+           L"|window_border=" + std::to_wstring(v.border) + L"|close_by_mouse_down=" +
+           std::to_wstring(v.closeByClick) + L"|always_hide_by_esc=" + std::to_wstring(v.esc);
+}
+
+class SettingsStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_saved = Current();
+        m_savedProfile = g_currentProfile;
+        lstrcpynW(m_savedPath, SettingsPath, 1024);
+        m_folder = e2e::MakeTempFolder(L"store");
+        ASSERT_FALSE(m_folder.empty());
+        m_ini = m_folder + L"\\settings.ini";
+        lstrcpynW(SettingsPath, m_ini.c_str(), 1024);
+        SetCurrent(kDefaults);
+        g_currentProfile = 0;
+    }
+    void TearDown() override {
+        SetCurrent(m_saved);
+        g_currentProfile = m_savedProfile;
+        lstrcpynW(SettingsPath, m_savedPath, 1024);
+        e2e::RemoveTree(m_folder);
+    }
+    void Write(const std::string& text) { WriteTextFile(m_ini, text); }
+
+    std::wstring m_folder;
+    std::wstring m_ini;
+    LensValues m_saved{};
+    int m_savedProfile = 0;
+    wchar_t m_savedPath[1024] = {};
+};
+
+TEST_F(SettingsStore, StoredTextsReadAsIntegersAndDecimals) {
+    Write(
+        "[Program]\r\n"
+        "w1=12abc\r\nw2=abc\r\nw3= -40\r\nw4=99999999999\r\nw5=-99999999999\r\nw6=\r\nw7=2147483647\r\n"
+        "z1=1,5\r\nz2=-3\r\nz3=abc\r\nz4=2.500000\r\nz5=\r\nz6=12abc\r\n");
+    struct IntCase {
+        const wchar_t* key;
+        int expected;
+    };
+    const IntCase ints[] = {{L"w1", 12},
+                            {L"w2", 0},
+                            {L"w3", -40},
+                            {L"w4", std::numeric_limits<int>::max()},
+                            {L"w5", std::numeric_limits<int>::min()},
+                            {L"w6", 777},
+                            {L"w7", 2147483647},
+                            {L"absent", 777}};
+    for (size_t i = 0; i < std::size(ints); ++i)
+        EXPECT_EQ(ReadProgramInt(ints[i].key, 777), ints[i].expected) << "row " << i;
+    struct FloatCase {
+        const wchar_t* key;
+        float expected;
+    };
+    const FloatCase floats[] = {{L"z1", 1.5f}, {L"z2", 3.0f},  {L"z3", 0.0f},     {L"z4", 2.5f},
+                                {L"z5", 7.25f}, {L"z6", 12.0f}, {L"absent", 7.25f}};
+    for (size_t i = 0; i < std::size(floats); ++i)
+        EXPECT_EQ(ReadProgramFloat(floats[i].key, 7.25f), floats[i].expected) << "row " << i;
+
+    EXPECT_EQ(S(ReadProgramString(L"w3")), L"-40");
+    EXPECT_EQ(S(ReadProgramString(L"absent")), L"");
+    EXPECT_EQ(ReadIniInt(L"Other", L"w1", 5), 5);
+}
+
+TEST_F(SettingsStore, WrittenTextsAreTheDecimalForms) {
+    WriteIniFloat(L"S", L"zoom", 2.5f);
+    WriteIniFloat(L"S", L"big", 3.0e38f);
+    WriteIniInt(L"S", L"min", std::numeric_limits<int>::min());
+    WriteIniInt(L"S", L"neg", -40);
+    WriteProgramInt(L"lng", 7);
+    WriteProgramString(L"hk_new", L"L-Win+ESC");
+    EXPECT_EQ(e2e::ReadIni(m_ini, L"S", L"zoom"), L"2.500000");
+    EXPECT_EQ(e2e::ReadIni(m_ini, L"S", L"big"), L"300000000549775575777803994281145270272.000000");
+    EXPECT_EQ(e2e::ReadIni(m_ini, L"S", L"min"), L"-2147483648");
+    EXPECT_EQ(ReadIniInt(L"S", L"min", 0), std::numeric_limits<int>::min());
+    EXPECT_EQ(ReadIniFloat(L"S", L"big", 0), 3.0e38f);
+    EXPECT_EQ(e2e::ReadIni(m_ini, L"S", L"neg"), L"-40");
+    EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"lng"), L"7");
+    EXPECT_EQ(S(ReadProgramString(L"hk_new")), L"L-Win+ESC");
+}
+
+TEST_F(SettingsStore, SaveWritesTheEightKeysInOrderAndLoadReadsThemBack) {
+    const LensValues stored{812, 333, 3.5f, 2, 1, 0, 0, 2};
+    SetCurrent(stored);
+    SaveProfileSettings();
+    EXPECT_EQ(SectionLines(m_ini, L"Program"), LensLines(stored, L"3.500000"));
+
+    SetCurrent(kDefaults);
+    LoadProfileSettings();
+    ExpectValues(Current(), stored, "after load");
+}
+
+TEST_F(SettingsStore, AnUnwritableFileKeepsTheValuesInMemory) {
+    Write("[Program]\r\ncx=700\r\n");
+    ReadOnlyFile readOnly(m_ini);
+    ASSERT_TRUE(readOnly.Ok());
+    const LensValues changed{900, 400, 4.0f, 1, 0, 1, 1, 0};
+    SetCurrent(changed);
+    SaveProfileSettings();
+    WriteProgramInt(L"m_profil", 3);
+    ExpectValues(Current(), changed, "after the failed save");
+    EXPECT_EQ(e2e::ReadFileBytes(m_ini), "[Program]\r\ncx=700\r\n");
+    // A missing folder: nothing is created, nothing fails loudly.
+    lstrcpynW(SettingsPath, (m_folder + L"\\missing\\s.ini").c_str(), 1024);
+    SaveProfileSettings();
+    EXPECT_FALSE(Exists(m_folder + L"\\missing"));
+    LoadProfileSettings();
+    ExpectValues(Current(), changed, "after loading from a missing file");
+}
+
+TEST_F(SettingsStore, StoredProfileNumbersOutOfRangeAreClampedButNotWrittenBack) {
+    struct Case {
+        const char* number;
+        int clamped;
+        const wchar_t* section;
+    };
+    const Case cases[] = {{"9", 5, L"Profil-5"}, {"-1", 0, L"Program"}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const std::string lens = "cx=640\r\nzoom=4.000000\r\n";
+        const std::string number = std::string("m_profil=") + c.number + "\r\n";
+        Write(c.clamped == 0 ? "[Program]\r\n" + number + lens : "[Program]\r\n" + number + "[Profil-5]\r\n" + lens);
+        SetCurrent(kDefaults);
+        g_currentProfile = 0;
+
+        LoadCurrentProfileNumber();
+        EXPECT_EQ(g_currentProfile, c.clamped == 5 ? 9 : -1) << "row " << i;
+        LoadProfileSettings();
+        EXPECT_EQ(g_currentProfile, c.clamped) << "row " << i;
+        EXPECT_EQ(g_lens.m_cx, 640) << "row " << i;
+        EXPECT_EQ(g_lens.m_zoom, 4.0f) << "row " << i;
+        EXPECT_EQ(g_lens.m_cy, kDefaults.cy) << "row " << i;
+
+        SaveProfileSettings();
+        EXPECT_EQ(e2e::ReadIni(m_ini, c.section, L"cx"), L"640") << "row " << i;
+        EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"m_profil"), std::wstring(c.number, c.number + strlen(c.number)))
+            << "row " << i;
+
+        HMENU menu = CreatePopupMenu();
+        AppendProfileMenu(menu);
+        for (int item = 0; item < 6; ++item)
+            EXPECT_EQ((GetMenuState(menu, static_cast<UINT>(item), MF_BYPOSITION) & MF_CHECKED) != 0, item == c.clamped)
+                << "row " << i << " item " << item;
+        DestroyMenu(menu);
+    }
+}
+
+TEST_F(SettingsStore, ANeverStoredProfileKeepsTheLensAndIsCreatedWholeOnTheNextSave) {
+    const LensValues inUse{720, 260, 3.0f, 1, 0, 1, 0, 1};
+    Write("[Program]\r\ncx=720\r\ncy=260\r\nzoom=3.000000\r\n");
+    SetCurrent(inUse);
+    SelectProfile(33112);
+    EXPECT_EQ(g_currentProfile, 2);
+    EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"m_profil"), L"2");
+    ExpectValues(Current(), inUse, "after selecting");
+    EXPECT_EQ(SectionLines(m_ini, L"Profil-2"), L"");
+
+    SaveProfileSettings();
+    EXPECT_EQ(SectionLines(m_ini, L"Profil-2"), LensLines(inUse, L"3.000000"));
+    EXPECT_EQ(SectionLines(m_ini, L"Program"), L"cx=720|cy=260|zoom=3.000000|m_profil=2");
+}
+
+TEST_F(SettingsStore, SelectingAProfileLoadsItsStoredValuesWithoutSavingTheOldOne) {
+    Write(
+        "[Program]\r\ncx=700\r\nzoom=2.000000\r\n"
+        "[Profil-3]\r\ncx=1000\r\ncy=500\r\nzoom=5.500000\r\nzoom_mode=2\r\nfull_screen=1\r\nwindow_border=0\r\n"
+        "close_by_mouse_down=0\r\nalways_hide_by_esc=2\r\n");
+    SetCurrent({701, 151, 2.5f, 0, 0, 1, 1, 0});
+    SelectProfile(33113);
+    ExpectValues(Current(), {1000, 500, 5.5f, 2, 1, 0, 0, 2}, "profile 3");
+    EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"cx"), L"700");
+
+    // The current one again: its stored values come back.
+    g_lens.m_cx = 1;
+    g_lens.m_zoom = 9.0f;
+    SelectProfile(33113);
+    EXPECT_EQ(g_lens.m_cx, 1000);
+    EXPECT_EQ(g_lens.m_zoom, 5.5f);
+    EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"m_profil"), L"3");
+
+    SelectProfile(33110);
+    EXPECT_EQ(g_currentProfile, 0);
+    EXPECT_EQ(g_lens.m_cx, 700);
+    EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"m_profil"), L"0");
+}
+
+TEST_F(SettingsStore, ProfileRestartReadsAndWritesOnlyItsOwnSection) {
+    const std::string program = "[Program]\r\nm_profil=3\r\ncx=640\r\ncy=200\r\nzoom=2.000000\r\n";
+    Write(program + "[Profil-3]\r\ncx=999\r\ncy=444\r\nzoom=6.000000\r\n");
+    std::wstring programBefore = SectionLines(m_ini, L"Program");
+
+    // What a start does: the number, the profile's settings, and later the saves.
+    LoadCurrentProfileNumber();
+    LoadProfileSettings();
+    EXPECT_EQ(g_lens.m_cx, 999);
+    EXPECT_EQ(g_lens.m_zoom, 6.0f);
+    SaveProfileSettings();
+    EXPECT_EQ(SectionLines(m_ini, L"Program"), programBefore);
+    EXPECT_EQ(SectionLines(m_ini, L"Profil-3"),
+              LensLines({999, 444, 6.0f, kDefaults.mode, kDefaults.fullScreen, kDefaults.border,
+                         kDefaults.closeByClick, kDefaults.esc},
+                        L"6.000000"));
+}
+
+TEST_F(SettingsStore, ProfileMenuHasSixItemsInOrderWithTheCurrentOneChecked) {
+    g_profileDefaultCaption = L"Default";
+    g_profileCaptionStem = L"Profile";
+    const wchar_t* captions[] = {L"Default", L"Profile-1", L"Profile-2", L"Profile-3", L"Profile-4", L"Profile-5"};
+    for (int current : {0, 3}) {
+        if (current) SelectProfile(33110 + current);
+        HMENU menu = CreatePopupMenu();
+        EXPECT_EQ(AppendProfileMenu(menu), 1);
+        ASSERT_EQ(GetMenuItemCount(menu), 6);
+        for (int item = 0; item < 6; ++item) {
+            wchar_t text[64] = {};
+            MENUITEMINFOW info{};
+            info.cbSize = sizeof(info);
+            info.fMask = MIIM_ID | MIIM_STATE | MIIM_STRING | MIIM_FTYPE;
+            info.dwTypeData = text;
+            info.cch = 64;
+            ASSERT_TRUE(GetMenuItemInfoW(menu, static_cast<UINT>(item), TRUE, &info));
+            EXPECT_EQ(info.wID, 33110u + item) << "current " << current << " item " << item;
+            EXPECT_EQ(std::wstring(text), captions[item]) << "current " << current << " item " << item;
+            EXPECT_EQ((info.fState & MFS_CHECKED) != 0, item == current) << "current " << current << " item " << item;
+            EXPECT_EQ(info.fType & MFT_SEPARATOR, 0u);
+        }
+        DestroyMenu(menu);
+    }
+    EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"m_profil"), L"3");
+
+    // The captions follow the language the context menu sets.
+    g_profileDefaultCaption = L"Standard";
+    g_profileCaptionStem = L"Profil";
+    HMENU menu = CreatePopupMenu();
+    AppendProfileMenu(menu);
+    wchar_t text[64] = {};
+    GetMenuStringW(menu, 33115, text, 64, MF_BYCOMMAND);
+    EXPECT_EQ(std::wstring(text), L"Profil-5");
+    GetMenuStringW(menu, 33110, text, 64, MF_BYCOMMAND);
+    EXPECT_EQ(std::wstring(text), L"Standard");
+    DestroyMenu(menu);
+    g_profileDefaultCaption = L"Default";
+    g_profileCaptionStem = L"Profile";
+}
+
+}  // namespace
