@@ -71,8 +71,6 @@ int wmain() {
     PerRefresh("mode 1, GDI path, full screen, zoom 2:", 1, 1, 200);
     PerRefresh("mode 0, 600 x 150, zoom 2, forced refresh:", 0, 0, 500);
     PerRefresh("mode 0, 600 x 150, zoom 2, unchanged refresh:", 0, 0, 2000, 0);
-    { HWND prev = GetWindow(g_lens.m_hwnd, GW_HWNDPREV); wchar_t cls[64] = L""; if (prev) GetClassNameW(prev, cls, 64);
-      std::printf("DIAG prev=%p vis=%d cls=%ls\n", (void*)prev, prev ? IsWindowVisible(prev) : 0, cls); }
     AtRest("mode 0, pointer at rest, on the 20 ms timer:", 0, 5.0);
     AtRest("mode 1, pointer at rest, on the 20 ms timer:", 1, 5.0);
     g_lens.Hide();
