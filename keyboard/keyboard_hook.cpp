@@ -45,13 +45,13 @@ void Zoom(int key, unsigned command) {
 }  // namespace
 
 void InstallKeyboardHook() {
-    g_keyboardHook.Reset();
-    g_keyboardHook.Reset(SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHookProc, GetModuleHandleW(nullptr), 0));
+    g_keyboardHook.reset();
+    g_keyboardHook.reset(SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHookProc, GetModuleHandleW(nullptr), 0));
     if (!g_keyboardHook) ShowHookError(GetLastError());
 }
 
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM message, LPARAM event) noexcept {
-    if (code != HC_ACTION) return CallNextHookEx(g_keyboardHook.Get(), code, message, event);
+    if (code != HC_ACTION) return CallNextHookEx(g_keyboardHook.get(), code, message, event);
     const auto* info = reinterpret_cast<const KBDLLHOOKSTRUCT*>(event);
     const KeyEvent keyEvent{static_cast<uint32_t>(message), info->vkCode, static_cast<uintptr_t>(info->dwExtraInfo)};
     const int key = static_cast<int>(info->vkCode & 0xFF);
@@ -62,7 +62,7 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM message, LPARAM event) noexce
         case HookAction::ZoomOut: Zoom(key, ID_ZOOM_OUT); break;
         case HookAction::Pass: break;
     }
-    return CallNextHookEx(g_keyboardHook.Get(), code, message, event);
+    return CallNextHookEx(g_keyboardHook.get(), code, message, event);
 }
 
 void InjectKeyUp(int key) { InjectKey(key, ScanCodeOf(key), KEYEVENTF_KEYUP); }

@@ -1,37 +1,9 @@
 #pragma once
 
+#include "platform/unique_handle.h"
 #include "platform/win.h"
 
-// Move-only owners of GDI handles, one type per release function.
-template <typename Traits>
-class UniqueGdi {
-public:
-    using Handle = typename Traits::Handle;
-    UniqueGdi() = default;
-    explicit UniqueGdi(Handle handle) : m_handle(handle) {}
-    ~UniqueGdi() { reset(); }
-    UniqueGdi(const UniqueGdi&) = delete;
-    UniqueGdi& operator=(const UniqueGdi&) = delete;
-    UniqueGdi(UniqueGdi&& other) noexcept : m_handle(other.m_handle) { other.m_handle = nullptr; }
-    UniqueGdi& operator=(UniqueGdi&& other) noexcept {
-        if (this != &other) {
-            reset(other.m_handle);
-            other.m_handle = nullptr;
-        }
-        return *this;
-    }
-
-    Handle get() const { return m_handle; }
-    explicit operator bool() const { return m_handle != nullptr; }
-    void reset(Handle handle = nullptr) {
-        if (m_handle) Traits::Close(m_handle);
-        m_handle = handle;
-    }
-
-private:
-    Handle m_handle = nullptr;
-};
-
+// Owners of GDI handles, one type per release function.
 struct MemoryDcTraits {
     using Handle = HDC;
     static void Close(HDC dc) { DeleteDC(dc); }
@@ -41,8 +13,8 @@ struct BitmapTraits {
     static void Close(HBITMAP bitmap) { DeleteObject(bitmap); }
 };
 
-using UniqueMemoryDc = UniqueGdi<MemoryDcTraits>;  // from CreateCompatibleDC
-using UniqueBitmap = UniqueGdi<BitmapTraits>;
+using UniqueMemoryDc = UniqueHandle<MemoryDcTraits>;  // from CreateCompatibleDC
+using UniqueBitmap = UniqueHandle<BitmapTraits>;
 
 // GetDC / ReleaseDC of one window (null: the screen).
 class WindowDc {

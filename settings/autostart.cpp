@@ -19,28 +19,28 @@ bool WriteCommand(HKEY key, const wchar_t* valueName, const WideString& command)
 
 int ProbeAutostart(const wchar_t* valueName) {
     WideString expected = AutostartCommand(ModuleFileName(GetModuleHandleW(nullptr)));
-    UniqueRegKey key = UniqueRegKey::Open(HKEY_CURRENT_USER, kRunKey, KEY_QUERY_VALUE | KEY_SET_VALUE);
+    UniqueRegKey key = OpenRegKey(HKEY_CURRENT_USER, kRunKey, KEY_QUERY_VALUE | KEY_SET_VALUE);
     if (!key) return 0;
 
     // One spare code unit beyond the 1024 bytes keeps a value of exactly that size terminated.
     wchar_t stored[kProbeCapacityBytes / sizeof(wchar_t) + 1] = {};
     DWORD bytes = kProbeCapacityBytes;
-    if (RegQueryValueExW(key.Get(), valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(stored), &bytes) !=
+    if (RegQueryValueExW(key.get(), valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(stored), &bytes) !=
         ERROR_SUCCESS)
         return 0;
 
-    if (!(WideString(stored) == expected)) WriteCommand(key.Get(), valueName, expected);
+    if (!(WideString(stored) == expected)) WriteCommand(key.get(), valueName, expected);
     return 1;
 }
 
 int EnableAutostart(HMODULE module, const wchar_t* valueName) {
-    UniqueRegKey key = UniqueRegKey::Open(HKEY_CURRENT_USER, kRunKey, KEY_SET_VALUE);
+    UniqueRegKey key = OpenRegKey(HKEY_CURRENT_USER, kRunKey, KEY_SET_VALUE);
     if (!key) return 0;
-    return WriteCommand(key.Get(), valueName, AutostartCommand(ModuleFileName(module))) ? 1 : 0;
+    return WriteCommand(key.get(), valueName, AutostartCommand(ModuleFileName(module))) ? 1 : 0;
 }
 
 int DisableAutostart(const wchar_t* valueName) {
-    UniqueRegKey key = UniqueRegKey::Open(HKEY_CURRENT_USER, kRunKey, KEY_SET_VALUE);
+    UniqueRegKey key = OpenRegKey(HKEY_CURRENT_USER, kRunKey, KEY_SET_VALUE);
     if (!key) return 0;
-    return RegDeleteValueW(key.Get(), valueName) == ERROR_SUCCESS ? 1 : 0;
+    return RegDeleteValueW(key.get(), valueName) == ERROR_SUCCESS ? 1 : 0;
 }

@@ -115,6 +115,16 @@ TEST_F(Magnification, ControlIsCreatedOnceAndHiddenInModeZero) {
     EXPECT_EQ(m_record->controlsCreated, 1);
 }
 
+// A stored zoom of 1: the control is made without the magnified cursor, which would only cover
+// the real one at the same place.
+TEST_F(Magnification, ZoomOneMakesTheControlWithoutTheMagnifiedCursor) {
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Program", L"zoom", L"1.000000", (m_folder + L"\\optivane.ini").c_str()));
+    StartProgram();
+    ASSERT_NE(m_control, nullptr);
+    EXPECT_EQ(m_record->controlsCreated, 1);
+    EXPECT_EQ(m_record->lastControlStyle & 1u, 0u);
+}
+
 TEST_F(Magnification, ModeOneShowsTheControlWithSourceTransformAndFilter) {
     PatternWindow pattern(RECT{100, 100, 1180, 700});
     StartProgram();

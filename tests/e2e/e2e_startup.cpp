@@ -107,6 +107,24 @@ TEST_F(Startup, AltF4OnTheMainWindowDoesNotCloseIt) {
     EXPECT_EQ(app.WaitExit(10s), 0);
 }
 
+// The settings are written once more when the message loop ends: a value changed in the file
+// behind the program's back is replaced by the program's own on exit.
+TEST_F(Startup, ExitSavesTheSettingsAfterTheLoop) {
+    Process app;
+    ASSERT_TRUE(app.Start(ProgramPath(), Args(L"-bg")));
+    HWND main = WaitForWindow(L"Optivane", app.Id(), 10s);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return ReadIni(m_ini, L"Program", L"cx") == L"600"; }, 5s));
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Program", L"cx", L"444", m_ini.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Program", L"zoom", L"7.000000", m_ini.c_str()));
+    PostCommand(main, 105);
+    EXPECT_EQ(app.WaitExit(10s), 0);
+    EXPECT_EQ(ReadIni(m_ini, L"Program", L"cx"), L"600");
+    EXPECT_EQ(ReadIni(m_ini, L"Program", L"zoom"), L"2.000000");
+}
+
 // "-bg" in any letter case and at any place: the tray only, no lens until it is asked for.
 TEST_F(Startup, BackgroundOptionInAnyCase) {
     const wchar_t* rows[] = {L"-BG", L"-bg", L"x=1 -Bg", L"-bG y"};

@@ -1,0 +1,64 @@
+// Shows what a person would see on a virtual display: draws the test pattern over the screen,
+// waits until the program's lens is shown, and writes the screen to a .bmp file.
+//   screenshot OUT.bmp READY-FILE
+// READY-FILE is created once the pattern is up, so that the program is started after it and its
+// still picture shows the pattern.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+
+using namespace e2e;
+
+namespace {
+
+bool WriteBmp(const wchar_t* path, int width, int height, const std::vector<COLORREF>& pixels) {
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof(info);
+    info.biWidth = width;
+    info.biHeight = -height;  // rows top to bottom
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    info.biCompression = BI_RGB;
+    DWORD bytes = static_cast<DWORD>(width) * static_cast<DWORD>(height) * 4;
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = file.bfOffBits + bytes;
+    std::vector<unsigned char> data(bytes);
+    for (size_t i = 0; i < pixels.size() && i * 4 + 3 < data.size(); ++i) {
+        COLORREF c = pixels[i];  // 0x00RRGGBB
+        data[i * 4 + 0] = static_cast<unsigned char>(c & 0xFF);
+        data[i * 4 + 1] = static_cast<unsigned char>((c >> 8) & 0xFF);
+        data[i * 4 + 2] = static_cast<unsigned char>((c >> 16) & 0xFF);
+    }
+    HANDLE out = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = WriteFile(out, &file, sizeof(file), &written, nullptr) && WriteFile(out, &info, sizeof(info), &written, nullptr) &&
+              WriteFile(out, data.data(), bytes, &written, nullptr);
+    CloseHandle(out);
+    return ok;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: screenshot OUT.bmp READY-FILE\n");
+        return 2;
+    }
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    PatternWindow pattern(RECT{0, 0, width, height});
+    WaitFor([] { return false; }, 300ms);  // let it paint
+    HANDLE ready = CreateFileW(argv[2], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (ready != INVALID_HANDLE_VALUE) CloseHandle(ready);
+
+    HWND lens = nullptr;
+    WaitFor([&] { return (lens = FindWindowOf(L"RealTimeMagnifier1")) && IsVisible(lens); }, 30s);
+    WaitFor([] { return false; }, 1s);  // a few refreshes
+    bool ok = WriteBmp(argv[1], width, height, ScreenRect(RECT{0, 0, width, height}));
+    return ok && lens ? 0 : 1;
+}
