@@ -101,15 +101,18 @@ int wmain(int argc, wchar_t** argv) {
         app.WaitExit(10s);
     }
     // A second copy while the first runs: from its start until it has told the first and ended.
-    std::vector<double> second;
+    std::vector<double> second, secondHiding;
     {
         Process first;
         first.Start(exe, args);
         WaitForWindow(L"Optivane", first.Id(), 20s);
         std::wstring secondArgs = L"\"ini_path=" + folder + L"\\second.ini\"";
-        for (int i = 0; i < runs + 1; ++i) {
+        // Each second start toggles the running copy's lens: the even ones show it, the odd ones
+        // hide it. Under Wine without a window manager a hide waits up to 2 s for one, and the
+        // second copy's notice to the lens window waits with it.
+        for (int i = 0; i < 2 * runs; ++i) {
             double a = StartOnce(exe, secondArgs, nullptr, true);
-            if (i > 0) second.push_back(a);
+            (i % 2 == 0 ? second : secondHiding).push_back(a);
         }
         PostMessageW(FindWindowOf(L"Optivane", first.Id()), WM_COMMAND, 105, 0);
         first.WaitExit(10s);
@@ -122,7 +125,8 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("ratio start / floor: %.2f\n", mb > 0 ? mp / mb : 0.0);
     std::printf("start until lens visible: median %.1f ms over %d runs (ratio to floor %.2f)\n", ml, runs,
                 mb > 0 ? ml / mb : 0.0);
-    std::printf("second start until it has ended: median %.1f ms over %d runs\n", Median(second), runs);
+    std::printf("second start until it has ended: median %.1f ms when it shows the lens, %.1f ms when it hides it (%d runs each)\n",
+                Median(second), Median(secondHiding), runs);
     std::printf("pointer move until the lens follows: median %.1f ms over %d moves\n", mf, runs);
     return 0;
 }
