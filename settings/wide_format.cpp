@@ -137,7 +137,7 @@ private:
 
 enum class Size { None, Char, Short, Long, LongLong, Int32, Pointer, Wide };
 
-struct Spec {
+struct Directive {
     bool left = false;
     bool plus = false;
     bool blank = false;
@@ -163,13 +163,13 @@ int ReadNumber(const wchar_t*& p) {
     return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
-// Writes prefix, zeros and body into a field of spec.width, padded as the flags ask.
+// Writes prefix, zeros and body into a field of item.width, padded as the flags ask.
 template <typename Unit>
-void WriteField(Output& out, const Spec& spec, const char* prefix, size_t prefixLength, size_t zeros, const Unit* body,
+void WriteField(Output& out, const Directive& item, const char* prefix, size_t prefixLength, size_t zeros, const Unit* body,
                 size_t bodyLength, bool zeroPad) {
     size_t used = prefixLength + zeros + bodyLength;
-    size_t pad = spec.width > used ? spec.width - used : 0;
-    if (spec.left) {
+    size_t pad = item.width > used ? item.width - used : 0;
+    if (item.left) {
         out.Write(prefix, prefixLength);
         out.Repeat(L'0', zeros);
         out.Write(body, bodyLength);
@@ -186,8 +186,8 @@ void WriteField(Output& out, const Spec& spec, const char* prefix, size_t prefix
     }
 }
 
-uint64_t TakeUnsigned(Arguments& args, const Spec& spec) {
-    switch (spec.size) {
+uint64_t TakeUnsigned(Arguments& args, const Directive& item) {
+    switch (item.size) {
         case Size::Char: return static_cast<unsigned char>(va_arg(args.list, unsigned int));
         case Size::Short: return static_cast<unsigned short>(va_arg(args.list, unsigned int));
         case Size::Long: return va_arg(args.list, unsigned long);
@@ -197,8 +197,8 @@ uint64_t TakeUnsigned(Arguments& args, const Spec& spec) {
     }
 }
 
-int64_t TakeSigned(Arguments& args, const Spec& spec) {
-    switch (spec.size) {
+int64_t TakeSigned(Arguments& args, const Directive& item) {
+    switch (item.size) {
         case Size::Char: return static_cast<signed char>(va_arg(args.list, int));
         case Size::Short: return static_cast<short>(va_arg(args.list, int));
         case Size::Long: return va_arg(args.list, long);
@@ -208,16 +208,16 @@ int64_t TakeSigned(Arguments& args, const Spec& spec) {
     }
 }
 
-void FormatInteger(Output& out, const Spec& spec, wchar_t conversion, Arguments& args) {
+void FormatInteger(Output& out, const Directive& item, wchar_t conversion, Arguments& args) {
     bool isSigned = conversion == L'd' || conversion == L'i';
     uint64_t magnitude;
     bool negative = false;
     if (isSigned) {
-        int64_t value = TakeSigned(args, spec);
+        int64_t value = TakeSigned(args, item);
         negative = value < 0;
         magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     } else {
-        magnitude = TakeUnsigned(args, spec);
+        magnitude = TakeUnsigned(args, item);
     }
 
     unsigned base = conversion == L'o' ? 8 : (conversion == L'x' || conversion == L'X') ? 16 : 10;
@@ -225,42 +225,42 @@ void FormatInteger(Output& out, const Spec& spec, wchar_t conversion, Arguments&
     char digits[24];
     size_t count = 0;
     for (uint64_t v = magnitude; v; v /= base) digits[sizeof(digits) - 1 - count++] = digitSet[v % base];
-    if (magnitude == 0 && spec.precision != 0) digits[sizeof(digits) - 1 - count++] = '0';
+    if (magnitude == 0 && item.precision != 0) digits[sizeof(digits) - 1 - count++] = '0';
     const char* body = digits + sizeof(digits) - count;
 
-    size_t zeros = spec.precision > 0 && static_cast<size_t>(spec.precision) > count
-                       ? static_cast<size_t>(spec.precision) - count
+    size_t zeros = item.precision > 0 && static_cast<size_t>(item.precision) > count
+                       ? static_cast<size_t>(item.precision) - count
                        : 0;
     // '#' with o makes the first digit a zero.
-    if (spec.alternate && base == 8 && zeros == 0 && (count == 0 || body[0] != '0')) zeros = 1;
+    if (item.alternate && base == 8 && zeros == 0 && (count == 0 || body[0] != '0')) zeros = 1;
 
     char prefix[2];
     size_t prefixLength = 0;
     if (negative)
         prefix[prefixLength++] = '-';
-    else if (isSigned && spec.plus)
+    else if (isSigned && item.plus)
         prefix[prefixLength++] = '+';
-    else if (isSigned && spec.blank)
+    else if (isSigned && item.blank)
         prefix[prefixLength++] = ' ';
-    if (spec.alternate && base == 16 && magnitude != 0) {
+    if (item.alternate && base == 16 && magnitude != 0) {
         prefix[prefixLength++] = '0';
         prefix[prefixLength++] = conversion == L'X' ? 'X' : 'x';
     }
-    bool zeroPad = spec.zero && !spec.left && spec.precision < 0;
-    WriteField(out, spec, prefix, prefixLength, zeros, body, count, zeroPad);
+    bool zeroPad = item.zero && !item.left && item.precision < 0;
+    WriteField(out, item, prefix, prefixLength, zeros, body, count, zeroPad);
 }
 
-void FormatPointer(Output& out, const Spec& spec, Arguments& args) {
+void FormatPointer(Output& out, const Directive& item, Arguments& args) {
     uint64_t value = reinterpret_cast<uintptr_t>(va_arg(args.list, void*));
     char digits[16];
     for (int i = 15; i >= 0; --i, value >>= 4) digits[i] = "0123456789ABCDEF"[value & 15];
-    WriteField(out, spec, "", 0, 0, digits, sizeof(digits), false);
+    WriteField(out, item, "", 0, 0, digits, sizeof(digits), false);
 }
 
 // Text arguments: wide unless an 8-bit size or conversion says otherwise.
-bool IsNarrow(const Spec& spec, bool upperConversion) {
-    if (spec.size == Size::Short || spec.size == Size::Char) return true;
-    if (spec.size == Size::Long || spec.size == Size::Wide) return false;
+bool IsNarrow(const Directive& item, bool upperConversion) {
+    if (item.size == Size::Short || item.size == Size::Char) return true;
+    if (item.size == Size::Long || item.size == Size::Wide) return false;
     return upperConversion;
 }
 
@@ -275,23 +275,23 @@ size_t BoundedLength(const Unit* text, int precision) {
     return n;
 }
 
-void FormatString(Output& out, const Spec& spec, bool upperConversion, Arguments& args) {
-    bool zeroPad = spec.zero && !spec.left;
-    if (IsNarrow(spec, upperConversion)) {
+void FormatString(Output& out, const Directive& item, bool upperConversion, Arguments& args) {
+    bool zeroPad = item.zero && !item.left;
+    if (IsNarrow(item, upperConversion)) {
         const char* text = va_arg(args.list, const char*);
         if (!text) text = "(null)";
-        WriteField(out, spec, "", 0, 0, text, BoundedLength(text, spec.precision), zeroPad);
+        WriteField(out, item, "", 0, 0, text, BoundedLength(text, item.precision), zeroPad);
     } else {
         const wchar_t* text = va_arg(args.list, const wchar_t*);
         if (!text) text = L"(null)";
-        WriteField(out, spec, "", 0, 0, text, BoundedLength(text, spec.precision), zeroPad);
+        WriteField(out, item, "", 0, 0, text, BoundedLength(text, item.precision), zeroPad);
     }
 }
 
-void FormatChar(Output& out, const Spec& spec, bool upperConversion, Arguments& args) {
+void FormatChar(Output& out, const Directive& item, bool upperConversion, Arguments& args) {
     int value = va_arg(args.list, int);
-    wchar_t unit = IsNarrow(spec, upperConversion) ? static_cast<unsigned char>(value) : static_cast<wchar_t>(value);
-    WriteField(out, spec, "", 0, 0, &unit, 1, spec.zero && !spec.left);
+    wchar_t unit = IsNarrow(item, upperConversion) ? static_cast<unsigned char>(value) : static_cast<wchar_t>(value);
+    WriteField(out, item, "", 0, 0, &unit, 1, item.zero && !item.left);
 }
 
 char ToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -323,26 +323,26 @@ int ExponentOf(const char* text, size_t length) {
 }
 
 template <typename Real>
-void FormatReal(Output& out, const Spec& spec, wchar_t conversion, Real value) {
+void FormatReal(Output& out, const Directive& item, wchar_t conversion, Real value) {
     bool upper = conversion == L'E' || conversion == L'G';
     bool negative = std::signbit(value);
     char prefix[1];
     size_t prefixLength = 0;
     if (negative)
         prefix[prefixLength++] = '-';
-    else if (spec.plus)
+    else if (item.plus)
         prefix[prefixLength++] = '+';
-    else if (spec.blank)
+    else if (item.blank)
         prefix[prefixLength++] = ' ';
     Real magnitude = negative ? -value : value;
 
     if (std::isinf(magnitude) || std::isnan(magnitude)) {
         const char* text = std::isinf(magnitude) ? (upper ? "INF" : "inf") : (upper ? "NAN" : "nan");
-        WriteField(out, spec, prefix, prefixLength, 0, text, 3, false);
+        WriteField(out, item, prefix, prefixLength, 0, text, 3, false);
         return;
     }
 
-    int precision = spec.precision < 0 ? 6 : spec.precision;
+    int precision = item.precision < 0 ? 6 : item.precision;
     CharBuffer buffer;
     size_t length = 0;
     bool ok;
@@ -358,7 +358,7 @@ void FormatReal(Output& out, const Spec& spec, wchar_t conversion, Real value) {
         int exponent = ok ? ExponentOf(buffer.Begin(), length) : 0;
         if (ok && exponent >= -4 && exponent < precision)
             ok = ToChars(buffer, magnitude, std::chars_format::fixed, precision - 1 - exponent, length);
-        if (ok && !spec.alternate) {
+        if (ok && !item.alternate) {
             char* text = buffer.Begin();
             char* point = static_cast<char*>(std::memchr(text, '.', length));
             if (point) {
@@ -379,7 +379,7 @@ void FormatReal(Output& out, const Spec& spec, wchar_t conversion, Real value) {
     }
 
     char* text = buffer.Begin();
-    if (spec.alternate && !std::memchr(text, '.', length)) {
+    if (item.alternate && !std::memchr(text, '.', length)) {
         // '#' always shows the point: before the exponent, or at the end.
         if (!buffer.Resize(length + 2)) {
             out.Fail();
@@ -394,11 +394,11 @@ void FormatReal(Output& out, const Spec& spec, wchar_t conversion, Real value) {
     }
     if (upper)
         for (size_t i = 0; i < length; ++i) text[i] = ToUpper(text[i]);
-    WriteField(out, spec, prefix, prefixLength, 0, text, length, spec.zero && !spec.left);
+    WriteField(out, item, prefix, prefixLength, 0, text, length, item.zero && !item.left);
 }
 
-void StoreCount(const Spec& spec, size_t count, Arguments& args) {
-    switch (spec.size) {
+void StoreCount(const Directive& item, size_t count, Arguments& args) {
+    switch (item.size) {
         case Size::Char: *va_arg(args.list, signed char*) = static_cast<signed char>(count); break;
         case Size::Short: *va_arg(args.list, short*) = static_cast<short>(count); break;
         case Size::Long: *va_arg(args.list, long*) = static_cast<long>(count); break;
@@ -409,32 +409,32 @@ void StoreCount(const Spec& spec, size_t count, Arguments& args) {
 }
 
 // Reads the size prefix at p; returns false when p holds none.
-bool ReadSize(const wchar_t*& p, Spec& spec) {
+bool ReadSize(const wchar_t*& p, Directive& item) {
     switch (*p) {
         case L'h':
             ++p;
-            spec.size = Size::Short;
+            item.size = Size::Short;
             if (*p == L'h') {
                 ++p;
-                spec.size = Size::Char;
+                item.size = Size::Char;
             }
             return true;
         case L'l':
             ++p;
-            spec.size = Size::Long;
+            item.size = Size::Long;
             if (*p == L'l') {
                 ++p;
-                spec.size = Size::LongLong;
+                item.size = Size::LongLong;
             }
             return true;
         case L'L':
             ++p;
-            spec.size = Size::LongLong;
-            spec.longDouble = true;
+            item.size = Size::LongLong;
+            item.longDouble = true;
             return true;
         case L'w':
             ++p;
-            spec.size = Size::Wide;
+            item.size = Size::Wide;
             return true;
         case L'F':
         case L'N': ++p; return true;
@@ -442,12 +442,12 @@ bool ReadSize(const wchar_t*& p, Spec& spec) {
             ++p;
             if (p[0] == L'6' && p[1] == L'4') {
                 p += 2;
-                spec.size = Size::LongLong;
+                item.size = Size::LongLong;
             } else if (p[0] == L'3' && p[1] == L'2') {
                 p += 2;
-                spec.size = Size::Int32;
+                item.size = Size::Int32;
             } else {
-                spec.size = Size::Pointer;
+                item.size = Size::Pointer;
             }
             return true;
         default: return false;
@@ -464,18 +464,18 @@ void FormatAll(Output& out, const wchar_t* format, Arguments& args) {
             continue;
         }
         const wchar_t* directive = p++;
-        Spec spec;
+        Directive item;
         for (;; ++p) {
             if (*p == L'-')
-                spec.left = true;
+                item.left = true;
             else if (*p == L'+')
-                spec.plus = true;
+                item.plus = true;
             else if (*p == L' ')
-                spec.blank = true;
+                item.blank = true;
             else if (*p == L'0')
-                spec.zero = true;
+                item.zero = true;
             else if (*p == L'#')
-                spec.alternate = true;
+                item.alternate = true;
             else
                 break;
         }
@@ -483,25 +483,25 @@ void FormatAll(Output& out, const wchar_t* format, Arguments& args) {
             ++p;
             int width = va_arg(args.list, int);
             if (width < 0) {
-                spec.left = true;
-                spec.width = width == INT_MIN ? static_cast<size_t>(INT_MAX) + 1 : static_cast<size_t>(-width);
+                item.left = true;
+                item.width = width == INT_MIN ? static_cast<size_t>(INT_MAX) + 1 : static_cast<size_t>(-width);
             } else {
-                spec.width = static_cast<size_t>(width);
+                item.width = static_cast<size_t>(width);
             }
         } else {
-            spec.width = static_cast<size_t>(ReadNumber(p));
+            item.width = static_cast<size_t>(ReadNumber(p));
         }
         if (*p == L'.') {
             ++p;
             if (*p == L'*') {
                 ++p;
                 int precision = va_arg(args.list, int);
-                spec.precision = precision < 0 ? -1 : precision;
+                item.precision = precision < 0 ? -1 : precision;
             } else {
-                spec.precision = ReadNumber(p);
+                item.precision = ReadNumber(p);
             }
         }
-        while (ReadSize(p, spec)) {
+        while (ReadSize(p, item)) {
         }
 
         wchar_t conversion = *p;
@@ -512,23 +512,23 @@ void FormatAll(Output& out, const wchar_t* format, Arguments& args) {
             case L'u':
             case L'o':
             case L'x':
-            case L'X': FormatInteger(out, spec, conversion, args); break;
-            case L'p': FormatPointer(out, spec, args); break;
-            case L's': FormatString(out, spec, false, args); break;
-            case L'S': FormatString(out, spec, true, args); break;
-            case L'c': FormatChar(out, spec, false, args); break;
-            case L'C': FormatChar(out, spec, true, args); break;
+            case L'X': FormatInteger(out, item, conversion, args); break;
+            case L'p': FormatPointer(out, item, args); break;
+            case L's': FormatString(out, item, false, args); break;
+            case L'S': FormatString(out, item, true, args); break;
+            case L'c': FormatChar(out, item, false, args); break;
+            case L'C': FormatChar(out, item, true, args); break;
             case L'e':
             case L'E':
             case L'f':
             case L'g':
             case L'G':
-                if (spec.longDouble)
-                    FormatReal(out, spec, conversion, va_arg(args.list, long double));
+                if (item.longDouble)
+                    FormatReal(out, item, conversion, va_arg(args.list, long double));
                 else
-                    FormatReal(out, spec, conversion, va_arg(args.list, double));
+                    FormatReal(out, item, conversion, va_arg(args.list, double));
                 break;
-            case L'n': StoreCount(spec, out.Length(), args); break;
+            case L'n': StoreCount(item, out.Length(), args); break;
             case L'%': out.Put(L'%'); break;
             default: out.Write(directive, static_cast<size_t>(p - directive)); break;
         }
