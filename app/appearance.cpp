@@ -4,8 +4,8 @@ BOOL EnableDpiAwareness() {
     static HMODULE user32 = LoadLibraryW(L"user32.dll");
     if (!user32) return FALSE;
     using SetProcessDPIAwareFn = BOOL(WINAPI*)();
-    auto setAware = reinterpret_cast<SetProcessDPIAwareFn>(
-        reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDPIAware")));
+    auto setAware =
+        reinterpret_cast<SetProcessDPIAwareFn>(reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDPIAware")));
     return setAware ? setAware() : FALSE;
 }
 

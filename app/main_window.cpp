@@ -17,9 +17,7 @@
 
 namespace {
 
-bool KeyDown(int key) {
-    return (GetAsyncKeyState(key) & 0x8000) != 0;
-}
+bool KeyDown(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 
 void Repaint(HWND window) {
     RECT client{};
@@ -101,52 +99,58 @@ bool OnCommand(HWND window, unsigned id) {
         return false;
     }
     switch (id) {
-    case IDM_EXIT: DestroyWindow(window); return false;
-    case ID_SHOW_HIDE:
-        if (g_lens.m_visible) g_lens.Hide();
-        else g_lens.Show();
-        return false;
-    case ID_HOMEPAGE: OpenWebPage(4); return true;
-    case ID_HELP:
-        ShowWindow(window, SW_SHOWMAXIMIZED);
-        SetFocus(window);
-        return false;
-    case ID_SET_HOTKEY: ShowHotkeyDialog(window); return false;
-    case ID_AUTOSTART: {
-        g_autostart = !g_autostart;
-        wchar_t name[255] = {};
-        LoadStringW(g_instance, IDS_APP_NAME, name, 255);
-        if (g_autostart) EnableAutostart(GetModuleHandleW(nullptr), name);
-        else DisableAutostart(name);
-        return false;
-    }
-    case ID_SET_MODE1: g_lens.SetMode(0); return false;
-    case ID_SET_MODE2: g_lens.SetMode(1); return false;
-    case ID_SET_MODE3: g_lens.SetMode(2); return false;
-    case ID_DONATE: OpenWebPage(13); return true;
-    case ID_FULL_SCREEN:
-        g_lens.ToggleFullScreen();
-        SaveProfileSettings();
-        return true;
-    case ID_WINDOW_BORDER:
-        g_lens.m_border = !g_lens.m_border;
-        g_lens.ApplyBorder();
-        SaveProfileSettings();
-        return true;
-    case ID_TRANSLATE: ExportTranslation(); return false;
-    case ID_ZOOM_IN:
-    case ID_ZOOM_OUT:
-        if (!g_lens.m_visible) g_lens.Show();
-        g_lens.StepZoom(id == ID_ZOOM_IN ? +1 : -1);
-        return false;
-    case ID_LOAD_LANGUAGE: LoadLanguageFromFile(window); return false;
-    default: return false;
+        case IDM_EXIT: DestroyWindow(window); return false;
+        case ID_SHOW_HIDE:
+            if (g_lens.m_visible)
+                g_lens.Hide();
+            else
+                g_lens.Show();
+            return false;
+        case ID_HOMEPAGE: OpenWebPage(4); return true;
+        case ID_HELP:
+            ShowWindow(window, SW_SHOWMAXIMIZED);
+            SetFocus(window);
+            return false;
+        case ID_SET_HOTKEY: ShowHotkeyDialog(window); return false;
+        case ID_AUTOSTART: {
+            g_autostart = !g_autostart;
+            wchar_t name[255] = {};
+            LoadStringW(g_instance, IDS_APP_NAME, name, 255);
+            if (g_autostart)
+                EnableAutostart(GetModuleHandleW(nullptr), name);
+            else
+                DisableAutostart(name);
+            return false;
+        }
+        case ID_SET_MODE1: g_lens.SetMode(0); return false;
+        case ID_SET_MODE2: g_lens.SetMode(1); return false;
+        case ID_SET_MODE3: g_lens.SetMode(2); return false;
+        case ID_DONATE: OpenWebPage(13); return true;
+        case ID_FULL_SCREEN:
+            g_lens.ToggleFullScreen();
+            SaveProfileSettings();
+            return true;
+        case ID_WINDOW_BORDER:
+            g_lens.m_border = !g_lens.m_border;
+            g_lens.ApplyBorder();
+            SaveProfileSettings();
+            return true;
+        case ID_TRANSLATE: ExportTranslation(); return false;
+        case ID_ZOOM_IN:
+        case ID_ZOOM_OUT:
+            if (!g_lens.m_visible) g_lens.Show();
+            g_lens.StepZoom(id == ID_ZOOM_IN ? +1 : -1);
+            return false;
+        case ID_LOAD_LANGUAGE: LoadLanguageFromFile(window); return false;
+        default: return false;
     }
 }
 
 LRESULT OnTrayCallback(HWND window, LPARAM lParam) {
-    if (lParam == WM_LBUTTONDOWN) PostMessageW(window, WM_COMMAND, ID_SHOW_HIDE, 0);
-    else if (lParam == WM_RBUTTONDOWN) ShowContextMenu(window);
+    if (lParam == WM_LBUTTONDOWN)
+        PostMessageW(window, WM_COMMAND, ID_SHOW_HIDE, 0);
+    else if (lParam == WM_RBUTTONDOWN)
+        ShowContextMenu(window);
     return 0;
 }
 
@@ -173,21 +177,21 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return DefWindowProcW(window, message, wParam, lParam);
     }
     switch (message) {
-    case WM_CREATE: return OnCreate(window);
-    case WM_DESTROY: PostQuitMessage(0); return 0;
-    case WM_PAINT: return OnPaint(window);
-    case WM_CLOSE: Tray().HideToTray(); return 0;
-    case WM_CONTEXTMENU:
-        ShowContextMenu(window);
-        Repaint(window);
-        return 0;
-    case WM_KEYDOWN: return OnKeyDown(window, wParam, lParam);
-    case WM_TIMER: return 0;
-    case WM_COMMAND:
-        if (OnCommand(window, LOWORD(wParam))) return 0;
-        break;
-    case WM_TRAY_CALLBACK: return OnTrayCallback(window, lParam);
-    default: break;
+        case WM_CREATE: return OnCreate(window);
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        case WM_PAINT: return OnPaint(window);
+        case WM_CLOSE: Tray().HideToTray(); return 0;
+        case WM_CONTEXTMENU:
+            ShowContextMenu(window);
+            Repaint(window);
+            return 0;
+        case WM_KEYDOWN: return OnKeyDown(window, wParam, lParam);
+        case WM_TIMER: return 0;
+        case WM_COMMAND:
+            if (OnCommand(window, LOWORD(wParam))) return 0;
+            break;
+        case WM_TRAY_CALLBACK: return OnTrayCallback(window, lParam);
+        default: break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

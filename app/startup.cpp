@@ -28,9 +28,7 @@ namespace {
 
 ArgumentTable g_arguments;
 
-int CompareIgnoringCase(const wchar_t* a, const wchar_t* b) {
-    return lstrcmpiW(a, b);
-}
+int CompareIgnoringCase(const wchar_t* a, const wchar_t* b) { return lstrcmpiW(a, b); }
 
 }  // namespace
 
@@ -75,8 +73,8 @@ InstanceResult CheckSingleInstance() {
 
 int InitInstance(HINSTANCE instance) {
     g_instance = instance;
-    HWND window = CreateWindowExW(0, g_className, g_mainTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  600, 400, nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindowExW(0, g_className, g_mainTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 600,
+                                  400, nullptr, nullptr, instance, nullptr);
     if (window && DarkModeActive()) {
         AllowDarkModeForWindow(window, true);
         RefreshTitleBarDarkMode(window);

@@ -60,8 +60,8 @@ void BM_Decode4MBText(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
     if (out != text) state.SkipWithError("decoded text differs");
-    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(text.size()) * static_cast<double>(state.iterations()) / 1e6,
-                                                benchmark::Counter::kIsRate);
+    state.counters["MB/s"] = benchmark::Counter(
+        static_cast<double>(text.size()) * static_cast<double>(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
     state.counters["coded_bytes"] = static_cast<double>(block.size());
 }
 BENCHMARK(BM_Decode4MBText)->Unit(benchmark::kMillisecond);
@@ -69,8 +69,8 @@ BENCHMARK(BM_Decode4MBText)->Unit(benchmark::kMillisecond);
 void BM_Encode4MBText(benchmark::State& state) {
     const std::vector<uint8_t> text = Text4MB();
     for (auto _ : state) benchmark::DoNotOptimize(LzariEncode(text.data(), text.size()));
-    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(text.size()) * static_cast<double>(state.iterations()) / 1e6,
-                                                benchmark::Counter::kIsRate);
+    state.counters["MB/s"] = benchmark::Counter(
+        static_cast<double>(text.size()) * static_cast<double>(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Encode4MBText)->Unit(benchmark::kMillisecond);
 

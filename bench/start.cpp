@@ -125,8 +125,10 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("ratio start / floor: %.2f\n", mb > 0 ? mp / mb : 0.0);
     std::printf("start until lens visible: median %.1f ms over %d runs (ratio to floor %.2f)\n", ml, runs,
                 mb > 0 ? ml / mb : 0.0);
-    std::printf("second start until it has ended: median %.1f ms when it shows the lens, %.1f ms when it hides it (%d runs each)\n",
-                Median(second), Median(secondHiding), runs);
+    std::printf(
+        "second start until it has ended: median %.1f ms when it shows the lens, %.1f ms when it hides it (%d runs "
+        "each)\n",
+        Median(second), Median(secondHiding), runs);
     std::printf("pointer move until the lens follows: median %.1f ms over %d moves\n", mf, runs);
     return 0;
 }

@@ -40,8 +40,7 @@ void PerRefresh(const char* what, int mode, int fullScreen, int count, int force
     const double c0 = CpuMs(), w0 = WallMs();
     for (int i = 0; i < count; ++i) g_lens.Tick(force);
     const double cpu = CpuMs() - c0, wall = WallMs() - w0;
-    std::printf("%-48s %.2f ms CPU, %.2f ms wall per refresh (%d refreshes)\n", what, cpu / count, wall / count,
-                count);
+    std::printf("%-48s %.2f ms CPU, %.2f ms wall per refresh (%d refreshes)\n", what, cpu / count, wall / count, count);
 }
 
 // The lens as the program runs it, on its timer: the share of one core over `seconds`.

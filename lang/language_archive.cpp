@@ -12,9 +12,7 @@ namespace {
 
 LanguageArchive g_archive;
 
-bool IsBlank(wchar_t c) {
-    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
-}
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r'; }
 
 // A decimal number at the start of a line, read as wcstol would read it (blanks, sign, digits; no
 // digits give 0). Values far outside the id range are clamped: they are ignored anyway.
@@ -72,9 +70,7 @@ void ApplyEscapes(wchar_t* text) {
     *out = 0;
 }
 
-bool HasText(const wchar_t* entry) {
-    return entry && *entry;
-}
+bool HasText(const wchar_t* entry) { return entry && *entry; }
 
 const uint8_t* Find(const uint8_t* from, const uint8_t* end, const char* pattern, size_t length) {
     while (static_cast<size_t>(end - from) >= length) {
@@ -89,9 +85,7 @@ const uint8_t* Find(const uint8_t* from, const uint8_t* end, const char* pattern
 
 }  // namespace
 
-void ParseIdLines(wchar_t* text, TextTable& table) noexcept {
-    ParseLines(text, table, kTextIds);
-}
+void ParseIdLines(wchar_t* text, TextTable& table) noexcept { ParseLines(text, table, kTextIds); }
 
 void BuildArchiveMarkers(char (&marker1)[kMarker1Length], char (&marker2)[kMarker2Length]) noexcept {
     // Read through a volatile, so that no compiler folds the markers into a constant of the file.
@@ -171,8 +165,7 @@ bool LanguageArchive::LoadBlock(const uint8_t* block, size_t size) noexcept {
         std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[decodedSize + 1]());
         if (!bytes) return false;
         decoder.DecodeBlock(block, size, bytes.get(), decodedSize);
-        for (size_t i = 0; i < units; i++)
-            text[i] = static_cast<wchar_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        for (size_t i = 0; i < units; i++) text[i] = static_cast<wchar_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
     }
     text[units] = 0;
     text[units + 1] = 0;
@@ -208,8 +201,10 @@ void LanguageArchive::Split() noexcept {
         wchar_t* after = p + 2;
         if (separator <= 2) {
             wchar_t* start = Advance(after, end, 2);
-            if (separator == 0) common = start;
-            else m_legal[separator - 1] = start;
+            if (separator == 0)
+                common = start;
+            else
+                m_legal[separator - 1] = start;
         } else if (m_languageCount < kMaxLanguages) {
             int slot = m_languageCount++;
             if (after < end && *after == L'=') {
@@ -305,42 +300,36 @@ int DefaultLanguageSlot(uint16_t languageId) noexcept {
     const int primary = languageId & 0x3FF;
     const int sublanguage = languageId >> 10;
     switch (primary) {
-    case 0x07: return 0;
-    case 0x09: return 1;
-    case 0x1D: return 2;
-    case 0x15: return 3;
-    case 0x0A: return sublanguage == 8 || sublanguage == 9 ? 22 : 4;
-    case 0x08: return 5;
-    case 0x01: return 6;
-    case 0x24: return 7;
-    case 0x0C: return 8;
-    case 0x19: return 9;
-    case 0x13: return 10;
-    case 0x04: return sublanguage == 1 ? 12 : 11;
-    case 0x1A: return 13;
-    case 0x0E: return 14;
-    case 0x10: return 15;
-    case 0x29: return 16;
-    case 0x12: return 17;
-    case 0x11: return 18;
-    case 0x3E: return 19;
-    case 0x21: return 20;
-    case 0x64: return 21;
-    case 0x1F: return 23;
-    case 0x22: return 24;
-    case 0x0B: return 26;
-    default: return kEnglishSlot;
+        case 0x07: return 0;
+        case 0x09: return 1;
+        case 0x1D: return 2;
+        case 0x15: return 3;
+        case 0x0A: return sublanguage == 8 || sublanguage == 9 ? 22 : 4;
+        case 0x08: return 5;
+        case 0x01: return 6;
+        case 0x24: return 7;
+        case 0x0C: return 8;
+        case 0x19: return 9;
+        case 0x13: return 10;
+        case 0x04: return sublanguage == 1 ? 12 : 11;
+        case 0x1A: return 13;
+        case 0x0E: return 14;
+        case 0x10: return 15;
+        case 0x29: return 16;
+        case 0x12: return 17;
+        case 0x11: return 18;
+        case 0x3E: return 19;
+        case 0x21: return 20;
+        case 0x64: return 21;
+        case 0x1F: return 23;
+        case 0x22: return 24;
+        case 0x0B: return 26;
+        default: return kEnglishSlot;
     }
 }
 
-LanguageArchive& TheLanguageArchive() noexcept {
-    return g_archive;
-}
+LanguageArchive& TheLanguageArchive() noexcept { return g_archive; }
 
-const wchar_t* GetLanguageText(int id) noexcept {
-    return g_archive.Lookup(id, g_currentLanguage);
-}
+const wchar_t* GetLanguageText(int id) noexcept { return g_archive.Lookup(id, g_currentLanguage); }
 
-const wchar_t* GetCommonText(int id) noexcept {
-    return g_archive.CommonText(id);
-}
+const wchar_t* GetCommonText(int id) noexcept { return g_archive.CommonText(id); }

@@ -47,7 +47,7 @@ public:
     int Completeness(int slot) const noexcept;
     // A slot's entry for an id, or null when its section has no line for it.
     const wchar_t* Entry(int slot, int id) const noexcept;
-    const wchar_t* CommonText(int id) const noexcept;  // ids 0 to 127, escapes applied
+    const wchar_t* CommonText(int id) const noexcept;    // ids 0 to 127, escapes applied
     const wchar_t* LegalText(int index) const noexcept;  // 0 English, 1 German
     const wchar_t* EnglishCopy() const noexcept { return m_englishCopy.get(); }
 

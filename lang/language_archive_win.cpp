@@ -41,9 +41,7 @@ bool ReadArchive(const wchar_t* modulePath, LanguageArchive& archive) {
 
 }  // namespace
 
-bool LoadLanguageArchiveFrom(const wchar_t* modulePath) {
-    return ReadArchive(modulePath, TheLanguageArchive());
-}
+bool LoadLanguageArchiveFrom(const wchar_t* modulePath) { return ReadArchive(modulePath, TheLanguageArchive()); }
 
 bool LoadLanguageArchive() {
     wchar_t path[MAX_PATH + 1] = {};
@@ -54,9 +52,7 @@ bool LoadLanguageArchive() {
     return false;
 }
 
-void ChooseDefaultLanguage() {
-    g_currentLanguage = DefaultLanguageSlot(GetUserDefaultLangID());
-}
+void ChooseDefaultLanguage() { g_currentLanguage = DefaultLanguageSlot(GetUserDefaultLangID()); }
 
 bool ReadTranslationFile(const wchar_t* path, LanguageArchive& archive) {
     FILE* file = _wfopen(path, L"rb");
@@ -83,9 +79,9 @@ bool ReadTranslationFile(const wchar_t* path, LanguageArchive& archive) {
         text[units] = 0;
     } else {
         // Converted as a whole, so that no character of a multi-byte code page is cut in two.
-        int units = bytes.empty() ? 0
-                                  : MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                                        nullptr, 0);
+        int units = bytes.empty()
+                        ? 0
+                        : MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
         text.reset(new (std::nothrow) wchar_t[static_cast<size_t>(units) + 1]);
         if (!text) return false;
         if (units > 0) MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.get(), units);
@@ -95,10 +91,6 @@ bool ReadTranslationFile(const wchar_t* path, LanguageArchive& archive) {
     return true;
 }
 
-bool LoadTranslationFile(const wchar_t* path) {
-    return ReadTranslationFile(path, TheLanguageArchive());
-}
+bool LoadTranslationFile(const wchar_t* path) { return ReadTranslationFile(path, TheLanguageArchive()); }
 
-void ShowAlert(const wchar_t* text) {
-    MessageBoxW(GetActiveWindow(), text, L"Alert", MB_OK);
-}
+void ShowAlert(const wchar_t* text) { MessageBoxW(GetActiveWindow(), text, L"Alert", MB_OK); }

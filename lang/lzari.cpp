@@ -85,8 +85,8 @@ struct CoderState {
     uint32_t low;
     uint32_t high;
     uint32_t value;
-    uint64_t bits;       // unread bits, the next one at bit 63
-    uint32_t bitCount;   // how many of them are valid
+    uint64_t bits;      // unread bits, the next one at bit 63
+    uint32_t bitCount;  // how many of them are valid
     const uint8_t* next;
     const uint8_t* end;
 

@@ -1,8 +1,6 @@
 #include "magnifier/geometry.h"
 
-bool operator==(const LensPoint& a, const LensPoint& b) {
-    return a.x == b.x && a.y == b.y;
-}
+bool operator==(const LensPoint& a, const LensPoint& b) { return a.x == b.x && a.y == b.y; }
 
 bool operator==(const LensRect& a, const LensRect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -11,9 +9,7 @@ bool operator==(const LensRect& a, const LensRect& b) {
 namespace {
 
 // Conversion to a 32-bit integer by truncation toward zero.
-int Trunc(double value) {
-    return static_cast<int>(value);
-}
+int Trunc(double value) { return static_cast<int>(value); }
 
 }  // namespace
 
@@ -71,21 +67,21 @@ float SteppedZoom(float zoom, int direction) {
 
 ZoomChange ZoomAfterInput(float zoom, ZoomInput input) {
     switch (input) {
-    case ZoomInput::StepIn: return {true, SteppedZoom(zoom, +1)};
-    case ZoomInput::StepOut: return {true, SteppedZoom(zoom, -1)};
-    case ZoomInput::KeyQ: return {true, 1.33f};
-    case ZoomInput::KeyW: return {true, 1.66f};
-    case ZoomInput::KeypadPlus:
-    case ZoomInput::WheelUp:
-        if (zoom < kMaxZoom) return {true, zoom + 1.0f};
-        return {false, zoom};
-    case ZoomInput::KeypadMinus:
-        if (zoom > 2.0f) return {true, zoom - 1.0f};
-        return {false, zoom};
-    case ZoomInput::WheelDown:
-        if (zoom > kMinZoom) return {true, zoom - 1.0f};
-        return {false, zoom};
-    default: break;
+        case ZoomInput::StepIn: return {true, SteppedZoom(zoom, +1)};
+        case ZoomInput::StepOut: return {true, SteppedZoom(zoom, -1)};
+        case ZoomInput::KeyQ: return {true, 1.33f};
+        case ZoomInput::KeyW: return {true, 1.66f};
+        case ZoomInput::KeypadPlus:
+        case ZoomInput::WheelUp:
+            if (zoom < kMaxZoom) return {true, zoom + 1.0f};
+            return {false, zoom};
+        case ZoomInput::KeypadMinus:
+            if (zoom > 2.0f) return {true, zoom - 1.0f};
+            return {false, zoom};
+        case ZoomInput::WheelDown:
+            if (zoom > kMinZoom) return {true, zoom - 1.0f};
+            return {false, zoom};
+        default: break;
     }
     const int digit = static_cast<int>(input) - static_cast<int>(ZoomInput::Digit1) + 1;
     if (digit >= 1 && digit <= 9) return {true, static_cast<float>(digit)};
@@ -100,14 +96,14 @@ bool WheelZoomInput(short delta, ZoomInput& input) {
 
 bool ScrollZoomInput(int code, ZoomInput& input) {
     switch (code) {
-    case 0:  // SB_LINEUP
-    case 2:  // SB_PAGEUP
-        input = ZoomInput::WheelDown;
-        return true;
-    case 1:  // SB_LINEDOWN
-    case 3:  // SB_PAGEDOWN
-        input = ZoomInput::WheelUp;
-        return true;
-    default: return false;
+        case 0:  // SB_LINEUP
+        case 2:  // SB_PAGEUP
+            input = ZoomInput::WheelDown;
+            return true;
+        case 1:  // SB_LINEDOWN
+        case 3:  // SB_PAGEDOWN
+            input = ZoomInput::WheelUp;
+            return true;
+        default: return false;
     }
 }

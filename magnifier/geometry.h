@@ -61,9 +61,9 @@ float SteppedZoom(float zoom, int direction);
 
 // Every input that changes the zoom by a rule of its own.
 enum class ZoomInput {
-    StepIn,       // commands 33102 and 2222
-    StepOut,      // commands 33103 and 2221
-    Digit1,       // keys 1 .. 9: Digit1 + n - 1
+    StepIn,   // commands 33102 and 2222
+    StepOut,  // commands 33103 and 2221
+    Digit1,   // keys 1 .. 9: Digit1 + n - 1
     Digit2,
     Digit3,
     Digit4,

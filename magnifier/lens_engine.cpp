@@ -33,9 +33,7 @@ int Subtract(const RECT& area, const RECT& hole, RECT out[4]) {
 
 }  // namespace
 
-void CRevEzid::LoadDynamicApis() {
-    LoadLensApis();
-}
+void CRevEzid::LoadDynamicApis() { LoadLensApis(); }
 
 void CRevEzid::CreateMagControl() {
     const LensApis& apis = g_lensApis;
@@ -43,9 +41,9 @@ void CRevEzid::CreateMagControl() {
     if (!m_magControl) {
         DWORD style = WS_CHILD | WS_VISIBLE;
         if (m_zoom != 1.0f) style |= kMagShowMagnifiedCursor;
-        m_magControl = CreateWindowExW(0, L"Magnifier", L"MagnifierWindow", style, m_controlRect.left,
-                                       m_controlRect.top, m_controlRect.right, m_controlRect.bottom, m_hwnd, nullptr,
-                                       nullptr, nullptr);
+        m_magControl =
+            CreateWindowExW(0, L"Magnifier", L"MagnifierWindow", style, m_controlRect.left, m_controlRect.top,
+                            m_controlRect.right, m_controlRect.bottom, m_hwnd, nullptr, nullptr, nullptr);
         if (!m_magControl) return;
     }
     ShowWindow(m_magControl, SW_SHOW);
@@ -76,8 +74,8 @@ void CRevEzid::CopyFromScreen(HDC screen, const RECT& area) {
     if (!IntersectRect(&part, &area, &virtualScreen)) return;
     const int bitmapLeft = m_partialCapture ? m_source.left : m_originX;
     const int bitmapTop = m_partialCapture ? m_source.top : m_originY;
-    BitBlt(m_memDC.get(), part.left - bitmapLeft, part.top - bitmapTop, part.right - part.left,
-           part.bottom - part.top, screen, part.left, part.top, SRCCOPY);
+    BitBlt(m_memDC.get(), part.left - bitmapLeft, part.top - bitmapTop, part.right - part.left, part.bottom - part.top,
+           screen, part.left, part.top, SRCCOPY);
 }
 
 void CRevEzid::CaptureScreen(const RECT* area) {

@@ -18,13 +18,9 @@ struct TrackingState {
 
 TrackingState g_tracking;
 
-RECT ToRect(const LensRect& r) {
-    return RECT{r.left, r.top, r.right, r.bottom};
-}
+RECT ToRect(const LensRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
-bool CtrlDown() {
-    return (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-}
+bool CtrlDown() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
 }  // namespace
 
@@ -60,8 +56,10 @@ void CRevEzid::Tick(int force) {
     ComputeGeometry(m_lensRect, m_source, given);
 
     if (m_mode != 0 && !m_magActive) {
-        if (ScreenCopyShowsLayeredWindows()) CaptureAroundLens();
-        else CaptureScreen(&m_source);
+        if (ScreenCopyShowsLayeredWindows())
+            CaptureAroundLens();
+        else
+            CaptureScreen(&m_source);
     }
 
     if (m_mode == 0 && !force && static_cast<double>(m_zoom) == t.lastZoom && reference.x == t.lastPoint.x &&
@@ -169,8 +167,10 @@ void CRevEzid::ToggleFullScreen() {
     SetWindowLongW(m_hwnd, GWL_STYLE, style);
     Hide();
     SetSize(SIZE{m_cx, m_cy}, 0, 0, 0);
-    if (m_mode != 0) Show();
-    else SetTimer(m_hwnd, kDelayedShowTimer, 30, nullptr);
+    if (m_mode != 0)
+        Show();
+    else
+        SetTimer(m_hwnd, kDelayedShowTimer, 30, nullptr);
 }
 
 void CRevEzid::ApplyZoom() {

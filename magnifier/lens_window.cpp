@@ -110,28 +110,30 @@ LRESULT CALLBACK CRevEzid::WindowProc(HWND window, UINT message, WPARAM wParam, 
 
 LRESULT CRevEzid::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CLOSE:
-    case WM_DESTROY: Hide(); return 1;
-    case WM_SIZE: return OnSize();
-    case WM_PAINT: return OnPaint();
-    case WM_KEYDOWN: return OnKey(wParam);
-    case WM_COMMAND:
-        if (LOWORD(wParam) == ID_LENS_ZOOM_OUT) StepZoom(-1);
-        else if (LOWORD(wParam) == ID_LENS_ZOOM_IN) StepZoom(+1);
-        return 0;
-    case WM_TIMER: return OnTimer(wParam);
-    case WM_MOUSEMOVE: Tick(0); return 1;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN: return OnButtonDown();
-    case WM_MOUSEWHEEL: return OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
-    case WM_HSCROLL:
-    case WM_VSCROLL: return OnScroll(LOWORD(wParam));
-    case WM_SETCURSOR: return OnSetCursor();
-    case WM_LENS_SET_MODE:
-        SetMode(static_cast<int>(wParam));
-        Show();
-        return 0;
-    default: break;
+        case WM_CLOSE:
+        case WM_DESTROY: Hide(); return 1;
+        case WM_SIZE: return OnSize();
+        case WM_PAINT: return OnPaint();
+        case WM_KEYDOWN: return OnKey(wParam);
+        case WM_COMMAND:
+            if (LOWORD(wParam) == ID_LENS_ZOOM_OUT)
+                StepZoom(-1);
+            else if (LOWORD(wParam) == ID_LENS_ZOOM_IN)
+                StepZoom(+1);
+            return 0;
+        case WM_TIMER: return OnTimer(wParam);
+        case WM_MOUSEMOVE: Tick(0); return 1;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN: return OnButtonDown();
+        case WM_MOUSEWHEEL: return OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+        case WM_HSCROLL:
+        case WM_VSCROLL: return OnScroll(LOWORD(wParam));
+        case WM_SETCURSOR: return OnSetCursor();
+        case WM_LENS_SET_MODE:
+            SetMode(static_cast<int>(wParam));
+            Show();
+            return 0;
+        default: break;
     }
     (void)lParam;
     return 0;
@@ -139,24 +141,25 @@ LRESULT CRevEzid::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CRevEzid::OnTimer(WPARAM id) {
     switch (id) {
-    case kRefreshTimer:
-        KillTimer(m_hwnd, kRefreshTimer);
-        Tick(0);
-        SetTimer(m_hwnd, kRefreshTimer, 20, nullptr);
-        for (const TitleText& title : kTitles) {
-            if (m_titleTick == title.tick) SetWindowTextW(m_hwnd, g_currentLanguage == 1 ? title.english : title.german);
-        }
-        if (++m_titleTick > 1000) m_titleTick = 0;
-        return 1;
-    case kCaptionTimer:
-        KillTimer(m_hwnd, kCaptionTimer);
-        g_lensCaption[0] = 0;
-        return 0;
-    case kDelayedShowTimer:
-        KillTimer(m_hwnd, kDelayedShowTimer);
-        Show();
-        return 0;
-    default: return 0;
+        case kRefreshTimer:
+            KillTimer(m_hwnd, kRefreshTimer);
+            Tick(0);
+            SetTimer(m_hwnd, kRefreshTimer, 20, nullptr);
+            for (const TitleText& title : kTitles) {
+                if (m_titleTick == title.tick)
+                    SetWindowTextW(m_hwnd, g_currentLanguage == 1 ? title.english : title.german);
+            }
+            if (++m_titleTick > 1000) m_titleTick = 0;
+            return 1;
+        case kCaptionTimer:
+            KillTimer(m_hwnd, kCaptionTimer);
+            g_lensCaption[0] = 0;
+            return 0;
+        case kDelayedShowTimer:
+            KillTimer(m_hwnd, kDelayedShowTimer);
+            Show();
+            return 0;
+        default: return 0;
     }
 }
 
@@ -220,9 +223,7 @@ void CRevEzid::RequestMode(int mode) {
     PostMessageW(m_hwnd, WM_LENS_SET_MODE, static_cast<WPARAM>(mode), 0);
 }
 
-void CRevEzid::CycleMode() {
-    RequestMode(m_mode == 0 ? 1 : m_mode == 1 ? 2 : 0);
-}
+void CRevEzid::CycleMode() { RequestMode(m_mode == 0 ? 1 : m_mode == 1 ? 2 : 0); }
 
 int CRevEzid::Show() {
     if (!IsWindow(m_hwnd)) return 0;
@@ -255,14 +256,14 @@ void CRevEzid::Hide() {
 void CRevEzid::ApplyBorder() {
     if (m_fullScreen) return;
     LONG style = GetWindowLongW(m_hwnd, GWL_STYLE);
-    if (m_border) style |= WS_THICKFRAME;
-    else style &= ~static_cast<LONG>(WS_THICKFRAME);
+    if (m_border)
+        style |= WS_THICKFRAME;
+    else
+        style &= ~static_cast<LONG>(WS_THICKFRAME);
     SetWindowLongW(m_hwnd, GWL_STYLE, style);
     Hide();
     Show();
 }
 
 // The lens keys come with their own unit; until then no key is handled here.
-int CRevEzid::OnKey(WPARAM) {
-    return 0;
-}
+int CRevEzid::OnKey(WPARAM) { return 0; }

@@ -1,5 +1,3 @@
 #include "settings/autostart_command.h"
 
-WideString AutostartCommand(const WideString& programPath) {
-    return L"\"" + programPath + L"\" -bg";
-}
+WideString AutostartCommand(const WideString& programPath) { return L"\"" + programPath + L"\" -bg"; }

@@ -7,9 +7,7 @@ WideString ProfileSection(int profile) {
     return L"Profil-" + FormatIniInt(profile);
 }
 
-WideString ProfileCaption(const WideString& stem, int profile) {
-    return stem + L"-" + FormatIniInt(profile);
-}
+WideString ProfileCaption(const WideString& stem, int profile) { return stem + L"-" + FormatIniInt(profile); }
 
 int ClampProfile(int profile) {
     if (profile > kProfileCount - 1) return kProfileCount - 1;

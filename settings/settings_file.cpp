@@ -1,11 +1,10 @@
 #include "settings/settings_file.h"
 
-#include "platform/win.h"
-
 #include <shlobj.h>
 
 #include "app/app_state.h"
 #include "platform/module_path.h"
+#include "platform/win.h"
 #include "settings/settings_path.h"
 #include "settings/settings_store.h"
 #include "settings/value_forms.h"
@@ -28,7 +27,8 @@ WideString TempFolder() {
     wchar_t* buffer = temp.OpenBuffer(kSettingsPathCapacity);
     if (!buffer) return temp;
     DWORD length = GetTempPathW(kSettingsPathCapacity, buffer);
-    temp.CloseBuffer(length > 0 && length < static_cast<DWORD>(kSettingsPathCapacity) ? static_cast<int32_t>(length) : 0);
+    temp.CloseBuffer(length > 0 && length < static_cast<DWORD>(kSettingsPathCapacity) ? static_cast<int32_t>(length)
+                                                                                      : 0);
     return temp;
 }
 
@@ -60,9 +60,7 @@ WideString LowerFolderText(const WideString& folder) {
 }
 
 // The command-line file could not be used: say which one, then take the application-data file.
-void ReportUnusable(const WideString& candidate) {
-    MessageBoxW(GetActiveWindow(), candidate, L"ini Error", MB_OK);
-}
+void ReportUnusable(const WideString& candidate) { MessageBoxW(GetActiveWindow(), candidate, L"ini Error", MB_OK); }
 
 void UseAppDataFile() {
     WideString appData = AppDataRoot();

@@ -4,9 +4,7 @@ namespace {
 
 constexpr int32_t kMinimumOptionLength = 4;
 
-wchar_t AsciiLower(wchar_t c) {
-    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
+wchar_t AsciiLower(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
 
 }  // namespace
 
@@ -57,10 +55,6 @@ WideString ProgramFolderFile(const WideString& programFolder) {
     return programFolder + L"\\" + kSettingsName + L".ini";
 }
 
-WideString AppDataFolder(const WideString& appData) {
-    return appData + L"\\" + kSettingsName;
-}
+WideString AppDataFolder(const WideString& appData) { return appData + L"\\" + kSettingsName; }
 
-WideString AppDataFile(const WideString& appData) {
-    return AppDataFolder(appData) + L"\\" + kSettingsName + L".ini";
-}
+WideString AppDataFile(const WideString& appData) { return AppDataFolder(appData) + L"\\" + kSettingsName + L".ini"; }

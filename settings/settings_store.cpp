@@ -45,25 +45,17 @@ float ReadIniFloat(const wchar_t* section, const wchar_t* key, float currentValu
     return text.IsEmpty() ? currentValue : DecimalToFloat(ParseDecimal(text));
 }
 
-int ReadProgramInt(const wchar_t* key, int currentValue) {
-    return ReadIniInt(kProgramSection, key, currentValue);
-}
+int ReadProgramInt(const wchar_t* key, int currentValue) { return ReadIniInt(kProgramSection, key, currentValue); }
 
-void WriteProgramInt(const wchar_t* key, int value) {
-    WriteIniInt(kProgramSection, key, value);
-}
+void WriteProgramInt(const wchar_t* key, int value) { WriteIniInt(kProgramSection, key, value); }
 
 float ReadProgramFloat(const wchar_t* key, float currentValue) {
     return ReadIniFloat(kProgramSection, key, currentValue);
 }
 
-WideString ReadProgramString(const wchar_t* key) {
-    return ReadIniString(kProgramSection, key);
-}
+WideString ReadProgramString(const wchar_t* key) { return ReadIniString(kProgramSection, key); }
 
-void WriteProgramString(const wchar_t* key, const wchar_t* text) {
-    WriteIniString(kProgramSection, key, text);
-}
+void WriteProgramString(const wchar_t* key, const wchar_t* text) { WriteIniString(kProgramSection, key, text); }
 
 void LoadProfileSettings() {
     g_currentProfile = ClampProfile(g_currentProfile);

@@ -6,9 +6,7 @@
 
 namespace {
 
-bool IsIniSpace(wchar_t c) {
-    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
-}
+bool IsIniSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r'; }
 
 WideString FromAscii(const char* begin, const char* end) {
     WideString result;

@@ -165,8 +165,8 @@ int ReadNumber(const wchar_t*& p) {
 
 // Writes prefix, zeros and body into a field of item.width, padded as the flags ask.
 template <typename Unit>
-void WriteField(Output& out, const Directive& item, const char* prefix, size_t prefixLength, size_t zeros, const Unit* body,
-                size_t bodyLength, bool zeroPad) {
+void WriteField(Output& out, const Directive& item, const char* prefix, size_t prefixLength, size_t zeros,
+                const Unit* body, size_t bodyLength, bool zeroPad) {
     size_t used = prefixLength + zeros + bodyLength;
     size_t pad = item.width > used ? item.width - used : 0;
     if (item.left) {

@@ -35,9 +35,7 @@ int32_t WideLength(const wchar_t* text) noexcept {
     return n;
 }
 
-WideString::Block* WideString::EmptyBlock() noexcept {
-    return reinterpret_cast<Block*>(&g_empty);
-}
+WideString::Block* WideString::EmptyBlock() noexcept { return reinterpret_cast<Block*>(&g_empty); }
 
 WideString::Block* WideString::Allocate(int32_t capacity) noexcept {
     if (capacity < 0 || capacity > kMaxLength) return nullptr;
@@ -62,9 +60,7 @@ void WideString::Release(Block* block) noexcept {
 
 WideString::WideString() noexcept : m_block(EmptyBlock()) {}
 
-WideString::WideString(const wchar_t* text) : m_block(EmptyBlock()) {
-    Assign(text, WideLength(text));
-}
+WideString::WideString(const wchar_t* text) : m_block(EmptyBlock()) { Assign(text, WideLength(text)); }
 
 WideString::WideString(const wchar_t* text, int32_t length) : m_block(EmptyBlock()) {
     if (text && length > 0) Assign(text, length);
@@ -74,13 +70,9 @@ WideString::WideString(const WideString& other) noexcept : m_block(other.m_block
     if (m_block != EmptyBlock()) m_block->refs.fetch_add(1, std::memory_order_relaxed);
 }
 
-WideString::WideString(WideString&& other) noexcept : m_block(other.m_block) {
-    other.m_block = EmptyBlock();
-}
+WideString::WideString(WideString&& other) noexcept : m_block(other.m_block) { other.m_block = EmptyBlock(); }
 
-WideString::~WideString() {
-    Release(m_block);
-}
+WideString::~WideString() { Release(m_block); }
 
 WideString& WideString::operator=(const WideString& other) noexcept {
     if (m_block != other.m_block) {
@@ -121,13 +113,9 @@ void WideString::Assign(const wchar_t* text, int32_t length) noexcept {
     m_block = block;
 }
 
-int32_t WideString::Length() const noexcept {
-    return m_block->length;
-}
+int32_t WideString::Length() const noexcept { return m_block->length; }
 
-const wchar_t* WideString::Chars() const noexcept {
-    return m_block->text;
-}
+const wchar_t* WideString::Chars() const noexcept { return m_block->text; }
 
 bool WideString::MakeUnique(int32_t minCapacity) noexcept {
     if (minCapacity < m_block->length) minCapacity = m_block->length;
@@ -216,8 +204,7 @@ int32_t WideString::ReplaceAll(const wchar_t* oldText, const wchar_t* newText) {
     for (int32_t at = IndexOf(oldText, 0); at >= 0; at = IndexOf(oldText, at + oldLength)) {
         std::memcpy(block->text + out, text + from, static_cast<size_t>(at - from) * sizeof(wchar_t));
         out += at - from;
-        if (newLength)
-            std::memcpy(block->text + out, newText, static_cast<size_t>(newLength) * sizeof(wchar_t));
+        if (newLength) std::memcpy(block->text + out, newText, static_cast<size_t>(newLength) * sizeof(wchar_t));
         out += newLength;
         from = at + oldLength;
     }

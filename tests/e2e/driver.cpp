@@ -107,9 +107,7 @@ bool Process::Start(const std::wstring& exe, const std::wstring& arguments, cons
     return true;
 }
 
-bool Process::Running() const {
-    return m_process && WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT;
-}
+bool Process::Running() const { return m_process && WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT; }
 
 long Process::WaitExit(Millis deadline) {
     if (!m_process) return -1;
@@ -180,17 +178,11 @@ RECT WindowRect(HWND window) {
     return rect;
 }
 
-bool IsVisible(HWND window) {
-    return IsWindowVisible(window) != FALSE;
-}
+bool IsVisible(HWND window) { return IsWindowVisible(window) != FALSE; }
 
-void PostCommand(HWND window, unsigned command) {
-    PostMessageW(window, WM_COMMAND, command, 0);
-}
+void PostCommand(HWND window, unsigned command) { PostMessageW(window, WM_COMMAND, command, 0); }
 
-void MovePointer(int x, int y) {
-    SetCursorPos(x, y);
-}
+void MovePointer(int x, int y) { SetCursorPos(x, y); }
 
 void Click(int x, int y) {
     SetCursorPos(x, y);
@@ -222,9 +214,7 @@ void PressKeys(std::initializer_list<WORD> keys) {
     for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) KeyUp(*it);
 }
 
-bool KeyHeld(WORD key) {
-    return (GetAsyncKeyState(key) & 0x8000) != 0;
-}
+bool KeyHeld(WORD key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 
 KeyWindow::~KeyWindow() {
     if (m_window) DestroyWindow(m_window);
@@ -237,8 +227,8 @@ bool KeyWindow::Create() {
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = L"E2EKeyWindow";
     RegisterClassW(&wc);
-    m_window = CreateWindowExW(0, wc.lpszClassName, L"keys", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 200,
-                               120, nullptr, nullptr, wc.hInstance, this);
+    m_window = CreateWindowExW(0, wc.lpszClassName, L"keys", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 200, 120,
+                               nullptr, nullptr, wc.hInstance, this);
     return m_window && Focus();
 }
 
@@ -250,13 +240,9 @@ bool KeyWindow::Focus() {
     return WaitFor([this] { return GetForegroundWindow() == m_window && GetFocus() == m_window; }, 5000ms);
 }
 
-int KeyWindow::Downs(WORD key) const {
-    return m_downs[key & 0xFF];
-}
+int KeyWindow::Downs(WORD key) const { return m_downs[key & 0xFF]; }
 
-int KeyWindow::Ups(WORD key) const {
-    return m_ups[key & 0xFF];
-}
+int KeyWindow::Ups(WORD key) const { return m_ups[key & 0xFF]; }
 
 void KeyWindow::Clear() {
     for (int i = 0; i < 256; ++i) m_downs[i] = m_ups[i] = 0;
@@ -277,20 +263,20 @@ LRESULT CALLBACK KeyWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARA
     }
     auto* self = reinterpret_cast<KeyWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     switch (message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        if (self) ++self->m_downs[wParam & 0xFF];
-        return 0;
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-        if (self) ++self->m_ups[wParam & 0xFF];
-        return 0;  // no menu mode on a lone Alt release
-    case WM_SYSCHAR:
-    case WM_SYSCOMMAND:
-        if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) != SC_KEYMENU) break;
-        return 0;
-    case WM_NCDESTROY: SetWindowLongPtrW(window, GWLP_USERDATA, 0); break;
-    default: break;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (self) ++self->m_downs[wParam & 0xFF];
+            return 0;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            if (self) ++self->m_ups[wParam & 0xFF];
+            return 0;  // no menu mode on a lone Alt release
+        case WM_SYSCHAR:
+        case WM_SYSCOMMAND:
+            if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) != SC_KEYMENU) break;
+            return 0;
+        case WM_NCDESTROY: SetWindowLongPtrW(window, GWLP_USERDATA, 0); break;
+        default: break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -376,15 +362,12 @@ PatternWindow::PatternWindow(const RECT& area) {
     wc.lpszClassName = L"OptivaneTestPattern";
     RegisterClassW(&wc);
     m_window = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"pattern", WS_POPUP, area.left, area.top,
-                               area.right - area.left, area.bottom - area.top, nullptr, nullptr, wc.hInstance,
-                               nullptr);
+                               area.right - area.left, area.bottom - area.top, nullptr, nullptr, wc.hInstance, nullptr);
     ShowWindow(m_window, SW_SHOWNOACTIVATE);
     UpdateWindow(m_window);
 }
 
-int PatternWindow::Presses() const {
-    return g_patternPresses;
-}
+int PatternWindow::Presses() const { return g_patternPresses; }
 
 PatternWindow::~PatternWindow() {
     if (m_window) DestroyWindow(m_window);

@@ -72,8 +72,8 @@ protected:
 
 TEST_F(Lens, FirstStartShowsTheLensCentredOnThePointerAndItFollows) {
     StartProgram(false);
-    ASSERT_TRUE(WaitPlaced({640, 400}, 2.0f, false)) << "lens at " << WindowRect(m_lens).left << ","
-                                                     << WindowRect(m_lens).top;
+    ASSERT_TRUE(WaitPlaced({640, 400}, 2.0f, false))
+        << "lens at " << WindowRect(m_lens).left << "," << WindowRect(m_lens).top;
     RECT r = WindowRect(m_lens);
     EXPECT_EQ(r.right - r.left, 600);
     EXPECT_EQ(r.bottom - r.top, 150);

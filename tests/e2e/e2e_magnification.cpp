@@ -17,8 +17,8 @@ constexpr unsigned kShowHide = 32773, kZoomIn = 33102, kMode1 = 32779, kMode2 = 
 class Magnification : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_section = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(MagRecord),
-                                       kMagRecordName);
+        m_section =
+            CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(MagRecord), kMagRecordName);
         ASSERT_NE(m_section, nullptr);
         m_record = static_cast<MagRecord*>(MapViewOfFile(m_section, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(MagRecord)));
         ASSERT_NE(m_record, nullptr);
@@ -78,11 +78,13 @@ protected:
     }
 
     bool WaitTransform(float zoom) {
-        return WaitFor([&] {
-            const float* m = m_record->lastTransform;
-            return m[0] == zoom && m[1] == 0 && m[2] == 0 && m[3] == 0 && m[4] == zoom && m[5] == 0 && m[6] == 0 &&
-                   m[7] == 0 && m[8] == 1.0f;
-        }, 5s);
+        return WaitFor(
+            [&] {
+                const float* m = m_record->lastTransform;
+                return m[0] == zoom && m[1] == 0 && m[2] == 0 && m[3] == 0 && m[4] == zoom && m[5] == 0 && m[6] == 0 &&
+                       m[7] == 0 && m[8] == 1.0f;
+            },
+            5s);
     }
 
     HANDLE m_section = nullptr;
@@ -140,11 +142,13 @@ TEST_F(Magnification, ModeOneShowsTheControlWithSourceTransformAndFilter) {
     const POINT moved{500, 300};
     MovePointer(moved.x, moved.y);
     const LensPlacement want = Expected(moved, 2.0f, false);
-    EXPECT_TRUE(WaitFor([&] {
-        const RECT& s = m_record->lastSource;
-        return s.left == want.source.left && s.top == want.source.top && s.right == want.source.right &&
-               s.bottom == want.source.bottom;
-    }, 5s));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const RECT& s = m_record->lastSource;
+            return s.left == want.source.left && s.top == want.source.top && s.right == want.source.right &&
+                   s.bottom == want.source.bottom;
+        },
+        5s));
     const LONG sources = m_record->sourceCalls;
     EXPECT_TRUE(WaitFor([&] { return m_record->sourceCalls >= sources + 10; }, 5s));
 

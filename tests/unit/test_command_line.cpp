@@ -16,9 +16,7 @@ int AsciiCompareIgnoringCase(const wchar_t* a, const wchar_t* b) {
     }
 }
 
-std::wstring Text(const wchar_t* p) {
-    return p ? std::wstring(p) : std::wstring(L"<none>");
-}
+std::wstring Text(const wchar_t* p) { return p ? std::wstring(p) : std::wstring(L"<none>"); }
 
 struct Case {
     const wchar_t* text;

@@ -39,23 +39,43 @@ TEST(LensGeometry, PlacementTable) {
         {"600 x 150 at zoom 3", Window(600, 150, 3.0f), {1000, 500}, {700, 425, 1300, 575}, {900, 475, 1100, 525}},
         // In a window nothing is held inside the screen: lens and source hang over the edge.
         {"window at the top-left corner", Window(600, 150, 2.0f), {0, 0}, {-300, -75, 300, 75}, {-150, -37, 150, 37}},
-        {"full screen, pointer at the right edge", FullScreen(2.0f, 1920, 1080), {1920, 540}, {0, 0, 1920, 1080},
+        {"full screen, pointer at the right edge",
+         FullScreen(2.0f, 1920, 1080),
+         {1920, 540},
+         {0, 0, 1920, 1080},
          {960, 270, 1920, 810}},
-        {"full screen, pointer at the top-left corner", FullScreen(2.0f, 1920, 1080), {0, 0}, {0, 0, 1920, 1080},
+        {"full screen, pointer at the top-left corner",
+         FullScreen(2.0f, 1920, 1080),
+         {0, 0},
+         {0, 0, 1920, 1080},
          {0, 0, 960, 540}},
-        {"full screen at zoom 1, centre", FullScreen(1.0f, 1280, 800), {640, 400}, {0, 0, 1280, 800},
+        {"full screen at zoom 1, centre",
+         FullScreen(1.0f, 1280, 800),
+         {640, 400},
+         {0, 0, 1280, 800},
          {0, 0, 1280, 800}},
-        {"full screen at zoom 1, corner", FullScreen(1.0f, 1280, 800), {1279, 0}, {0, 0, 1280, 800},
+        {"full screen at zoom 1, corner", FullScreen(1.0f, 1280, 800), {1279, 0}, {0, 0, 1280, 800}, {0, 0, 1280, 800}},
+        {"full screen at zoom 1, outside",
+         FullScreen(1.0f, 1280, 800),
+         {-50, 900},
+         {0, 0, 1280, 800},
          {0, 0, 1280, 800}},
-        {"full screen at zoom 1, outside", FullScreen(1.0f, 1280, 800), {-50, 900}, {0, 0, 1280, 800},
-         {0, 0, 1280, 800}},
-        {"second monitor on the left, window", Window(600, 150, 2.0f, 3840, 1080, -1920, 0), {-1000, 300},
-         {-1300, 225, -700, 375}, {-1150, 263, -850, 337}},
-        {"second monitor on the left, full screen", FullScreen(2.0f, 3840, 1080, -1920, 0), {-1920, 0},
-         {-1920, 0, 1920, 1080}, {-1920, 0, 0, 540}},
+        {"second monitor on the left, window",
+         Window(600, 150, 2.0f, 3840, 1080, -1920, 0),
+         {-1000, 300},
+         {-1300, 225, -700, 375},
+         {-1150, 263, -850, 337}},
+        {"second monitor on the left, full screen",
+         FullScreen(2.0f, 3840, 1080, -1920, 0),
+         {-1920, 0},
+         {-1920, 0, 1920, 1080},
+         {-1920, 0, 0, 540}},
         // Negative sums are truncated toward zero, not rounded down.
-        {"second monitor on the left, full screen at zoom 3", FullScreen(3.0f, 3840, 1080, -1920, 0), {-1919, 0},
-         {-1920, 0, 1920, 1080}, {-1919, 0, -639, 360}},
+        {"second monitor on the left, full screen at zoom 3",
+         FullScreen(3.0f, 3840, 1080, -1920, 0),
+         {-1919, 0},
+         {-1920, 0, 1920, 1080},
+         {-1919, 0, -639, 360}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const PlacementCase& c = cases[i];
@@ -90,10 +110,15 @@ struct SizeCase {
 
 TEST(LensGeometry, SizeLimitsTable) {
     const SizeCase cases[] = {
-        {1001, 149, 1920, 1080, 1000, 150}, {251, 600, 1920, 1080, 250, 600}, {5000, 5000, 1920, 1080, 1920, 1080},
-        {600, 150, 1920, 1080, 600, 150},   {598, 153, 1280, 800, 596, 152},  {247, 147, 1280, 800, 250, 150},
+        {1001, 149, 1920, 1080, 1000, 150},
+        {251, 600, 1920, 1080, 250, 600},
+        {5000, 5000, 1920, 1080, 1920, 1080},
+        {600, 150, 1920, 1080, 600, 150},
+        {598, 153, 1280, 800, 596, 152},
+        {247, 147, 1280, 800, 250, 150},
         // A screen smaller than the minimum still gets the minimum.
-        {600, 600, 200, 100, 250, 150},     {1283, 803, 1280, 800, 1280, 800},
+        {600, 600, 200, 100, 250, 150},
+        {1283, 803, 1280, 800, 1280, 800},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const SizeCase& c = cases[i];
@@ -160,12 +185,12 @@ TEST(LensGeometry, WheelAndScrollCodes) {
         ZoomInput input;
     };
     const Row rows[] = {
-        {true, 120, true, ZoomInput::WheelUp},    {true, -120, true, ZoomInput::WheelDown},
-        {true, 0, false, ZoomInput::WheelUp},     {false, 0, true, ZoomInput::WheelDown},  // SB_LINEUP
-        {false, 2, true, ZoomInput::WheelDown},  // SB_PAGEUP
-        {false, 1, true, ZoomInput::WheelUp},     // SB_LINEDOWN
-        {false, 3, true, ZoomInput::WheelUp},     // SB_PAGEDOWN
-        {false, 5, false, ZoomInput::WheelUp},    // SB_THUMBTRACK
+        {true, 120, true, ZoomInput::WheelUp},  {true, -120, true, ZoomInput::WheelDown},
+        {true, 0, false, ZoomInput::WheelUp},   {false, 0, true, ZoomInput::WheelDown},  // SB_LINEUP
+        {false, 2, true, ZoomInput::WheelDown},                                          // SB_PAGEUP
+        {false, 1, true, ZoomInput::WheelUp},                                            // SB_LINEDOWN
+        {false, 3, true, ZoomInput::WheelUp},                                            // SB_PAGEDOWN
+        {false, 5, false, ZoomInput::WheelUp},                                           // SB_THUMBTRACK
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         ZoomInput input = ZoomInput::StepIn;

@@ -17,9 +17,7 @@ const int kEnglishIds[] = {0,   1,   2,   3,   5,   17,  150, 4,   6,   7,   8, 
                            152, 134, 135, 136, 137, 138, 139, 140, 145, 101, 102, 103, 104, 105,
                            106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 122};
 
-std::wstring Line(int id, const std::wstring& text) {
-    return std::to_wstring(id) + L"=" + text + L"\r\n";
-}
+std::wstring Line(int id, const std::wstring& text) { return std::to_wstring(id) + L"=" + text + L"\r\n"; }
 
 // Common section, two legal texts, German with 45 of the English ids (and "5=" empty, and one
 // id English lacks), English, 26 more named slots, and the final separator: 29 slots.
@@ -47,7 +45,8 @@ std::wstring FixtureText() {
     text += L"##=Complete\tAll\r\n";
     for (int id : kEnglishIds) text += Line(id, L"all " + std::to_wstring(id));
     text += L"255=beyond the last id\r\n";
-    for (int slot = 3; slot < 28; slot++) text += L"##=Slot " + std::to_wstring(slot) + L"\r\n7=s" + std::to_wstring(slot) + L"\r\n";
+    for (int slot = 3; slot < 28; slot++)
+        text += L"##=Slot " + std::to_wstring(slot) + L"\r\n7=s" + std::to_wstring(slot) + L"\r\n";
     text += L"##\r\n";
     return text;
 }
@@ -151,17 +150,17 @@ TEST_F(Archive, LookupFallsBackFromTheLanguageToEnglishToAMarker) {
     };
     const Case cases[] = {
         {0, 6, L"de 6"},
-        {0, 118, L"en 118"},       // German lacks it: English
-        {0, 5, L""},               // "5=" is an entry: empty, no fall-back
+        {0, 118, L"en 118"},  // German lacks it: English
+        {0, 5, L""},          // "5=" is an entry: empty, no fall-back
         {0, 199, L"only German"},
         {1, 199, L"?STRING?"},
-        {0, 119, L"?STRING?"},     // in no language
-        {2, 255, L"255<"},         // the table holds id 255, lookups end at 254
+        {0, 119, L"?STRING?"},  // in no language
+        {2, 255, L"255<"},      // the table holds id 255, lookups end at 254
         {1, -1, L"255<"},
-        {0, 0, L"de 0"},           // "TranslatorName=" counted as 0, replaced by "0="
+        {0, 0, L"de 0"},  // "TranslatorName=" counted as 0, replaced by "0="
         {1, 0, L"License"},
-        {28, 22, L"en 22"},        // the slot without name has no texts
-        {29, 22, L"en 22"},        // beyond the open slots
+        {28, 22, L"en 22"},  // the slot without name has no texts
+        {29, 22, L"en 22"},  // beyond the open slots
         {64, 22, L"en 22"},
         {-1, 22, L"en 22"},
         {12, 7, L"s12"},
@@ -214,12 +213,14 @@ TEST(ParseIdLines, ReadsIdsAsANumberAtTheLineStart) {
         const wchar_t* expected;  // null: no entry
     };
     const Case cases[] = {
-        {12, L"again"}, {13, L"plus"}, {0, L"later zero"}, {14, nullptr}, {15, L"a=b"},
+        {12, L"again"}, {13, L"plus"}, {0, L"later zero"}, {14, nullptr},  {15, L"a=b"},
         {16, L""},      {17, nullptr}, {1, nullptr},       {255, nullptr},
     };
     for (size_t row = 0; row < std::size(cases); row++) {
-        if (cases[row].expected) EXPECT_STREQ(table[cases[row].id], cases[row].expected) << "row " << row;
-        else EXPECT_EQ(table[cases[row].id], nullptr) << "row " << row;
+        if (cases[row].expected)
+            EXPECT_STREQ(table[cases[row].id], cases[row].expected) << "row " << row;
+        else
+            EXPECT_EQ(table[cases[row].id], nullptr) << "row " << row;
     }
 
     ParseIdLines(nullptr, table);
@@ -228,7 +229,8 @@ TEST(ParseIdLines, ReadsIdsAsANumberAtTheLineStart) {
 
 TEST(ArchiveSplit, SeparatorsBeyondSixtyFourAreIgnored) {
     std::wstring text = L"\uFEFF##\r\n1=c\r\n##\r\n##\r\n";
-    for (int slot = 0; slot < 70; slot++) text += L"##=Language " + std::to_wstring(slot) + L"\r\n1=t" + std::to_wstring(slot) + L"\r\n";
+    for (int slot = 0; slot < 70; slot++)
+        text += L"##=Language " + std::to_wstring(slot) + L"\r\n1=t" + std::to_wstring(slot) + L"\r\n";
     text += L"##\r\n";
     auto archive = std::make_unique<LanguageArchive>();
     ASSERT_TRUE(archive->LoadText(Owned(text)));
@@ -246,7 +248,7 @@ TEST(ArchiveSplit, SeparatorsCountAnywhereAndEmptyTextsLoad) {
     ASSERT_TRUE(archive->LoadText(Owned(L"\uFEFF##\r\n##\r\n##\r\n##=A\r\n1=x##=B\r\n1=y\r\n##")));
     EXPECT_EQ(archive->LanguageCount(), 3);
     EXPECT_STREQ(archive->LanguageName(1), L"B");
-    EXPECT_EQ(archive->Entry(0, 1), nullptr);  // "1=x" lost its line end to the separator
+    EXPECT_EQ(archive->Entry(0, 1), nullptr);   // "1=x" lost its line end to the separator
     EXPECT_STREQ(archive->Lookup(1, 0), L"y");  // English (slot 1) then
 
     ASSERT_TRUE(archive->LoadText(Owned(L"no separators")));
@@ -270,13 +272,12 @@ TEST(DefaultLanguage, MapsPrimaryLanguagesAndSublanguages) {
         int slot;
     };
     const Case cases[] = {
-        {0x07, 1, 0},  {0x07, 3, 0},  {0x09, 1, 1},  {0x09, 2, 1},  {0x1D, 1, 2},  {0x15, 1, 3},
-        {0x0A, 1, 4},  {0x0A, 3, 4},  {0x0A, 8, 22}, {0x0A, 9, 22}, {0x0A, 10, 4}, {0x08, 1, 5},
-        {0x01, 1, 6},  {0x24, 1, 7},  {0x0C, 1, 8},  {0x19, 1, 9},  {0x13, 1, 10}, {0x13, 2, 10},
-        {0x04, 1, 12}, {0x04, 2, 11}, {0x04, 3, 11}, {0x1A, 1, 13}, {0x1A, 5, 13}, {0x0E, 1, 14},
-        {0x10, 1, 15}, {0x29, 1, 16}, {0x12, 1, 17}, {0x11, 1, 18}, {0x3E, 1, 19}, {0x21, 1, 20},
-        {0x64, 1, 21}, {0x1F, 1, 23}, {0x22, 1, 24}, {0x0B, 1, 26}, {0x16, 1, 1},  {0x16, 2, 1},
-        {0x00, 0, 1},  {0x3FF, 63, 1}, {0x107, 1, 1},
+        {0x07, 1, 0},  {0x07, 3, 0},  {0x09, 1, 1},   {0x09, 2, 1},  {0x1D, 1, 2},  {0x15, 1, 3},  {0x0A, 1, 4},
+        {0x0A, 3, 4},  {0x0A, 8, 22}, {0x0A, 9, 22},  {0x0A, 10, 4}, {0x08, 1, 5},  {0x01, 1, 6},  {0x24, 1, 7},
+        {0x0C, 1, 8},  {0x19, 1, 9},  {0x13, 1, 10},  {0x13, 2, 10}, {0x04, 1, 12}, {0x04, 2, 11}, {0x04, 3, 11},
+        {0x1A, 1, 13}, {0x1A, 5, 13}, {0x0E, 1, 14},  {0x10, 1, 15}, {0x29, 1, 16}, {0x12, 1, 17}, {0x11, 1, 18},
+        {0x3E, 1, 19}, {0x21, 1, 20}, {0x64, 1, 21},  {0x1F, 1, 23}, {0x22, 1, 24}, {0x0B, 1, 26}, {0x16, 1, 1},
+        {0x16, 2, 1},  {0x00, 0, 1},  {0x3FF, 63, 1}, {0x107, 1, 1},
     };
     for (size_t row = 0; row < std::size(cases); row++) {
         auto id = static_cast<uint16_t>(cases[row].sublanguage << 10 | cases[row].primary);

@@ -19,8 +19,8 @@ constexpr uint8_t kGuard = 0xA5;
 constexpr size_t kGuardSize = 64;
 
 struct Decoded {
-    Bytes bytes;        // the sink, capacity bytes
-    bool guardIntact;   // nothing was written past the capacity
+    Bytes bytes;       // the sink, capacity bytes
+    bool guardIntact;  // nothing was written past the capacity
     uint32_t decodedSize;
 };
 
@@ -33,9 +33,7 @@ Decoded Decode(const Bytes& block, size_t capacity) {
     return result;
 }
 
-Bytes Encode(const Bytes& data) {
-    return LzariEncode(data.data(), data.size());
-}
+Bytes Encode(const Bytes& data) { return LzariEncode(data.data(), data.size()); }
 
 Bytes RandomBytes(size_t count, uint32_t seed) {
     std::mt19937 random(seed);
@@ -44,15 +42,22 @@ Bytes RandomBytes(size_t count, uint32_t seed) {
     return bytes;
 }
 
-Bytes Ascii(const std::string& text) {
-    return Bytes(text.begin(), text.end());
-}
+Bytes Ascii(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 // Words of several languages as UTF-16 little-endian lines with CR LF, as the archive holds them.
 Bytes Utf16Text(size_t units) {
-    const std::u16string words[] = {u"Lupe", u"Fenster", u"Echtzeit", u"Vollbild", u"magnifier", u"window",
-                                    u"\u0420\u0443\u0441\u0441\u043A\u0438\u0439", u"\u65E5\u672C\u8A9E",
-                                    u"\u00E9t\u00E9", u"=", u"[Help]", u"\t"};
+    const std::u16string words[] = {u"Lupe",
+                                    u"Fenster",
+                                    u"Echtzeit",
+                                    u"Vollbild",
+                                    u"magnifier",
+                                    u"window",
+                                    u"\u0420\u0443\u0441\u0441\u043A\u0438\u0439",
+                                    u"\u65E5\u672C\u8A9E",
+                                    u"\u00E9t\u00E9",
+                                    u"=",
+                                    u"[Help]",
+                                    u"\t"};
     std::mt19937 random(7);
     std::u16string text = u"\uFEFF";
     int id = 0;
@@ -199,7 +204,8 @@ TEST(Lzari, DecodesWhatTheEncoderMade) {
         {"one space (the window's first contents)", {' '}},
         {"a run much longer than the longest match", Bytes(1000, 'a')},
         {"spaces, matching the window's initial contents", Bytes(100, ' ')},
-        {"every byte value", [] {
+        {"every byte value",
+         [] {
              Bytes b;
              for (int i = 0; i < 256; i++) b.push_back(static_cast<uint8_t>(i));
              return b;
@@ -301,16 +307,15 @@ TEST(Lzari, DamagedBlocksDecodeAsTheStepwiseDecoderDoes) {
         Bytes block = good;
         uint32_t size = static_cast<uint32_t>(text.size());
         switch (row % 3) {
-        case 0:
-            block.resize(4 + random() % (good.size() - 4));
-            break;
-        case 1:
-            for (int k = 0; k < 4; k++) block[4 + random() % (block.size() - 4)] ^= static_cast<uint8_t>(1u << random() % 8);
-            break;
-        default:
-            block = RandomBytes(4 + random() % 3000, static_cast<uint32_t>(row));
-            size = random() % 12000;
-            break;
+            case 0: block.resize(4 + random() % (good.size() - 4)); break;
+            case 1:
+                for (int k = 0; k < 4; k++)
+                    block[4 + random() % (block.size() - 4)] ^= static_cast<uint8_t>(1u << random() % 8);
+                break;
+            default:
+                block = RandomBytes(4 + random() % 3000, static_cast<uint32_t>(row));
+                size = random() % 12000;
+                break;
         }
         for (int k = 0; k < 4; k++) block[k] = static_cast<uint8_t>(size >> 8 * k);
         size_t capacity = row % 5 == 0 ? size / 2 : size;

@@ -13,9 +13,7 @@
 
 namespace {
 
-std::wstring S(const WideString& value) {
-    return std::wstring(value.Chars(), static_cast<size_t>(value.Length()));
-}
+std::wstring S(const WideString& value) { return std::wstring(value.Chars(), static_cast<size_t>(value.Length())); }
 
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
@@ -55,8 +53,8 @@ TEST(ValueForms, ParseDecimalTable) {
         double expected;
     };
     const Case cases[] = {
-        {L"2.500000", 2.5}, {L"2,5", 2.5},   {L"1,5", 1.5},  {L"-1.5", 1.5}, {L"-3", 3},
-        {L"1e3", 13},       {L"1.2.3", 1.23}, {L"abc", 0},    {L"", 0},       {L"2.000000", 2},
+        {L"2.500000", 2.5}, {L"2,5", 2.5},     {L"1,5", 1.5},  {L"-1.5", 1.5},   {L"-3", 3},
+        {L"1e3", 13},       {L"1.2.3", 1.23},  {L"abc", 0},    {L"", 0},         {L"2.000000", 2},
         {L"16", 16},        {L" 4 . 5 ", 4.5}, {L".25", 0.25}, {L"1,2,5", 1.25},
     };
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -204,7 +202,8 @@ TEST(SettingsPath, TemporaryFolderTest) {
 
 TEST(SettingsPath, DefaultAndAppDataFiles) {
     EXPECT_EQ(S(ProgramFolderFile(WideString(L"C:\\Apps\\Lens"))), L"C:\\Apps\\Lens\\Optivane.ini");
-    EXPECT_EQ(S(AppDataFolder(WideString(L"C:\\Users\\u\\AppData\\Roaming"))), L"C:\\Users\\u\\AppData\\Roaming\\Optivane");
+    EXPECT_EQ(S(AppDataFolder(WideString(L"C:\\Users\\u\\AppData\\Roaming"))),
+              L"C:\\Users\\u\\AppData\\Roaming\\Optivane");
     EXPECT_EQ(S(AppDataFile(WideString(L"C:\\Users\\u\\AppData\\Roaming"))),
               L"C:\\Users\\u\\AppData\\Roaming\\Optivane\\Optivane.ini");
 }

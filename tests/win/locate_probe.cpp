@@ -11,9 +11,7 @@
 
 namespace {
 
-int CompareIgnoringCase(const wchar_t* a, const wchar_t* b) {
-    return lstrcmpiW(a, b);
-}
+int CompareIgnoringCase(const wchar_t* a, const wchar_t* b) { return lstrcmpiW(a, b); }
 
 // The arguments without the program's own path, as WinMain receives them.
 const wchar_t* Arguments() {
@@ -47,8 +45,8 @@ int wmain() {
     HANDLE file = CreateFileW(out, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 2;
     DWORD written = 0;
-    BOOL ok = WriteFile(file, SettingsPath, static_cast<DWORD>(lstrlenW(SettingsPath) * sizeof(wchar_t)), &written,
-                        nullptr);
+    BOOL ok =
+        WriteFile(file, SettingsPath, static_cast<DWORD>(lstrlenW(SettingsPath) * sizeof(wchar_t)), &written, nullptr);
     CloseHandle(file);
     return ok ? 0 : 3;
 }

@@ -1,13 +1,13 @@
 // The autostart value in the real per-user Run key. The tests use a value name of their own, so
 // that the value of a real installation is left alone.
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <string>
 #include <vector>
 
 #include "driver.h"
 #include "platform/win.h"
-#include <shlobj.h>
 #include "settings/autostart.h"
 #include "settings_test_files.h"
 
@@ -110,9 +110,9 @@ TEST_F(Autostart, ProbeRewritesAValueThatNamesAnotherPath) {
     std::wstring exactly1024(511, L'x');  // with the terminator the system adds
     const std::wstring stored[] = {
         L"\"C:\\Old Place\\Optivane.exe\" -bg",  // the program was moved
-        L"\"" + upper + L"\" -bg",                // differs only in letter case
-        L"\"" + own + L"\"",                      // no -bg
-        exactly1024,                              // 1024 bytes still fit the probe
+        L"\"" + upper + L"\" -bg",               // differs only in letter case
+        L"\"" + own + L"\"",                     // no -bg
+        exactly1024,                             // 1024 bytes still fit the probe
         L"",
     };
     for (size_t i = 0; i < std::size(stored); ++i) {

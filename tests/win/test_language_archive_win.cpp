@@ -50,18 +50,34 @@ protected:
 bool BuiltArchive::s_loaded = false;
 
 TEST_F(BuiltArchive, HoldsTwentyEightNamedLanguagesAndAnEmptySlot) {
-    const wchar_t* names[] = {
-        L"Deutsch\tGerman", L"Englisch\tEnglish", L"Swedish\tSvenska", L"Polish\tPolski",
-        L"Spanish\tEspa\u00F1ol", L"Greek\t\u03B5\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC",
-        L"Arabic\t\u0627\u0644\u0639\u0631\u0628\u064A\u0629", L"Slovenian\tSlovenski", L"French\tFran\u00E7ais",
-        L"Russian\tP\u0443\u0441\u0441\u043A\u0438\u0439", L"Nederlands\tDutch",
-        L"Simplified-Chinese\t\u4E2D\u6587(\u7B80\u4F53)",
-        L"Traditional-Chinese\t\u4E2D\u570B\u50B3\u7D71 \uFF08\u53F0\u7063\uFF09", L"Serbian\tC\u0440\u043F\u0441\u043A\u0438",
-        L"Hungarian\tMagyar", L"Italian\tItaliano", L"Persian\t\u067E\u0627\u0631\u0633\u06CC",
-        L"Korean\t\uD55C\uAD6D\uC5B4", L"Japanese\t\u65E5\u672C\u8A9E", L"Malay\tMalaysia", L"Indonesian\tIndonesia",
-        L"Filipino\tPilipino", L"Spanish-VE\tVenezuela", L"Turkish\tT\u00FCrk\u00E7e",
-        L"Ukrainian\t\u0423\u043A\u0440\u0430\u0457\u043D\u0441\u044C\u043A\u0430", L"Bosnian\tBosanski / Hrvatski / Srpski",
-        L"Finnish\tSuomi", L"Flemish\tBelgium"};
+    const wchar_t* names[] = {L"Deutsch\tGerman",
+                              L"Englisch\tEnglish",
+                              L"Swedish\tSvenska",
+                              L"Polish\tPolski",
+                              L"Spanish\tEspa\u00F1ol",
+                              L"Greek\t\u03B5\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC",
+                              L"Arabic\t\u0627\u0644\u0639\u0631\u0628\u064A\u0629",
+                              L"Slovenian\tSlovenski",
+                              L"French\tFran\u00E7ais",
+                              L"Russian\tP\u0443\u0441\u0441\u043A\u0438\u0439",
+                              L"Nederlands\tDutch",
+                              L"Simplified-Chinese\t\u4E2D\u6587(\u7B80\u4F53)",
+                              L"Traditional-Chinese\t\u4E2D\u570B\u50B3\u7D71 \uFF08\u53F0\u7063\uFF09",
+                              L"Serbian\tC\u0440\u043F\u0441\u043A\u0438",
+                              L"Hungarian\tMagyar",
+                              L"Italian\tItaliano",
+                              L"Persian\t\u067E\u0627\u0631\u0633\u06CC",
+                              L"Korean\t\uD55C\uAD6D\uC5B4",
+                              L"Japanese\t\u65E5\u672C\u8A9E",
+                              L"Malay\tMalaysia",
+                              L"Indonesian\tIndonesia",
+                              L"Filipino\tPilipino",
+                              L"Spanish-VE\tVenezuela",
+                              L"Turkish\tT\u00FCrk\u00E7e",
+                              L"Ukrainian\t\u0423\u043A\u0440\u0430\u0457\u043D\u0441\u044C\u043A\u0430",
+                              L"Bosnian\tBosanski / Hrvatski / Srpski",
+                              L"Finnish\tSuomi",
+                              L"Flemish\tBelgium"};
     ASSERT_EQ(archive.LanguageCount(), 29);
     for (int slot = 0; slot < 28; slot++) {
         EXPECT_STREQ(archive.LanguageName(slot), names[slot]) << "slot " << slot;
@@ -120,7 +136,8 @@ TEST_F(BuiltArchive, EnglishIsTheCatalogue) {
         {110, L"[B] = Put the bitmap on the clipboard"},
         {111, L"[E] = Disable Window Border"},
         {112, L"[F1] = Help // [H] = Set Hot-Key"},
-        {113, L"[X]\t= To-Toggle: [F2] Normal //  [F3] real time // [F4] Real time + mouse transparency (working mode)"},
+        {113,
+         L"[X]\t= To-Toggle: [F2] Normal //  [F3] real time // [F4] Real time + mouse transparency (working mode)"},
         {114, L"[F11] or [F] = Full-Screen (on/of)"},
         {115, L"# Always"},
         {116, L"[Windows-Logo+ESC]  = To-Toggle: Hide/Show Optivane"},
@@ -132,7 +149,8 @@ TEST_F(BuiltArchive, EnglishIsTheCatalogue) {
         EXPECT_STREQ(archive.Lookup(rows[row].id, kEnglishSlot), rows[row].text) << "row " << row;
     }
     int defined = 0;
-    for (int id = 0; id < kTextIds; id++) defined += archive.Entry(kEnglishSlot, id) && *archive.Entry(kEnglishSlot, id);
+    for (int id = 0; id < kTextIds; id++)
+        defined += archive.Entry(kEnglishSlot, id) && *archive.Entry(kEnglishSlot, id);
     EXPECT_EQ(defined, 56);
     EXPECT_STREQ(archive.Lookup(119, kEnglishSlot), L"?STRING?");
     std::wstring copy = archive.EnglishCopy();
@@ -148,7 +166,8 @@ TEST_F(BuiltArchive, EveryLanguageTranslatesAndLinksTheProjectPages) {
         if (slot == kEnglishSlot) continue;
         // Most menu texts differ from English; the German ones are known.
         int same = 0;
-        for (int id : {6, 7, 9, 14, 18, 22, 23, 110, 134, 145}) same += std::wstring(archive.Lookup(id, slot)) == archive.Lookup(id, kEnglishSlot);
+        for (int id : {6, 7, 9, 14, 18, 22, 23, 110, 134, 145})
+            same += std::wstring(archive.Lookup(id, slot)) == archive.Lookup(id, kEnglishSlot);
         EXPECT_LT(same, 4) << "slot " << slot;
     }
     EXPECT_STREQ(archive.Lookup(22, 0), L"Beenden");
@@ -158,7 +177,9 @@ TEST_F(BuiltArchive, EveryLanguageTranslatesAndLinksTheProjectPages) {
 TEST_F(BuiltArchive, CommonSectionHasVersionRequestAndAddresses) {
     EXPECT_EQ(std::wstring(GetCommonText(19)), std::wstring(L"Optivane ") + OPTIVANE_VERSION_TEXT);
     std::wstring request = GetCommonText(25);
-    EXPECT_EQ(request.rfind(L"Please send the string list back to me, with your language, for people in your country\r\n", 0), 0u);
+    EXPECT_EQ(
+        request.rfind(L"Please send the string list back to me, with your language, for people in your country\r\n", 0),
+        0u);
     EXPECT_NE(request.find(std::wstring(L"\r\n") + OPTIVANE_CONTACT_TEXT + L"\r\n"), std::wstring::npos);
     EXPECT_EQ(request.find(L"\\r"), std::wstring::npos);
     EXPECT_EQ(request.substr(request.size() - 2), L"\r\n");

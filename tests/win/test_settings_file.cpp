@@ -2,7 +2,6 @@
 // started there, so that its program folder and the temporary folder are real. The "ini Error"
 // box is the real message box: found by its caption, read and closed from here.
 #include <gtest/gtest.h>
-
 #include <shlobj.h>
 
 #include <cwctype>
@@ -96,9 +95,7 @@ ProbeRun RunProbe(const std::wstring& exe, const std::wstring& arguments, const 
     return run;
 }
 
-std::wstring Quoted(const std::wstring& name, const std::wstring& value) {
-    return L"\"" + name + L"=" + value + L"\"";
-}
+std::wstring Quoted(const std::wstring& name, const std::wstring& value) { return L"\"" + name + L"=" + value + L"\""; }
 
 class SettingsFileLocation : public ::testing::Test {
 protected:
@@ -106,7 +103,8 @@ protected:
         // The program's folder lies outside the temporary folder; the files it is given inside it.
         std::wstring base = ShellFolder(CSIDL_LOCAL_APPDATA);
         for (unsigned n = GetTickCount();; ++n) {
-            m_program = base + L"\\optivane-program-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(n);
+            m_program =
+                base + L"\\optivane-program-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(n);
             if (CreateDirectoryW(m_program.c_str(), nullptr)) break;
             ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
         }
@@ -249,8 +247,10 @@ TEST_F(SettingsFileLocation, AFileBesideTheProgramIsUsedOnlyWhenItExistsAndPasse
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         bool folder = c.content && std::string(c.content) == "/";
-        if (folder) CreateDirectoryW(beside.c_str(), nullptr);
-        else if (c.content) WriteTextFile(beside, c.content);
+        if (folder)
+            CreateDirectoryW(beside.c_str(), nullptr);
+        else if (c.content)
+            WriteTextFile(beside, c.content);
         {
             std::unique_ptr<ReadOnlyFile> readOnly;
             if (c.readOnly) readOnly = std::make_unique<ReadOnlyFile>(beside);
@@ -261,8 +261,10 @@ TEST_F(SettingsFileLocation, AFileBesideTheProgramIsUsedOnlyWhenItExistsAndPasse
             if (c.readOnly) EXPECT_EQ(e2e::ReadFileBytes(beside), c.content) << "row " << i;
             if (c.used) EXPECT_EQ(e2e::ReadIni(beside, L"Program", L"TestIni"), L"eeee") << "row " << i;
         }
-        if (folder) RemoveDirectoryW(beside.c_str());
-        else DeleteFileW(beside.c_str());
+        if (folder)
+            RemoveDirectoryW(beside.c_str());
+        else
+            DeleteFileW(beside.c_str());
     }
 }
 

@@ -16,9 +16,7 @@ using namespace settings_test;
 
 namespace {
 
-std::wstring S(const WideString& value) {
-    return std::wstring(value.Chars(), static_cast<size_t>(value.Length()));
-}
+std::wstring S(const WideString& value) { return std::wstring(value.Chars(), static_cast<size_t>(value.Length())); }
 
 struct LensValues {
     int cx, cy;
@@ -27,8 +25,8 @@ struct LensValues {
 };
 
 LensValues Current() {
-    return {g_lens.m_cx, g_lens.m_cy, g_lens.m_zoom, g_lens.m_mode, g_lens.m_fullScreen, g_lens.m_border,
-            g_closeByClick, g_escSetting};
+    return {g_lens.m_cx,         g_lens.m_cy,     g_lens.m_zoom,  g_lens.m_mode,
+            g_lens.m_fullScreen, g_lens.m_border, g_closeByClick, g_escSetting};
 }
 
 void SetCurrent(const LensValues& v) {
@@ -57,10 +55,10 @@ constexpr LensValues kDefaults{600, 150, 2.0f, 0, 0, 1, 1, 0};
 
 // The eight lens keys as the file holds them, in the order they are written.
 std::wstring LensLines(const LensValues& v, const std::wstring& zoomText) {
-    return L"cx=" + std::to_wstring(v.cx) + L"|cy=" + std::to_wstring(v.cy) + L"|zoom=" + zoomText +
-           L"|zoom_mode=" + std::to_wstring(v.mode) + L"|full_screen=" + std::to_wstring(v.fullScreen) +
-           L"|window_border=" + std::to_wstring(v.border) + L"|close_by_mouse_down=" +
-           std::to_wstring(v.closeByClick) + L"|always_hide_by_esc=" + std::to_wstring(v.esc);
+    return L"cx=" + std::to_wstring(v.cx) + L"|cy=" + std::to_wstring(v.cy) + L"|zoom=" + zoomText + L"|zoom_mode=" +
+           std::to_wstring(v.mode) + L"|full_screen=" + std::to_wstring(v.fullScreen) + L"|window_border=" +
+           std::to_wstring(v.border) + L"|close_by_mouse_down=" + std::to_wstring(v.closeByClick) +
+           L"|always_hide_by_esc=" + std::to_wstring(v.esc);
 }
 
 class SettingsStore : public ::testing::Test {
@@ -114,7 +112,7 @@ TEST_F(SettingsStore, StoredTextsReadAsIntegersAndDecimals) {
         const wchar_t* key;
         float expected;
     };
-    const FloatCase floats[] = {{L"z1", 1.5f}, {L"z2", 3.0f},  {L"z3", 0.0f},     {L"z4", 2.5f},
+    const FloatCase floats[] = {{L"z1", 1.5f},  {L"z2", 3.0f},  {L"z3", 0.0f},     {L"z4", 2.5f},
                                 {L"z5", 7.25f}, {L"z6", 12.0f}, {L"absent", 7.25f}};
     for (size_t i = 0; i < std::size(floats); ++i)
         EXPECT_EQ(ReadProgramFloat(floats[i].key, 7.25f), floats[i].expected) << "row " << i;
@@ -258,10 +256,9 @@ TEST_F(SettingsStore, ProfileRestartReadsAndWritesOnlyItsOwnSection) {
     EXPECT_EQ(g_lens.m_zoom, 6.0f);
     SaveProfileSettings();
     EXPECT_EQ(SectionLines(m_ini, L"Program"), programBefore);
-    EXPECT_EQ(SectionLines(m_ini, L"Profil-3"),
-              LensLines({999, 444, 6.0f, kDefaults.mode, kDefaults.fullScreen, kDefaults.border,
-                         kDefaults.closeByClick, kDefaults.esc},
-                        L"6.000000"));
+    EXPECT_EQ(SectionLines(m_ini, L"Profil-3"), LensLines({999, 444, 6.0f, kDefaults.mode, kDefaults.fullScreen,
+                                                           kDefaults.border, kDefaults.closeByClick, kDefaults.esc},
+                                                          L"6.000000"));
 }
 
 TEST_F(SettingsStore, ProfileMenuHasSixItemsInOrderWithTheCurrentOneChecked) {

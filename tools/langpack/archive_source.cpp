@@ -55,11 +55,16 @@ bool AppendLines(std::vector<uint8_t>& out, const std::string& text, const std::
         auto b = static_cast<unsigned char>(text[i]);
         uint32_t c = 0;
         int extra = 0;
-        if (b < 0x80) c = b;
-        else if ((b & 0xE0) == 0xC0) c = b & 0x1F, extra = 1;
-        else if ((b & 0xF0) == 0xE0) c = b & 0x0F, extra = 2;
-        else if ((b & 0xF8) == 0xF0) c = b & 0x07, extra = 3;
-        else extra = -1;
+        if (b < 0x80)
+            c = b;
+        else if ((b & 0xE0) == 0xC0)
+            c = b & 0x1F, extra = 1;
+        else if ((b & 0xF0) == 0xE0)
+            c = b & 0x0F, extra = 2;
+        else if ((b & 0xF8) == 0xF0)
+            c = b & 0x07, extra = 3;
+        else
+            extra = -1;
         if (extra < 0 || (extra > 0 && i + static_cast<size_t>(extra) >= text.size())) {
             error = what + ": line " + std::to_string(line) + " is not UTF-8";
             return false;
@@ -109,8 +114,7 @@ bool ReadArchiveSources(const std::string& folder, ArchiveSources& sources, std:
     for (const auto& entry : fs::directory_iterator(dir, failure)) {
         std::string name = entry.path().filename().string();
         if (name.size() < 8 || !std::isdigit(static_cast<unsigned char>(name[0])) ||
-            !std::isdigit(static_cast<unsigned char>(name[1])) || name[2] != '-' ||
-            entry.path().extension() != ".txt")
+            !std::isdigit(static_cast<unsigned char>(name[1])) || name[2] != '-' || entry.path().extension() != ".txt")
             continue;
         int slot = (name[0] - '0') * 10 + (name[1] - '0');
         if (!slots.emplace(slot, entry.path()).second) {

@@ -123,8 +123,10 @@ private:
         m_rson[r] = m_rson[p];
         m_dad[m_lson[p]] = r;
         m_dad[m_rson[p]] = r;
-        if (m_rson[m_dad[p]] == p) m_rson[m_dad[p]] = r;
-        else m_lson[m_dad[p]] = r;
+        if (m_rson[m_dad[p]] == p)
+            m_rson[m_dad[p]] = r;
+        else
+            m_lson[m_dad[p]] = r;
         m_dad[p] = NIL;
     }
 
@@ -149,8 +151,10 @@ private:
             m_dad[m_rson[p]] = q;
         }
         m_dad[q] = m_dad[p];
-        if (m_rson[m_dad[p]] == p) m_rson[m_dad[p]] = q;
-        else m_lson[m_dad[p]] = q;
+        if (m_rson[m_dad[p]] == p)
+            m_rson[m_dad[p]] = q;
+        else
+            m_lson[m_dad[p]] = q;
         m_dad[p] = NIL;
     }
 

@@ -39,30 +39,30 @@ void TakeStill() {
 
 LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     switch (message) {
-    case WM_CREATE: {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        if (g_record) {
-            InterlockedIncrement(&g_record->controlsCreated);
-            g_record->lastControlStyle = static_cast<DWORD>(create->style);
-            g_record->lastControl = reinterpret_cast<ULONGLONG>(window);
-            g_record->lastControlParent = reinterpret_cast<ULONGLONG>(create->hwndParent);
+        case WM_CREATE: {
+            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+            if (g_record) {
+                InterlockedIncrement(&g_record->controlsCreated);
+                g_record->lastControlStyle = static_cast<DWORD>(create->style);
+                g_record->lastControl = reinterpret_cast<ULONGLONG>(window);
+                g_record->lastControlParent = reinterpret_cast<ULONGLONG>(create->hwndParent);
+            }
+            return 0;
         }
-        return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        if (g_still) {
-            const int w = g_source.right - g_source.left, h = g_source.bottom - g_source.top;
-            SetStretchBltMode(dc, COLORONCOLOR);
-            StretchBlt(dc, 0, 0, static_cast<int>(w * g_zoom), static_cast<int>(h * g_zoom), g_still,
-                       g_source.left - g_screen.left, g_source.top - g_screen.top, w, h, SRCCOPY);
+        case WM_ERASEBKGND: return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(window, &ps);
+            if (g_still) {
+                const int w = g_source.right - g_source.left, h = g_source.bottom - g_source.top;
+                SetStretchBltMode(dc, COLORONCOLOR);
+                StretchBlt(dc, 0, 0, static_cast<int>(w * g_zoom), static_cast<int>(h * g_zoom), g_still,
+                           g_source.left - g_screen.left, g_source.top - g_screen.top, w, h, SRCCOPY);
+            }
+            EndPaint(window, &ps);
+            return 0;
         }
-        EndPaint(window, &ps);
-        return 0;
-    }
-    default: return DefWindowProcW(window, message, wParam, lParam);
+        default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 
@@ -123,8 +123,8 @@ __declspec(dllexport) BOOL WINAPI MagSetWindowFilterList(HWND control, DWORD mod
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         g_module = module;
-        g_section = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(MagRecord),
-                                       kMagRecordName);
+        g_section =
+            CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(MagRecord), kMagRecordName);
         if (g_section)
             g_record = static_cast<MagRecord*>(MapViewOfFile(g_section, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(MagRecord)));
     }
