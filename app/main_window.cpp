@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/help_screen.h"
 #include "app/tray.h"
+#include "app/tray_event.h"
 #include "keyboard/hotkey_win.h"
 #include "lang/context_menu.h"
 #include "lang/language_archive.h"
@@ -147,12 +148,16 @@ bool OnCommand(HWND window, unsigned id) {
 }
 
 LRESULT OnTrayCallback(HWND window, LPARAM lParam) {
-    if (lParam == WM_LBUTTONDOWN)
-        PostMessageW(window, WM_COMMAND, ID_SHOW_HIDE, 0);
-    else if (lParam == WM_RBUTTONDOWN)
-        ShowContextMenu(window);
+    switch (DecideTrayEvent(lParam)) {
+        case TrayEventAction::ShowHide: PostMessageW(window, WM_COMMAND, ID_SHOW_HIDE, 0); break;
+        case TrayEventAction::ContextMenu: ShowContextMenu(window); break;
+        case TrayEventAction::None: break;
+    }
     return 0;
 }
+
+// Broadcast by a shell that has just started, for example after a crash of the old one.
+const UINT TaskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
 
 }  // namespace
 
@@ -175,6 +180,11 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         InstallTrayIcon(window);
         PostMessageW(g_mainWindow, WM_COMMAND, ID_SHOW_HIDE, 0);
         return DefWindowProcW(window, message, wParam, lParam);
+    }
+    // The new shell has no icon yet: add it at once instead of at the watcher's next probe.
+    if (message == TaskbarCreatedMessage && TaskbarCreatedMessage != 0) {
+        Tray().RefreshNow();
+        return 0;
     }
     switch (message) {
         case WM_CREATE: return OnCreate(window);

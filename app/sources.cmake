@@ -1,5 +1,7 @@
 # app/: start-up, main window and command table, tray icon, help screen, window appearance.
 target_sources(optivane_core PRIVATE
+  app/tray_rect.cpp
+  app/help_layout.cpp
 )
 if(WIN32)
   target_sources(optivane_win PRIVATE

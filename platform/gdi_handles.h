@@ -13,8 +13,14 @@ struct BitmapTraits {
     static void Close(HBITMAP bitmap) { DeleteObject(bitmap); }
 };
 
+struct FontTraits {
+    using Handle = HFONT;
+    static void Close(HFONT font) { DeleteObject(font); }
+};
+
 using UniqueMemoryDc = UniqueHandle<MemoryDcTraits>;  // from CreateCompatibleDC
 using UniqueBitmap = UniqueHandle<BitmapTraits>;
+using UniqueFont = UniqueHandle<FontTraits>;
 
 // GetDC / ReleaseDC of one window (null: the screen).
 class WindowDc {

@@ -1,5 +1,6 @@
 #include "driver.h"
 
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <cstdio>
@@ -412,6 +413,29 @@ bool ReadRegistryText(HKEY root, const wchar_t* subKey, const wchar_t* name, std
     text.assign(data.data(), bytes / sizeof(wchar_t));
     if (!text.empty() && text.back() == L'\0') text.pop_back();
     return true;
+}
+
+bool TrayIconPresent(HWND window, UINT id) {
+    NOTIFYICONDATAW record{};
+    record.cbSize = sizeof(record);
+    record.hWnd = window;
+    record.uID = id;
+    return Shell_NotifyIconW(NIM_MODIFY, &record) != FALSE;
+}
+
+bool DeleteTrayIcon(HWND window, UINT id) {
+    NOTIFYICONDATAW record{};
+    record.cbSize = sizeof(record);
+    record.hWnd = window;
+    record.uID = id;
+    return Shell_NotifyIconW(NIM_DELETE, &record) != FALSE;
+}
+
+int CountTrayIconWindows() {
+    HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr);
+    int count = 0;
+    for (HWND icon = nullptr; (icon = FindWindowExW(tray, icon, L"__winex11_tray_icon", nullptr));) ++count;
+    return count;
 }
 
 }  // namespace e2e
