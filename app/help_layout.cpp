@@ -1,6 +1,7 @@
 #include "app/help_layout.h"
 
 #include "lang/language_archive.h"
+#include "lang/text_catalogue.h"
 
 int HelpFontHeight(int clientWidth) { return static_cast<int>(clientWidth * -30.0 / 1680.0); }
 
@@ -36,21 +37,21 @@ private:
 const wchar_t* BuildHelpText(wchar_t (&buffer)[kHelpTextUnits], const LanguageArchive& archive, int language) {
     auto text = [&](int id) { return archive.Lookup(id, language); };
     HelpWriter out(buffer);
-    out.Line(text(101));
-    out.Line(text(102));
+    out.Line(text(kTextHelpTagline));
+    out.Line(text(kTextHelpPushTheButton));
     out.Add(L"\r\n");
-    for (int id = 103; id <= 108; ++id) out.Line(text(id));
-    // No language of the archive has text 119; without one the line would show the missing-text marker.
-    if (archive.Defines(119, language)) out.Line(text(119));
-    for (int id = 109; id <= 114; ++id) out.Line(text(id));
+    for (int id = kTextHelpLensTitle; id <= kTextHelpLensWindowSize; ++id) out.Line(text(id));
+    // No language of the archive has this text; without one the line would show the missing-text marker.
+    if (archive.Defines(kTextHelpUnused, language)) out.Line(text(kTextHelpUnused));
+    for (int id = kTextHelpLensPixel; id <= kTextHelpLensFullScreen; ++id) out.Line(text(id));
     out.Add(L"\r\n");
-    out.Line(text(115));
-    out.Line(text(116));
+    out.Line(text(kTextHelpAlways));
+    out.Line(text(kTextHelpHotkey));
     out.Add(L"\r\n");
-    out.Line(text(117));
-    out.Line(text(118));
+    out.Line(text(kTextHelpWindowTitle));
+    out.Line(text(kTextHelpWindowKeys));
     out.Add(L"\r\n");
-    out.Line(text(122));
+    out.Line(text(kTextHelpWindowPosition));
     out.Add(L"\r\n");
     return buffer;
 }

@@ -39,7 +39,7 @@ void PaintHelp(HDC dc, HWND window) {
     const LOGFONTW logFont = HelpFont(width);
     UniqueFont font(CreateFontIndirectW(&logFont));
     // Without the font the text is drawn in the device context's current one.
-    SelectedObject selected(dc, font ? static_cast<HGDIOBJ>(font.get()) : GetCurrentObject(dc, OBJ_FONT));
+    SelectedObject selected(dc, font.get());
     SetBkMode(dc, TRANSPARENT);
 
     RECT text = client;

@@ -4,7 +4,7 @@
 
 #include <iterator>
 
-#include "app/commands.h"
+#include "resources/resource.h"
 
 #ifdef _WIN64
 static_assert(sizeof(NOTIFYICONDATAW) == 976, "the full notification-icon record of 64-bit Windows");

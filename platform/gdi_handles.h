@@ -56,7 +56,7 @@ private:
 // SelectObject, undone when it goes out of scope.
 class SelectedObject {
 public:
-    SelectedObject(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(SelectObject(dc, object)) {}
+    SelectedObject(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(object ? SelectObject(dc, object) : nullptr) {}
     ~SelectedObject() {
         if (m_previous) SelectObject(m_dc, m_previous);
     }
