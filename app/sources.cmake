@@ -3,6 +3,7 @@ target_sources(optivane_core PRIVATE
   app/web_address.cpp
   app/tray_rect.cpp
   app/help_layout.cpp
+  app/dark_mode.cpp
 )
 if(WIN32)
   target_sources(optivane_win PRIVATE
