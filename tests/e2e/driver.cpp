@@ -366,6 +366,11 @@ PatternWindow::PatternWindow(const RECT& area) {
                                area.right - area.left, area.bottom - area.top, nullptr, nullptr, wc.hInstance, nullptr);
     ShowWindow(m_window, SW_SHOWNOACTIVATE);
     UpdateWindow(m_window);
+    // Without a desktop taskbar Wine shows the notification icons in a window of its own at the top
+    // left, over the pattern: it is moved off the screen (it stays there; new icons only resize it).
+    if (HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr)) {
+        SetWindowPos(tray, nullptr, -2000, -2000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 int PatternWindow::Presses() const { return g_patternPresses; }

@@ -115,6 +115,37 @@ TEST_F(ScreenTray, WatcherHasEndedWith1092WhenRemoveReturns) {
     CloseHandle(watcher);
 }
 
+// A watcher that is busy (held here by suspending it) is waited for: Remove does not return until the
+// watcher has finished and ended by itself.
+TEST_F(ScreenTray, RemoveWaitsForABusyWatcher) {
+    CToTray tray;
+    tray.SetOwner(m_owner);
+    tray.Install(kIconId, L"Optivane", 1);
+    HANDLE watcher =
+        OpenThread(SYNCHRONIZE | THREAD_QUERY_INFORMATION | THREAD_SUSPEND_RESUME, FALSE, tray.WatcherThreadId());
+    ASSERT_NE(watcher, nullptr);
+    ASSERT_NE(SuspendThread(watcher), static_cast<DWORD>(-1));
+    std::atomic<bool> removed{false};
+    std::thread remover([&] {
+        tray.Remove();
+        removed = true;
+    });
+    // Removing deletes the icon only after the watcher has ended; until then both stay. (A delete
+    // takes Wine some 2 seconds: an early one shows as the icon going within this window.)
+    WaitFor([&] { return removed.load() || !TrayIconPresent(m_owner, kIconId); }, 5s, 50ms);
+    EXPECT_FALSE(removed);
+    EXPECT_TRUE(TrayIconPresent(m_owner, kIconId));
+    EXPECT_EQ(WaitForSingleObject(watcher, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    ResumeThread(watcher);
+    EXPECT_TRUE(WaitFor([&] { return removed.load(); }, 20s));
+    remover.join();
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeThread(watcher, &code));
+    EXPECT_EQ(code, 1092u);
+    EXPECT_FALSE(TrayIconPresent(m_owner, kIconId));
+    CloseHandle(watcher);
+}
+
 // A hundred watchers started and stopped leave no thread behind: each Install stops the running
 // watcher and starts a new one. A stop that waited for the watcher's 5-second period to run out would
 // need more than 500 seconds for them; the deadline of 60 seconds only tells the two apart.
