@@ -1,6 +1,7 @@
 #pragma once
 
 #include "magnifier/geometry.h"
+#include "magnifier/screen_source.h"
 #include "platform/gdi_handles.h"
 #include "platform/win.h"
 #include "settings/lens_settings.h"
@@ -44,6 +45,8 @@ public:
     void CreateMagControl();
     void SetFilterList(HWND control, DWORD filterMode, int count, HWND* windows);
     void CaptureScreen(const RECT* area);
+    // What the picture is copied from; null: the screen.
+    void SetScreenSource(ScreenSource* source) { m_screenSource = source; }
     void Draw(HDC dc);
 
     // Keys of the lens; the main window hands its own key presses here too.
@@ -120,7 +123,10 @@ private:
     void SyncTouchBar();
     void RaiseIfCovered();
 
+    ScreenSource& Source() { return m_screenSource ? *m_screenSource : TheScreen(); }
+
     TrackingState m_tracking;
+    ScreenSource* m_screenSource = nullptr;
 };
 
 // The one lens of the process.
