@@ -117,12 +117,17 @@ public:
     HWND Handle() const { return m_window; }
     // Left presses the window has received.
     int Presses() const;
+    // Repaints with every colour inverted (InvertedPatternColor), or back; returns once painted.
+    void SetInverted(bool inverted);
 
 private:
     HWND m_window = nullptr;
 };
-// The pattern's colour at a screen pixel, as 0x00RRGGBB.
+// The pattern's colour at a screen pixel, as 0x00RRGGBB, and that of the inverted pattern.
 COLORREF PatternColor(int x, int y);
+COLORREF InvertedPatternColor(int x, int y);
+// Whether this test runs under Wine.
+bool RunsUnderWine();
 
 // Reads a key of an INI file (with the real profile function); fallback when absent.
 std::wstring ReadIni(const std::wstring& file, const wchar_t* section, const wchar_t* key,

@@ -65,7 +65,7 @@ protected:
 
     // Waits until the picture matches; the last mismatch when it never did.
     std::string WaitPicture(POINT pointer, float zoom, bool control = true) {
-        LensPlacement want = Expected(pointer, zoom, false);
+        ExpectedLens want = Expected(pointer, zoom, false);
         std::string mismatch = "lens not placed";
         WaitFor(
             [&] {
@@ -141,7 +141,7 @@ TEST_F(Magnification, ModeOneShowsTheControlWithSourceTransformAndFilter) {
     // The source follows the pointer at every refresh.
     const POINT moved{500, 300};
     MovePointer(moved.x, moved.y);
-    const LensPlacement want = Expected(moved, 2.0f, false);
+    const ExpectedLens want = Expected(moved, 2.0f, false);
     EXPECT_TRUE(WaitFor(
         [&] {
             const RECT& s = m_record->lastSource;
