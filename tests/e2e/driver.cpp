@@ -124,6 +124,32 @@ void Process::Kill() {
     WaitForSingleObject(m_process, 5000);
 }
 
+RunningProgram::~RunningProgram() { Exit(); }
+
+bool RunningProgram::Start(const std::wstring& ini, const std::wstring& flags, const std::wstring& exe,
+                           const std::wstring& folder) {
+    m_main = m_lens = nullptr;
+    std::wstring arguments = L"\"ini_path=" + ini + L"\"";
+    if (!flags.empty()) arguments = flags + L" " + arguments;
+    if (!m_process.Start(exe.empty() ? ProgramPath() : exe, arguments, folder)) return false;
+    m_main = WaitForWindow(L"Optivane", m_process.Id(), 10s);
+    m_lens = WaitForWindow(L"RealTimeMagnifier1", m_process.Id(), 10s);
+    return m_main && m_lens;
+}
+
+void RunningProgram::Command(unsigned id) const {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(m_main, WM_COMMAND, id, 0, SMTO_BLOCK, 5000, &ignored);
+}
+
+long RunningProgram::Exit() {
+    if (!m_process.Running()) return m_process.Handle() ? m_process.WaitExit(1s) : 0;
+    if (m_main) PostCommand(m_main, 105);
+    const long code = m_process.WaitExit(10s);
+    if (code == -1) m_process.Kill();
+    return code;
+}
+
 namespace {
 
 struct FindData {

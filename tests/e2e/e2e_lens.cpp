@@ -21,28 +21,17 @@ protected:
         MovePointer(640, 400);
     }
     void TearDown() override {
-        if (m_main && m_app.Running()) {
-            PostCommand(m_main, kExit);
-            m_app.WaitExit(10s);
-        }
+        m_app.Exit();
         RemoveTree(m_folder);
     }
 
     void StartProgram(bool background) {
-        std::wstring args = L"\"ini_path=" + m_ini + L"\"";
-        if (background) args = L"-BG " + args;
-        ASSERT_TRUE(m_app.Start(ProgramPath(), args));
-        m_main = WaitForWindow(L"Optivane", m_app.Id(), 10s);
-        ASSERT_NE(m_main, nullptr);
-        m_lens = WaitForWindow(kLensClass, m_app.Id(), 10s);
-        ASSERT_NE(m_lens, nullptr);
+        ASSERT_TRUE(m_app.Start(m_ini, background ? L"-BG" : L""));
+        m_main = m_app.Main();
+        m_lens = m_app.Lens();
     }
 
-    // Sends a command and waits until the program has handled it.
-    void Command(unsigned id) {
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(m_main, WM_COMMAND, id, 0, SMTO_BLOCK, 5000, &ignored);
-    }
+    void Command(unsigned id) { m_app.Command(id); }
 
     bool WaitPlaced(POINT pointer, float zoom, bool fullScreen, Millis deadline = 5s) {
         ExpectedLens want = Expected(pointer, zoom, fullScreen);
@@ -65,7 +54,7 @@ protected:
 
     std::wstring m_folder;
     std::wstring m_ini;
-    Process m_app;
+    RunningProgram m_app;
     HWND m_main = nullptr;
     HWND m_lens = nullptr;
 };
@@ -115,8 +104,7 @@ TEST_F(Lens, ShowsTheScreenUnderThePointerEnlarged) {
         const POINT moved{pointer.x + 37, pointer.y - 23};
         MovePointer(moved.x, moved.y);
         EXPECT_EQ(WaitPicture(moved, c.zoom, false), "") << "row " << i << " after a move";
-        PostCommand(m_main, kExit);
-        EXPECT_EQ(m_app.WaitExit(10s), 0) << "row " << i;
+        EXPECT_EQ(m_app.Exit(), 0) << "row " << i;
     }
 }
 
@@ -145,8 +133,7 @@ TEST_F(Lens, LiveModesAtRestOverAChangedScreen) {
             SendMessageTimeoutW(m_lens, WM_MOUSEMOVE, 0, MAKELPARAM(300, 75), SMTO_BLOCK, 5000, &ignored);
         EXPECT_EQ(WaitPicture(pointer, 2.0f, false, !wine), "") << "row " << i << (wine ? " (Wine)" : "");
         pattern.SetInverted(false);
-        PostCommand(m_main, kExit);
-        EXPECT_EQ(m_app.WaitExit(10s), 0) << "row " << i;
+        EXPECT_EQ(m_app.Exit(), 0) << "row " << i;
     }
 }
 
@@ -228,8 +215,7 @@ TEST_F(Lens, CloseOnlyHidesAndExitEndsWithZero) {
     EXPECT_TRUE(m_app.Running());
     Command(kShowHide);
     EXPECT_TRUE(WaitPlaced({640, 400}, 2.0f, false));
-    PostCommand(m_main, kExit);
-    EXPECT_EQ(m_app.WaitExit(10s), 0);
+    EXPECT_EQ(m_app.Exit(), 0);
 }
 
 TEST_F(Lens, BackgroundStartWaitsForTheShowCommand) {
