@@ -43,9 +43,9 @@ inline constexpr int kTextModifierDisabled = 145;
 inline constexpr int kTextProfilesMenu = 150;
 inline constexpr int kTextProfileDefault = 151;
 inline constexpr int kTextProfileStem = 152;
-inline constexpr int kTextFollowKeyboard = 160;     // the menu item
-inline constexpr int kTextFollowingKeyboard = 161;  // the lens's caption when turned on
-inline constexpr int kTextFollowingPointer = 162;   // and off
+inline constexpr int kTextFollowKeyboard = 165;     // the menu item
+inline constexpr int kTextFollowingKeyboard = 166;  // the lens's caption when turned on
+inline constexpr int kTextFollowingPointer = 167;   // and off
 
 // Common texts, the same in every language.
 inline constexpr int kCommonTitle = 19;  // "Optivane 5.88.1"
