@@ -154,7 +154,7 @@ TEST_F(BuiltArchive, EnglishIsTheCatalogue) {
     int defined = 0;
     for (int id = 0; id < kTextIds; id++)
         defined += archive.Entry(kEnglishSlot, id) && *archive.Entry(kEnglishSlot, id);
-    EXPECT_EQ(defined, 59);
+    EXPECT_EQ(defined, 72);
     EXPECT_STREQ(archive.Lookup(119, kEnglishSlot), L"?STRING?");
     std::wstring copy = archive.EnglishCopy();
     EXPECT_EQ(copy.rfind(L"\nTranslatorName=\r\nTranslatorURL=\r\n", 0), 0u);
