@@ -69,6 +69,7 @@ LensSettings CRevEzid::Settings() const {
     settings.border = m_border;
     settings.closeByClick = m_closeByClick;
     settings.escSetting = m_escSetting;
+    settings.follow = m_follow;
     return settings;
 }
 
@@ -82,6 +83,7 @@ void CRevEzid::SetSettings(const LensSettings& settings) {
     m_border = settings.border;
     m_closeByClick = settings.closeByClick;
     m_escSetting = settings.escSetting;
+    SetFollow(settings.follow);
 }
 
 void CRevEzid::SaveSettings() const { SaveProfileSettings(Settings()); }

@@ -1,6 +1,7 @@
 # magnifier/: lens window, capture engines, geometry, lens input, touch bar, export.
 target_sources(optivane_core PRIVATE
   magnifier/geometry.cpp
+  magnifier/keyboard_follow.cpp
 )
 if(WIN32)
   target_sources(optivane_win PRIVATE
