@@ -2,6 +2,10 @@
 // shell lost it, gone after exit; its presses reach the main window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "driver.h"
 
 using namespace e2e;
@@ -49,6 +53,8 @@ protected:
 TEST_F(Tray, OneIconWithId107WhileRunningAndNoneAfterExit) {
     EXPECT_FALSE(TrayIconPresent(m_main, kIconId + 1));
     EXPECT_EQ(CountTrayIconWindows(), m_iconsBefore + 1);
+    const std::vector<std::wstring> tips = TrayIconTips();
+    EXPECT_EQ(std::count(tips.begin(), tips.end(), L"Optivane"), 1);
 
     // A second start makes the running copy remove and re-add its icon: still exactly one.
     Process second;
@@ -57,6 +63,8 @@ TEST_F(Tray, OneIconWithId107WhileRunningAndNoneAfterExit) {
     Sync();
     EXPECT_TRUE(TrayIconPresent(m_main, kIconId));
     EXPECT_EQ(CountTrayIconWindows(), m_iconsBefore + 1);
+    const std::vector<std::wstring> tipsAfter = TrayIconTips();
+    EXPECT_EQ(std::count(tipsAfter.begin(), tipsAfter.end(), L"Optivane"), 1);
 
     PostCommand(m_main, 105);
     EXPECT_EQ(m_app.WaitExit(10s), 0);
