@@ -1,4 +1,4 @@
-// A program whose language archive cannot be loaded shows "Alert" and ends with code 0.
+// A program whose language archive cannot be loaded, or is damaged, shows "Alert" and ends with code 0.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -43,10 +43,17 @@ TEST(LanguageArchiveStart, BrokenArchiveShowsAlertAndEndsWithZero) {
         {"marker 1 removed", original},
         {"marker 2 removed", original},
         {"block shorter than its header", original},
+        {"header claiming 0x7FFFFFFF bytes", original},
+        {"header claiming 20 MB, more than the bits hold", original},
     };
     cases[0].image[at1 + 20] = 'x';
     cases[1].image[at2 + 20] = 'x';
     cases[2].image.replace(at1 + first.size(), second.size(), second);
+    auto setHeader = [&](std::string& image, uint32_t size) {
+        for (int k = 0; k < 4; k++) image[at1 + first.size() + k] = static_cast<char>(size >> 8 * k);
+    };
+    setHeader(cases[3].image, 0x7FFFFFFF);
+    setHeader(cases[4].image, 20000000);
 
     for (size_t row = 0; row < std::size(cases); row++) {
         std::wstring folder = MakeProgramFolder(L"language");
