@@ -15,7 +15,9 @@
 
 namespace {
 
-constexpr int kModifierTextIds[] = {134, 135, 136, 137, 138, 139, 140, 145};
+// The modifier list in English (language texts 134 to 140 and 145).
+const wchar_t* const kEnglishModifiers[] = {
+    L"Left Windows key", L"Right Windows key", L"Ctrl + Alt", L"Alt-Gr", L"Ctrl", L"Alt", L"Right Ctrl", L"Disabled"};
 
 std::wstring ProgramFile() {
     const char* exe = std::getenv("OPTIVANE_EXE");
@@ -69,6 +71,10 @@ protected:
         ASSERT_NE(m_module, nullptr);
         m_savedInstance = g_instance;
         g_instance = m_module;
+        // The dialog's texts come from the program's archive, in English.
+        ASSERT_TRUE(LoadLanguageArchiveFrom(exe.c_str()));
+        m_savedLanguage = g_currentLanguage;
+        g_currentLanguage = kEnglishSlot;
 
         wchar_t folder[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, folder);
@@ -92,6 +98,7 @@ protected:
         if (!m_ini.empty()) DeleteFileW(m_ini.c_str());
         SettingsPath[0] = L'\0';
         g_instance = m_savedInstance;
+        g_currentLanguage = m_savedLanguage;
         if (m_module) FreeLibrary(m_module);
     }
 
@@ -103,8 +110,7 @@ protected:
         return text;
     }
 
-    // The settings store reads the file only once it is built; until then stored texts cannot
-    // reach the dialog.
+    // Whether the settings store reads this file: the stored-text checks need it.
     bool SettingsStoreReads() {
         Store(L"R-Win+A");
         bool reads = ReadProgramString(L"hk_new") == L"R-Win+A";
@@ -123,6 +129,7 @@ protected:
 
     HMODULE m_module = nullptr;
     HINSTANCE m_savedInstance = nullptr;
+    int m_savedLanguage = kEnglishSlot;
     std::wstring m_ini;
     HWND m_owner = nullptr;
     HotkeyBinding m_savedHotkey;
@@ -224,7 +231,7 @@ TEST_F(ScreenHotkeyDialog, ListsInTheirOrderAndTheDefaultSelection) {
     EXPECT_EQ(title, L"HotKey ;)");
     EXPECT_EQ(owner, m_owner);
     ASSERT_EQ(modifiers.size(), 8u);
-    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(modifiers[i], GetLanguageText(kModifierTextIds[i])) << "row " << i;
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(modifiers[i], kEnglishModifiers[i]) << "row " << i;
     ASSERT_EQ(keys.size(), 51u);
     std::wstring all;
     for (const std::wstring& k : keys) all += k + L" ";
@@ -286,10 +293,9 @@ TEST_F(ScreenHotkeyDialog, OkStoresTheChoiceAndChangesTheLiveHotkeyAtOnce) {
         {L"Ctrl-Alt+F12", 7, 50, L"Disabled+ESC", 100, 0x1B, 0}, {L"L-Win+ESC", 3, 49, L"Alt-Gr+-", 3, 0x2D, 0x08},
         {L"L-Win+ESC", 1, 48, L"R-Win++", 1, 0x2B, 0x02},
     };
-    const bool reads = SettingsStoreReads();
+    ASSERT_TRUE(SettingsStoreReads());
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
         const Case& c = cases[i];
-        if (c.modifier < 0 && !reads) continue;  // needs the stored text in the dialog
         Store(c.stored);
         ApplyStoredHotkey(L"L-Win+ESC", m_owner, g_hotkey);
         INT_PTR result = Run([&](HWND dialog) {
@@ -298,7 +304,7 @@ TEST_F(ScreenHotkeyDialog, OkStoresTheChoiceAndChangesTheLiveHotkeyAtOnce) {
             PostMessageW(dialog, WM_COMMAND, IDOK, 0);
         });
         EXPECT_EQ(result, IDOK) << "row " << i;
-        if (reads) EXPECT_EQ(Stored(), c.text) << "row " << i;
+        EXPECT_EQ(Stored(), c.text) << "row " << i;
         EXPECT_EQ(g_hotkey.modifierCode, c.code) << "row " << i;
         EXPECT_EQ(g_hotkey.key, c.virtualKey) << "row " << i;
         EXPECT_EQ(g_hotkey.modifierMask, c.mask) << "row " << i;
