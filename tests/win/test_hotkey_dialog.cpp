@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
 #include "keyboard/hotkey.h"
-#include "keyboard/hotkey_win.h"
+#include "keyboard/hotkey_dialog.h"
 #include "lang/language_archive.h"
+#include "lang/language_archive_win.h"
 #include "resources/resource.h"
 #include "settings/settings_store.h"
 
@@ -69,8 +69,6 @@ protected:
         ASSERT_FALSE(exe.empty()) << "OPTIVANE_EXE is not set";
         m_module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(m_module, nullptr);
-        m_savedInstance = g_instance;
-        g_instance = m_module;
         // The dialog's texts come from the program's archive, in English.
         ASSERT_TRUE(LoadLanguageArchiveFrom(exe.c_str()));
         m_savedLanguage = g_currentLanguage;
@@ -97,7 +95,6 @@ protected:
         if (m_owner) DestroyWindow(m_owner);
         if (!m_ini.empty()) DeleteFileW(m_ini.c_str());
         SettingsPath[0] = L'\0';
-        g_instance = m_savedInstance;
         g_currentLanguage = m_savedLanguage;
         if (m_module) FreeLibrary(m_module);
     }
@@ -122,13 +119,12 @@ protected:
     INT_PTR Run(std::function<void(HWND)> action) {
         g_onDialog = std::move(action);
         SetTimer(nullptr, 0, 10, PollForDialog);
-        INT_PTR result = ShowHotkeyDialog(m_owner);
+        INT_PTR result = ShowHotkeyDialog(m_module, m_owner);
         g_onDialog = nullptr;
         return result;
     }
 
     HMODULE m_module = nullptr;
-    HINSTANCE m_savedInstance = nullptr;
     int m_savedLanguage = kEnglishSlot;
     std::wstring m_ini;
     HWND m_owner = nullptr;
