@@ -1,0 +1,113 @@
+#include "lang/menu_model.h"
+
+#include <cwchar>
+
+namespace {
+
+MenuItem Item(std::wstring text, unsigned command, unsigned flags = 0) {
+    MenuItem item;
+    item.text = std::move(text);
+    item.command = command;
+    item.flags = flags;
+    return item;
+}
+
+MenuItem Separator() { return Item(L"", 0, kMenuSeparator); }
+
+unsigned CheckedIf(bool on) { return on ? kMenuChecked : 0u; }
+
+std::wstring Number(int value) { return std::to_wstring(value); }
+
+// "%s / %d %%", or "%d) %s | %d %%" while the developer marker exists.
+std::wstring LanguageItemText(const ContextMenuState& state, int slot) {
+    const MenuLanguage& language = state.languages[static_cast<size_t>(slot)];
+    const std::wstring percent = Number(language.completeness) + L" %";
+    if (state.developerMarker) return Number(slot) + L") " + language.name + L" | " + percent;
+    return std::wstring(language.name) + L" / " + percent;
+}
+
+std::vector<MenuItem> LanguageSubmenu(const ContextMenuState& state) {
+    std::vector<MenuItem> items;
+    const int count = static_cast<int>(state.languages.size());
+    for (int slot = 0; slot < count; ++slot) {
+        const wchar_t* name = state.languages[static_cast<size_t>(slot)].name;
+        // Headers of five characters or fewer are not offered; the slot can still be chosen by "lng".
+        if (!name || std::wcslen(name) <= 5) continue;
+        const unsigned flags = slot == state.currentLanguage ? kMenuGrayed : 0u;
+        items.push_back(Item(LanguageItemText(state, slot), kMenuLanguageFirst + static_cast<unsigned>(slot), flags));
+    }
+    items.push_back(Separator());
+    items.push_back(Item(L"Translate", kMenuTranslate));
+    items.push_back(Item(L"Load from File (Unicode)", kMenuLoadLanguage));
+    return items;
+}
+
+std::vector<MenuItem> ProfileSubmenu(const ContextMenuState& state) {
+    std::vector<MenuItem> items;
+    for (int profile = 0; profile < kMenuProfiles; ++profile) {
+        std::wstring caption =
+            profile == 0 ? state.profileDefaultCaption : state.profileCaptionStem + L"-" + Number(profile);
+        items.push_back(Item(std::move(caption), kMenuProfileFirst + static_cast<unsigned>(profile),
+                             CheckedIf(profile == state.currentProfile)));
+    }
+    return items;
+}
+
+MenuItem Submenu(std::wstring text, std::vector<MenuItem> items) {
+    MenuItem item = Item(std::move(text), 0);
+    item.submenu = std::move(items);
+    return item;
+}
+
+}  // namespace
+
+std::vector<MenuItem> BuildContextMenu(const ContextMenuState& state) {
+    auto text = [&state](int id) { return std::wstring(state.text(id)); };
+    std::vector<MenuItem> menu;
+    menu.push_back(Submenu(L"Language", LanguageSubmenu(state)));
+    menu.push_back(Separator());
+    menu.push_back(Submenu(state.profileCaptionStem, ProfileSubmenu(state)));
+    menu.push_back(Separator());
+    menu.push_back(Item(text(11), kMenuHomepage));
+    menu.push_back(Item(text(12), kMenuDonate));
+    menu.push_back(Separator());
+    menu.push_back(Item(text(14) + L" (" + state.programName + L" " + state.version + L")", kMenuHelp));
+    menu.push_back(Separator());
+    menu.push_back(Item(text(21), kMenuHotkey));
+    menu.push_back(Item(text(15), kMenuFullScreen));
+    menu.push_back(Item(text(16), kMenuCloseByClick, CheckedIf(state.closeByClick != 0)));
+    menu.push_back(Separator());
+    for (int value = 0; value < 3; ++value)
+        menu.push_back(
+            Item(text(23 + value), kMenuEscFirst + static_cast<unsigned>(value), CheckedIf(state.escSetting == value)));
+    menu.push_back(Separator());
+    menu.push_back(Item(text(20), kMenuShowHide));
+    if (state.layeredWindows) {
+        menu.push_back(Separator());
+        menu.push_back(Item(state.programName + L" " + state.version + L" " + text(19) + L":", 0, kMenuGrayed));
+        static const wchar_t* const keys[3] = {L"F1", L"F2", L"F3"};
+        for (int mode = 0; mode < 3; ++mode)
+            menu.push_back(Item(text(8 + mode) + L" \t" + keys[mode], kMenuModeFirst + static_cast<unsigned>(mode),
+                                CheckedIf(state.mode == mode)));
+        menu.push_back(Separator());
+        menu.push_back(Item(text(6), 0));
+        menu.push_back(Item(text(18), kMenuWindowBorder, CheckedIf(state.border == 0)));
+    }
+    menu.push_back(Item(text(7), kMenuAutostart, CheckedIf(state.autostart != 0)));
+    menu.push_back(Separator());
+    menu.push_back(Item(text(22), kMenuExit));
+    return menu;
+}
+
+MenuChoice ClassifyMenuCommand(int command) {
+    if (command <= 0) return {MenuAction::None, 0};
+    const unsigned id = static_cast<unsigned>(command);
+    if (id >= kMenuModeFirst && id < kMenuModeFirst + 3)
+        return {MenuAction::Mode, static_cast<int>(id - kMenuModeFirst)};
+    if (id == kMenuCloseByClick) return {MenuAction::CloseByClick, 0};
+    if (id >= kMenuEscFirst && id < kMenuEscFirst + 3)
+        return {MenuAction::EscSetting, static_cast<int>(id - kMenuEscFirst)};
+    if (id >= kMenuProfileFirst && id < kMenuProfileFirst + kMenuProfiles)
+        return {MenuAction::Profile, static_cast<int>(id - kMenuProfileFirst)};
+    return {MenuAction::Forward, command};
+}
