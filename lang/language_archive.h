@@ -101,6 +101,7 @@ extern int g_currentLanguage;
 bool LoadLanguageArchive();
 // The same from another module file, without the message (the tests read a built program this way).
 bool LoadLanguageArchiveFrom(const wchar_t* modulePath);
+bool LoadLanguageArchiveFrom(const wchar_t* modulePath, LanguageArchive& archive);
 // Sets the current language from the user's default UI language.
 void ChooseDefaultLanguage();
 // The text of an id in the current language, with the fall-backs; never null.

@@ -43,6 +43,10 @@ bool ReadArchive(const wchar_t* modulePath, LanguageArchive& archive) {
 
 bool LoadLanguageArchiveFrom(const wchar_t* modulePath) { return ReadArchive(modulePath, TheLanguageArchive()); }
 
+bool LoadLanguageArchiveFrom(const wchar_t* modulePath, LanguageArchive& archive) {
+    return ReadArchive(modulePath, archive);
+}
+
 bool LoadLanguageArchive() {
     wchar_t path[MAX_PATH + 1] = {};
     DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
