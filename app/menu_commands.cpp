@@ -3,30 +3,30 @@
 #include "app/app_state.h"
 #include "lang/context_menu.h"
 #include "lang/language_archive.h"
+#include "lang/text_catalogue.h"
 #include "magnifier/lens.h"
-#include "platform/lens_apis.h"
+#include "platform/layered_window.h"
 #include "settings/profiles.h"
 #include "settings/settings_store.h"
 #include "version.h"
 
 ContextMenuState CurrentMenuState() {
     // The profile captions follow the current language.
-    g_profileDefaultCaption = GetLanguageText(151);
-    g_profileCaptionStem = GetLanguageText(152);
+    g_profileDefaultCaption = GetLanguageText(kTextProfileDefault);
+    g_profileCaptionStem = GetLanguageText(kTextProfileStem);
 
     ContextMenuState state;
     AddArchiveLanguages(state, TheLanguageArchive());
     state.currentLanguage = g_currentLanguage;
     state.mode = g_lens.m_mode;
     state.border = g_lens.m_border;
-    state.closeByClick = g_closeByClick;
-    state.escSetting = g_escSetting;
+    state.closeByClick = g_lens.m_closeByClick;
+    state.escSetting = g_lens.m_escSetting;
     state.autostart = g_autostart;
     state.currentProfile = g_currentProfile;
     state.profileDefaultCaption = g_profileDefaultCaption.Chars();
     state.profileCaptionStem = g_profileCaptionStem.Chars();
-    // Resolved when the lens was created.
-    state.layeredWindows = g_lensApis.setLayeredWindowAttributes != nullptr;
+    state.layeredWindows = LayeredWindows().setAttributes != nullptr;
     state.developerMarker = DeveloperMarkerPresent();
     state.programName = L"Optivane";
     state.version = OPTIVANE_VERSION_TEXT;
@@ -40,14 +40,16 @@ int CarryOutMenuCommand(HWND window, int command) {
         case MenuAction::None: return 0;
         case MenuAction::Mode: g_lens.RequestMode(choice.value); return 1;
         case MenuAction::CloseByClick:
-            g_closeByClick = !g_closeByClick;
-            SaveProfileSettings();
+            g_lens.m_closeByClick = !g_lens.m_closeByClick;
+            SaveProfileSettings(g_lens.Settings());
             return 1;
         case MenuAction::EscSetting:
             // Written with the next save of the lens settings.
-            g_escSetting = choice.value;
+            g_lens.m_escSetting = choice.value;
             return 1;
-        case MenuAction::Profile: SelectProfile(kMenuProfileFirst + static_cast<unsigned>(choice.value)); return 1;
+        case MenuAction::Profile:
+            g_lens.SetSettings(SelectProfile(ID_PROFILE_FIRST + static_cast<UINT>(choice.value), g_lens.Settings()));
+            return 1;
         case MenuAction::Forward: SendMessageW(window, WM_COMMAND, static_cast<WPARAM>(choice.value), 0); return 0;
     }
     return 0;

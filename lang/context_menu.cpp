@@ -4,8 +4,10 @@
 #include <shellapi.h>
 
 #include "lang/language_archive.h"
+#include "lang/language_archive_win.h"
 #include "lang/translation_tools.h"
 #include "platform/unique_handle.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -41,7 +43,7 @@ bool AppendItems(HMENU menu, const std::vector<MenuItem>& items) {
 
 std::wstring ProgramNameResource() {
     wchar_t name[255] = {};
-    LoadStringW(GetModuleHandleW(nullptr), 103, name, 255);
+    LoadStringW(GetModuleHandleW(nullptr), IDS_APP_NAME, name, 255);
     return name;
 }
 

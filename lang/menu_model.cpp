@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "lang/text_catalogue.h"
+
 namespace {
 
 MenuItem Item(std::wstring text, unsigned command, unsigned flags = 0) {
@@ -34,11 +36,11 @@ std::vector<MenuItem> LanguageSubmenu(const ContextMenuState& state) {
         // Headers of five characters or fewer are not offered; the slot can still be chosen by "lng".
         if (!name || std::wcslen(name) <= 5) continue;
         const unsigned flags = slot == state.currentLanguage ? kMenuGrayed : 0u;
-        items.push_back(Item(LanguageItemText(state, slot), kMenuLanguageFirst + static_cast<unsigned>(slot), flags));
+        items.push_back(Item(LanguageItemText(state, slot), ID_LANGUAGE_FIRST + static_cast<unsigned>(slot), flags));
     }
     items.push_back(Separator());
-    items.push_back(Item(L"Translate", kMenuTranslate));
-    items.push_back(Item(L"Load from File (Unicode)", kMenuLoadLanguage));
+    items.push_back(Item(L"Translate", ID_TRANSLATE));
+    items.push_back(Item(L"Load from File (Unicode)", ID_LOAD_LANGUAGE));
     return items;
 }
 
@@ -47,7 +49,7 @@ std::vector<MenuItem> ProfileSubmenu(const ContextMenuState& state) {
     for (int profile = 0; profile < kMenuProfiles; ++profile) {
         std::wstring caption =
             profile == 0 ? state.profileDefaultCaption : state.profileCaptionStem + L"-" + Number(profile);
-        items.push_back(Item(std::move(caption), kMenuProfileFirst + static_cast<unsigned>(profile),
+        items.push_back(Item(std::move(caption), ID_PROFILE_FIRST + static_cast<unsigned>(profile),
                              CheckedIf(profile == state.currentProfile)));
     }
     return items;
@@ -68,46 +70,46 @@ std::vector<MenuItem> BuildContextMenu(const ContextMenuState& state) {
     menu.push_back(Separator());
     menu.push_back(Submenu(state.profileCaptionStem, ProfileSubmenu(state)));
     menu.push_back(Separator());
-    menu.push_back(Item(text(11), kMenuHomepage));
-    menu.push_back(Item(text(12), kMenuDonate));
+    menu.push_back(Item(text(kTextHomepage), ID_HOMEPAGE));
+    menu.push_back(Item(text(kTextDonate), ID_DONATE));
     menu.push_back(Separator());
-    menu.push_back(Item(text(14) + L" (" + state.programName + L" " + state.version + L")", kMenuHelp));
+    menu.push_back(Item(text(kTextHelp) + L" (" + state.programName + L" " + state.version + L")", ID_HELP));
     menu.push_back(Separator());
-    menu.push_back(Item(text(21), kMenuHotkey));
-    menu.push_back(Item(text(15), kMenuFullScreen));
-    menu.push_back(Item(text(16), kMenuCloseByClick, CheckedIf(state.closeByClick != 0)));
+    menu.push_back(Item(text(kTextHotkey), ID_SET_HOTKEY));
+    menu.push_back(Item(text(kTextFullScreen), ID_FULL_SCREEN));
+    menu.push_back(Item(text(kTextCloseByMouseClick), ID_CLOSE_BY_MOUSE, CheckedIf(state.closeByClick != 0)));
     menu.push_back(Separator());
     for (int value = 0; value < 3; ++value)
-        menu.push_back(
-            Item(text(23 + value), kMenuEscFirst + static_cast<unsigned>(value), CheckedIf(state.escSetting == value)));
+        menu.push_back(Item(text(kTextEscNone + value), ID_ESC_MODE_FIRST + static_cast<unsigned>(value),
+                            CheckedIf(state.escSetting == value)));
     menu.push_back(Separator());
-    menu.push_back(Item(text(20), kMenuShowHide));
+    menu.push_back(Item(text(kTextShowHide), ID_SHOW_HIDE));
     if (state.layeredWindows) {
         menu.push_back(Separator());
-        menu.push_back(Item(state.programName + L" " + state.version + L" " + text(19) + L":", 0, kMenuGrayed));
+        menu.push_back(
+            Item(state.programName + L" " + state.version + L" " + text(kTextOptions) + L":", 0, kMenuGrayed));
         static const wchar_t* const keys[3] = {L"F1", L"F2", L"F3"};
         for (int mode = 0; mode < 3; ++mode)
-            menu.push_back(Item(text(8 + mode) + L" \t" + keys[mode], kMenuModeFirst + static_cast<unsigned>(mode),
-                                CheckedIf(state.mode == mode)));
+            menu.push_back(Item(text(kTextModeNormal + mode) + L" \t" + keys[mode],
+                                ID_MODE_FIRST + static_cast<unsigned>(mode), CheckedIf(state.mode == mode)));
         menu.push_back(Separator());
-        menu.push_back(Item(text(6), 0));
-        menu.push_back(Item(text(18), kMenuWindowBorder, CheckedIf(state.border == 0)));
+        menu.push_back(Item(text(kTextCloseMenu), 0));
+        menu.push_back(Item(text(kTextDisableWindowBorder), ID_WINDOW_BORDER, CheckedIf(state.border == 0)));
     }
-    menu.push_back(Item(text(7), kMenuAutostart, CheckedIf(state.autostart != 0)));
+    menu.push_back(Item(text(kTextStartWithWindows), ID_AUTOSTART, CheckedIf(state.autostart != 0)));
     menu.push_back(Separator());
-    menu.push_back(Item(text(22), kMenuExit));
+    menu.push_back(Item(text(kTextExit), IDM_EXIT));
     return menu;
 }
 
 MenuChoice ClassifyMenuCommand(int command) {
     if (command <= 0) return {MenuAction::None, 0};
     const unsigned id = static_cast<unsigned>(command);
-    if (id >= kMenuModeFirst && id < kMenuModeFirst + 3)
-        return {MenuAction::Mode, static_cast<int>(id - kMenuModeFirst)};
-    if (id == kMenuCloseByClick) return {MenuAction::CloseByClick, 0};
-    if (id >= kMenuEscFirst && id < kMenuEscFirst + 3)
-        return {MenuAction::EscSetting, static_cast<int>(id - kMenuEscFirst)};
-    if (id >= kMenuProfileFirst && id < kMenuProfileFirst + kMenuProfiles)
-        return {MenuAction::Profile, static_cast<int>(id - kMenuProfileFirst)};
+    if (id >= ID_MODE_FIRST && id < ID_MODE_FIRST + 3) return {MenuAction::Mode, static_cast<int>(id - ID_MODE_FIRST)};
+    if (id == ID_CLOSE_BY_MOUSE) return {MenuAction::CloseByClick, 0};
+    if (id >= ID_ESC_MODE_FIRST && id < ID_ESC_MODE_FIRST + 3)
+        return {MenuAction::EscSetting, static_cast<int>(id - ID_ESC_MODE_FIRST)};
+    if (id >= ID_PROFILE_FIRST && id < ID_PROFILE_FIRST + kMenuProfiles)
+        return {MenuAction::Profile, static_cast<int>(id - ID_PROFILE_FIRST)};
     return {MenuAction::Forward, command};
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "resources/resource.h"
+
 // The context menu as plain data: what the menu shows for a given state of the program, built
 // afresh each time it opens, and what a chosen command asks for. No Windows types: the Win32
 // layer turns the items into menus and the main window carries out the choice.
@@ -46,23 +48,7 @@ struct MenuItem {
     std::vector<MenuItem> submenu;  // not empty: the item opens this submenu
 };
 
-// Menu command ids: the main window's table holds the forwarded ones.
-inline constexpr unsigned kMenuExit = 105;
-inline constexpr unsigned kMenuShowHide = 32773;
-inline constexpr unsigned kMenuHomepage = 32775;
-inline constexpr unsigned kMenuHelp = 32776;
-inline constexpr unsigned kMenuHotkey = 32777;
-inline constexpr unsigned kMenuAutostart = 32778;
-inline constexpr unsigned kMenuDonate = 32790;
-inline constexpr unsigned kMenuFullScreen = 32791;
-inline constexpr unsigned kMenuWindowBorder = 32792;
-inline constexpr unsigned kMenuLanguageFirst = 33000;
-inline constexpr unsigned kMenuTranslate = 33101;
-inline constexpr unsigned kMenuLoadLanguage = 33121;
-inline constexpr unsigned kMenuModeFirst = 11110;
-inline constexpr unsigned kMenuCloseByClick = 20012;
-inline constexpr unsigned kMenuEscFirst = 20013;
-inline constexpr unsigned kMenuProfileFirst = 33110;
+// The six profiles of the profile submenu, ID_PROFILE_FIRST + profile number.
 inline constexpr int kMenuProfiles = 6;
 
 // The items of the main menu; the language and profile submenus hang from the first entries.

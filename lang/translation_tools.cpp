@@ -1,6 +1,7 @@
 #include "lang/translation_tools.h"
 
 #include "lang/language_archive.h"
+#include "lang/text_catalogue.h"
 
 namespace {
 
@@ -13,9 +14,9 @@ bool NonEmpty(const wchar_t* text) { return text && *text; }
 std::wstring TranslationTemplate(const LanguageArchive& archive) {
     std::wstring text = L"\uFEFF";
     text += L"Please don't forget to write in e-mail subject: Strings for ";
-    text += OrEmpty(archive.CommonText(19));
+    text += OrEmpty(archive.CommonText(kCommonTitle));
     text += L" Language:xxxxxx\r\n";
-    text += OrEmpty(archive.CommonText(25));
+    text += OrEmpty(archive.CommonText(kCommonTranslationRequest));
     text += L"\r\n\r\n";
     text += OrEmpty(archive.EnglishCopy());
     text += L"\r\n\r\n";

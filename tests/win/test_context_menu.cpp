@@ -14,6 +14,7 @@
 #include "driver.h"
 #include "lang/context_menu.h"
 #include "lang/language_archive.h"
+#include "lang/language_archive_win.h"
 #include "lang/menu_model.h"
 
 using namespace e2e;
