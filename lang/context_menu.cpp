@@ -75,7 +75,11 @@ int TrackMenuItems(HWND window, const std::vector<MenuItem>& items) {
     if (!menu) return 0;
     // Without the foreground the menu would not close when the user clicks elsewhere.
     SetForegroundWindow(window);
-    return static_cast<int>(TrackPopupMenu(menu.get(), TPM_RETURNCMD, cursor.x, cursor.y, 0, window, nullptr));
+    const int command =
+        static_cast<int>(TrackPopupMenu(menu.get(), TPM_RETURNCMD, cursor.x, cursor.y, 0, window, nullptr));
+    // Lets the window's thread leave the menu mode for good before the next menu opens from the tray.
+    PostMessageW(window, WM_NULL, 0, 0);
+    return command;
 }
 
 void AddArchiveLanguages(ContextMenuState& state, const LanguageArchive& archive) {
