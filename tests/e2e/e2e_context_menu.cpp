@@ -2,6 +2,7 @@
 // the help screen, and driven with the keyboard as a user would.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,45 @@ TEST_F(ContextMenu, ModeItemsSetTheModeAndShowTheLens) {
         EXPECT_EQ(transparent, row.mode[0] == L'2');
         PostCommand(m_main, 32773);
         EXPECT_TRUE(WaitFor([&] { return !IsVisible(lens); }, 10s));
+    }
+}
+
+TEST_F(ContextMenu, ItemsForwardedToTheMainWindow) {
+    struct Row {
+        const char* what;
+        std::initializer_list<WORD> keys;
+        std::function<bool()> done;
+    };
+    auto lensShown = [this] {
+        HWND lens = FindWindowOf(L"RealTimeMagnifier1", m_app.Id());
+        return lens && IsVisible(lens);
+    };
+    const Row rows[] = {
+        {"Help shows the help screen",
+         {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
+         [this] { return IsVisible(m_main); }},
+        {"Hot-Key opens the hotkey dialog",
+         {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
+         [this] {
+             HWND dialog = FindWindowOf(L"#32770", m_app.Id());
+             if (!dialog || !IsVisible(dialog)) return false;
+             PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+             return true;
+         }},
+        {"Full-Screen",
+         {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
+         [this] { return Ini(L"full_screen") == L"1"; }},
+        {"show and hide", {VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN}, lensShown},
+        {"Disable Window Border", {VK_UP, VK_UP, VK_UP, VK_RETURN}, [this] { return Ini(L"window_border") == L"0"; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Start();
+        ASSERT_TRUE(OpenMenu(Open::Tray));
+        EXPECT_TRUE(Choose(row.keys));
+        EXPECT_TRUE(WaitFor(row.done, 10s));
+        PostCommand(m_main, 105);
+        EXPECT_EQ(m_app.WaitExit(10s), 0);
     }
 }
 
