@@ -290,11 +290,15 @@ TEST_F(ScreenTranslationDialog, TwelveMissingIdsAndTheMenuAfterwards) {
     DialogDriver driver(m_path, 20s);
     EXPECT_TRUE(LoadTranslationWithReport(*archive));
     driver.Join();
-    // 56 English texts, 44 of them translated: 78.57 %.
-    EXPECT_EQ(driver.report,
-              L"78 %\n\nmiss:\n6=Close this menu\n7=Start with Windows\n8=Normal \n9=Real time\n"
-              L"11=Homepage - More Freeware\n12=Donate - Help support my work!\n14=Help\n"
-              L"15=Full-Screen (On/Off)\tF11\n16=Close by Mouse-Click \n..and..\n18,20,21,");
+    // All English texts but twelve are translated (56 English texts give 78 %, 72 give 83 %).
+    int english = 0;
+    for (int id = 0; id < kTextIds; ++id)
+        english += archive->Entry(kEnglishSlot, id) && *archive->Entry(kEnglishSlot, id);
+    ASSERT_GT(english, 12);
+    EXPECT_EQ(driver.report, std::to_wstring((english - 12) * 100 / english) +
+                                 L" %\n\nmiss:\n6=Close this menu\n7=Start with Windows\n8=Normal \n9=Real time\n"
+                                 L"11=Homepage - More Freeware\n12=Donate - Help support my work!\n14=Help\n"
+                                 L"15=Full-Screen (On/Off)\tF11\n16=Close by Mouse-Click \n..and..\n18,20,21,");
 
     // The menu now takes its texts from the file, whatever the language; lacking ids show the marker.
     UniqueMenu menu = CreateMenuFromItems(BuildContextMenu(StateOf(*archive, 0)));
