@@ -60,6 +60,10 @@ public:
     // answers every lookup from it.
     void SetTranslation(std::unique_ptr<wchar_t[]> text) noexcept;
     bool TranslationLoaded() const noexcept { return m_translationLoaded; }
+    // The loaded translation's entry for an id, or null when it has none (or nothing is loaded).
+    const wchar_t* TranslationEntry(int id) const noexcept {
+        return id >= 0 && id < kTextIds ? m_translation[id] : nullptr;
+    }
 
 private:
     void Clear() noexcept;
