@@ -55,6 +55,8 @@ public:
     // The text for an id: the loaded translation once there is one, else the slot of language,
     // else English, else a marker. Never null.
     const wchar_t* Lookup(int id, int language) const noexcept;
+    // Whether Lookup finds a text for the id rather than a marker.
+    bool Defines(int id, int language) const noexcept;
 
     // Replaces the loaded translation by the lines of text (taking ownership) and from then on
     // answers every lookup from it.
