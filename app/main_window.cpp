@@ -7,6 +7,7 @@
 #include "app/app_state.h"
 #include "app/commands.h"
 #include "app/help_screen.h"
+#include "app/menu_commands.h"
 #include "app/tray.h"
 #include "app/tray_event.h"
 #include "app/web_address.h"
@@ -141,13 +142,13 @@ bool OnCommand(HWND window, unsigned id) {
             g_lens.ApplyBorder();
             SaveProfileSettings(g_lens.Settings());
             return true;
-        case ID_TRANSLATE: ExportTranslation(); return false;
+        case ID_TRANSLATE: ExportTranslationTemplate(); return false;
         case ID_ZOOM_IN:
         case ID_ZOOM_OUT:
             if (!g_lens.m_visible) g_lens.Show();
             g_lens.StepZoom(id == ID_ZOOM_IN ? +1 : -1);
             return false;
-        case ID_LOAD_LANGUAGE: LoadLanguageFromFile(window); return false;
+        case ID_LOAD_LANGUAGE: LoadTranslationWithReport(); return false;
         default: return false;
     }
 }

@@ -9,6 +9,7 @@ if(WIN32)
   target_sources(optivane_win PRIVATE
     app/startup.cpp
     app/main_window.cpp
+    app/menu_commands.cpp
     app/tray.cpp
     app/help_screen.cpp
     app/appearance.cpp

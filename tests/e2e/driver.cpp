@@ -237,6 +237,22 @@ void KeyUp(WORD key) {
     SendInput(1, &input, sizeof(input));
 }
 
+void KeyDownExtended(WORD key) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
+    SendInput(1, &input, sizeof(input));
+}
+
+void KeyUpExtended(WORD key) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(input));
+}
+
 void PressKeys(std::initializer_list<WORD> keys) {
     for (WORD key : keys) KeyDown(key);
     for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) KeyUp(*it);

@@ -101,6 +101,9 @@ void Click(int x, int y);
 void PressKeys(std::initializer_list<WORD> keys);
 void KeyDown(WORD key);
 void KeyUp(WORD key);
+// The same with the extended-key flag (right Alt, right Ctrl).
+void KeyDownExtended(WORD key);
+void KeyUpExtended(WORD key);
 
 // Whether the system reads the key as held (GetAsyncKeyState), whoever pressed it.
 bool KeyHeld(WORD key);
