@@ -1,6 +1,9 @@
 # app/: start-up, main window and command table, tray icon, help screen, window appearance.
 target_sources(optivane_core PRIVATE
   app/web_address.cpp
+  app/tray_rect.cpp
+  app/help_layout.cpp
+  app/dark_mode.cpp
 )
 if(WIN32)
   target_sources(optivane_win PRIVATE
