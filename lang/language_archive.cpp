@@ -295,6 +295,12 @@ const wchar_t* LanguageArchive::Lookup(int id, int language) const noexcept {
     return L"?STRING?";
 }
 
+bool LanguageArchive::Defines(int id, int language) const noexcept {
+    if (id > 254 || id < 0) return false;
+    if (m_translationLoaded) return m_translation[id] != nullptr;
+    return Entry(language, id) != nullptr || Entry(kEnglishSlot, id) != nullptr;
+}
+
 void LanguageArchive::SetTranslation(std::unique_ptr<wchar_t[]> text) noexcept {
     m_translationText = std::move(text);
     ParseIdLines(m_translationText.get(), m_translation);

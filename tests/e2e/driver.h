@@ -176,4 +176,13 @@ std::string ReadFileBytes(const std::wstring& path);
 // A string value of the registry as stored (one trailing NUL dropped); false when it is absent.
 bool ReadRegistryText(HKEY root, const wchar_t* subKey, const wchar_t* name, std::wstring& text);
 
+// Whether the shell has the notification icon of window and id: a modify that changes nothing
+// succeeds only for an icon the shell has.
+bool TrayIconPresent(HWND window, UINT id);
+// Deletes a notification icon as the shell would lose it.
+bool DeleteTrayIcon(HWND window, UINT id);
+// The notification icons on the screen, counted by their windows in the tray window that Wine
+// shows when there is no desktop with a taskbar (0 when it shows none).
+int CountTrayIconWindows();
+
 }  // namespace e2e
