@@ -4,6 +4,9 @@
 #include "platform/gdi_handles.h"
 #include "platform/win.h"
 
+// The caption text (272 code units) that the bar above the lens shows while it is not empty.
+extern wchar_t g_lensCaption[272];
+
 // The lens: a borderless (or thin-framed) always-on-top popup that follows the pointer, or covers
 // the screen, and shows the screen under it enlarged. One object for the whole process.
 class CRevEzid {
@@ -44,9 +47,17 @@ public:
     // Keys of the lens; the main window hands its own key presses here too.
     int OnKey(WPARAM key);
 
+    // The lens picture as a bitmap, and the colour under the pointer as six hexadecimal digits.
+    void CopyImageToClipboard();
+    void CopyColorToClipboard();
+
     // The caption shown above the lens ("%.1f X ", "Mode: %s"), cleared by timer 11234.
     void SetZoomCaption();
     void SetCaption(const wchar_t* text, UINT lifetimeMs);
+    // What the bar above the lens shows while it is not empty, and how long that caption lives
+    // from its setting, in milliseconds (0 while there is none).
+    const wchar_t* Caption() const { return g_lensCaption; }
+    UINT CaptionLifetime() const { return g_lensCaption[0] ? m_captionLifetime : 0; }
 
     RECT m_controlRect{};
     HWND m_magControl = nullptr;
@@ -91,6 +102,9 @@ private:
     void CopyFromScreen(HDC screen, const RECT& area);
     void SyncTouchBar();
     void RaiseIfCovered();
+    void AdvanceTitle();
+
+    UINT m_captionLifetime = 0;
 };
 
 // The one lens of the process.
@@ -98,9 +112,6 @@ extern CRevEzid g_lens;
 
 // Set by SetMode outside mode 2: the lens shows the cross cursor; never cleared.
 extern int g_crossCursor;
-
-// The caption text (272 code units) that the bar above the lens shows while it is not empty.
-extern wchar_t g_lensCaption[272];
 
 // Lens timers.
 enum : UINT_PTR {

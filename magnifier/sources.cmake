@@ -1,10 +1,13 @@
 # magnifier/: lens window, capture engines, geometry, lens input, touch bar, export.
 target_sources(optivane_core PRIVATE
   magnifier/geometry.cpp
+  magnifier/lens_input.cpp
 )
 if(WIN32)
   target_sources(optivane_win PRIVATE
     magnifier/lens_window.cpp
+    magnifier/lens_input_win.cpp
+    magnifier/lens_clipboard.cpp
     magnifier/lens_engine.cpp
     magnifier/lens_geometry.cpp
     magnifier/touch_helper.cpp

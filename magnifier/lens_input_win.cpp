@@ -1,0 +1,76 @@
+// The lens's own keys and its rotating title.
+#include "app/app_state.h"
+#include "app/commands.h"
+#include "lang/language_archive.h"
+#include "magnifier/lens.h"
+#include "magnifier/lens_input.h"
+#include "settings/settings_store.h"
+
+namespace {
+
+bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+bool HeldNow(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
+
+EscPresses g_escPresses;
+
+}  // namespace
+
+int CRevEzid::OnKey(WPARAM key) {
+    const int step = ArrowStep(Held(VK_SHIFT));
+    const uint32_t virtualKey = static_cast<uint32_t>(key);
+    const LensKey decided = DecideLensKey(virtualKey);
+    switch (decided.action) {
+        case LensKeyAction::Zoom: {
+            const ZoomChange change = ZoomAfterInput(m_zoom, decided.zoomInput);
+            if (!change.handled) return 0;
+            m_zoom = change.zoom;
+            ApplyZoom();
+            SaveProfileSettings();
+            return 1;
+        }
+        case LensKeyAction::CopyColor: CopyColorToClipboard(); return 1;
+        case LensKeyAction::CopyImage: CopyImageToClipboard(); return 1;
+        case LensKeyAction::ExportPicture:
+            // The picture export (ExportLensPicture) is called here once it is built.
+            return 1;
+        case LensKeyAction::FullScreen:
+            ToggleFullScreen();
+            SaveProfileSettings();
+            return 1;
+        case LensKeyAction::Border:
+            m_border = !m_border;
+            ApplyBorder();
+            SaveProfileSettings();
+            return 1;
+        case LensKeyAction::Help:
+            Hide();
+            SendMessageW(m_owner, WM_COMMAND, ID_HELP, 0);
+            return 1;
+        case LensKeyAction::Mode: RequestMode(decided.mode); return 1;
+        case LensKeyAction::CycleMode: CycleMode(); return 1;
+        case LensKeyAction::HotkeyDialog:
+            Hide();
+            SendMessageW(m_owner, WM_COMMAND, ID_SET_HOTKEY, 0);
+            return 1;
+        case LensKeyAction::Escape: {
+            const bool modifierHeld = HeldNow(VK_LWIN) || HeldNow(VK_CONTROL);
+            if (EscHidesLens(m_mode, g_escSetting, modifierHeld, GetTickCount(), GetDoubleClickTime(), g_escPresses))
+                Hide();
+            return 0;
+        }
+        case LensKeyAction::Arrow: {
+            const ArrowChange change = ArrowKeyChange(virtualKey, step);
+            m_width += change.width;
+            m_height += change.height;
+            SetSize(SIZE{m_width, m_height}, Held(VK_CONTROL) ? 1 : 0, change.dx, change.dy);
+            return 0;
+        }
+        case LensKeyAction::None: break;
+    }
+    return 0;
+}
+
+void CRevEzid::AdvanceTitle() {
+    if (const wchar_t* title = RotatingTitle(m_titleTick, g_currentLanguage)) SetWindowTextW(m_hwnd, title);
+    m_titleTick = NextTitleTick(m_titleTick);
+}
