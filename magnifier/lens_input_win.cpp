@@ -8,8 +8,9 @@
 
 namespace {
 
+// As the key was when the message being handled was made: a modifier let go just after Esc still
+// counts as held with it.
 bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
-bool HeldNow(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 
 EscPresses g_escPresses;
 
@@ -53,7 +54,7 @@ int CRevEzid::OnKey(WPARAM key) {
             SendMessageW(m_owner, WM_COMMAND, ID_SET_HOTKEY, 0);
             return 1;
         case LensKeyAction::Escape: {
-            const bool modifierHeld = HeldNow(VK_LWIN) || HeldNow(VK_CONTROL);
+            const bool modifierHeld = Held(VK_LWIN) || Held(VK_CONTROL);
             if (EscHidesLens(m_mode, g_escSetting, modifierHeld, GetTickCount(), GetDoubleClickTime(), g_escPresses))
                 Hide();
             return 0;

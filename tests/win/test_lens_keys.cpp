@@ -44,7 +44,8 @@ HWND MakeOwner() {
 void Hold(std::initializer_list<int> keys) {
     BYTE state[256];
     GetKeyboardState(state);
-    for (int key : {VK_SHIFT, VK_LSHIFT, VK_RSHIFT, VK_CONTROL, VK_LCONTROL, VK_RCONTROL}) state[key] = 0;
+    for (int key : {VK_SHIFT, VK_LSHIFT, VK_RSHIFT, VK_CONTROL, VK_LCONTROL, VK_RCONTROL, VK_LWIN, VK_RWIN})
+        state[key] = 0;
     for (int key : keys) state[key] = 0x80;
     SetKeyboardState(state);
 }
@@ -364,22 +365,31 @@ TEST_F(ScreenLensKeys, FullScreenBorderAndModeKeys) {
 TEST_F(ScreenLensKeys, KeysThatHideOrHandOnAndKeysThatDoNothing) {
     struct Row {
         WPARAM key;
+        int held;  // a key held with it, or 0
         int answer;
         bool hides;
         std::vector<unsigned> commands;  // sent to the owner
     };
     const Row rows[] = {
-        {VK_F1, 1, true, {32776}},  // the help screen
-        {'H', 1, true, {32777}},    // the hotkey dialog
-        {VK_ESCAPE, 0, true, {}},   // mode 0: hides, and goes on to default handling
-        {'T', 1, false, {}},        // the picture export, not built: taken and nothing else
-        {'A', 0, false, {}},       {VK_F5, 0, false, {}}, {VK_HOME, 0, false, {}}, {VK_NUMPAD1, 0, false, {}},
+        {VK_F1, 0, 1, true, {32776}},           // the help screen
+        {'H', 0, 1, true, {32777}},             // the hotkey dialog
+        {VK_ESCAPE, 0, 0, true, {}},            // mode 0: hides, and goes on to default handling
+        {VK_ESCAPE, VK_CONTROL, 0, false, {}},  // not with Ctrl
+        {VK_ESCAPE, VK_LWIN, 0, false, {}},     // nor with the left Windows key (the hotkey)
+        {VK_ESCAPE, VK_RWIN, 0, true, {}},
+        {'T', 0, 1, false, {}},  // the picture export, not built: taken and nothing else
+        {'A', 0, 0, false, {}},
+        {VK_F5, 0, 0, false, {}},
+        {VK_HOME, 0, 0, false, {}},
+        {VK_NUMPAD1, 0, 0, false, {}},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         ShowIn(0);
         g_ownerCommands.clear();
         const float zoom = g_lens.m_zoom;
+        if (rows[i].held) Hold({rows[i].held});
         EXPECT_EQ(g_lens.OnKey(rows[i].key), rows[i].answer) << "row " << i;
+        Hold({});
         EXPECT_EQ(g_lens.m_visible == 0, rows[i].hides) << "row " << i;
         EXPECT_EQ(IsWindowVisible(g_lens.m_hwnd) == FALSE, rows[i].hides) << "row " << i;
         EXPECT_EQ(g_ownerCommands, rows[i].commands) << "row " << i;
