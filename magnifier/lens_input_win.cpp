@@ -1,10 +1,8 @@
 // The lens's own keys and its rotating title.
-#include "app/app_state.h"
-#include "app/commands.h"
 #include "lang/language_archive.h"
 #include "magnifier/lens.h"
 #include "magnifier/lens_input.h"
-#include "settings/settings_store.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -26,7 +24,7 @@ int CRevEzid::OnKey(WPARAM key) {
             if (!change.handled) return 0;
             m_zoom = change.zoom;
             ApplyZoom();
-            SaveProfileSettings();
+            SaveSettings();
             return 1;
         }
         case LensKeyAction::CopyColor: CopyColorToClipboard(); return 1;
@@ -36,12 +34,12 @@ int CRevEzid::OnKey(WPARAM key) {
             return 1;
         case LensKeyAction::FullScreen:
             ToggleFullScreen();
-            SaveProfileSettings();
+            SaveSettings();
             return 1;
         case LensKeyAction::Border:
             m_border = !m_border;
             ApplyBorder();
-            SaveProfileSettings();
+            SaveSettings();
             return 1;
         case LensKeyAction::Help:
             Hide();
@@ -55,7 +53,7 @@ int CRevEzid::OnKey(WPARAM key) {
             return 1;
         case LensKeyAction::Escape: {
             const bool modifierHeld = Held(VK_LWIN) || Held(VK_CONTROL);
-            if (EscHidesLens(m_mode, g_escSetting, modifierHeld, GetTickCount(), GetDoubleClickTime(), g_escPresses))
+            if (EscHidesLens(m_mode, m_escSetting, modifierHeld, GetTickCount(), GetDoubleClickTime(), g_escPresses))
                 Hide();
             return 0;
         }

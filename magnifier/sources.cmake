@@ -9,7 +9,7 @@ if(WIN32)
     magnifier/lens_input_win.cpp
     magnifier/lens_clipboard.cpp
     magnifier/lens_engine.cpp
-    magnifier/lens_geometry.cpp
+    magnifier/lens_tracking.cpp
     magnifier/touch_helper.cpp
   )
 endif()

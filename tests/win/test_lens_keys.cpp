@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/app_state.h"
 #include "driver.h"
 #include "free_gdi_slots.h"
 #include "lang/language_archive.h"
+#include "lang/language_archive_win.h"
 #include "magnifier/lens.h"
 #include "settings/settings_store.h"
 
@@ -209,8 +209,8 @@ protected:
         ASSERT_NE(g_lens.m_hwnd, nullptr);
         m_savedOwner = g_lens.m_owner;
         m_savedLanguage = g_currentLanguage;
-        m_savedEsc = g_escSetting;
-        m_savedClose = g_closeByClick;
+        m_savedEsc = g_lens.m_escSetting;
+        m_savedClose = g_lens.m_closeByClick;
         lstrcpynW(m_savedPath, SettingsPath, 1024);
         m_folder = MakeTempFolder(L"lenskeys");
         ASSERT_FALSE(m_folder.empty());
@@ -230,8 +230,8 @@ protected:
         g_lens.m_cx = 600;
         g_lens.m_cy = 150;
         g_lens.m_zoom = 2.0f;
-        g_escSetting = 0;
-        g_closeByClick = 1;
+        g_lens.m_escSetting = 0;
+        g_lens.m_closeByClick = 1;
         g_lens.SetMode(0);
         SetCursorPos(640, 400);
     }
@@ -248,8 +248,8 @@ protected:
         g_lens.SetMode(0);
         g_lens.m_owner = m_savedOwner;
         g_currentLanguage = m_savedLanguage;
-        g_escSetting = m_savedEsc;
-        g_closeByClick = m_savedClose;
+        g_lens.m_escSetting = m_savedEsc;
+        g_lens.m_closeByClick = m_savedClose;
         lstrcpynW(SettingsPath, m_savedPath, 1024);
         if (m_owner) DestroyWindow(m_owner);
         RemoveTree(m_folder);
@@ -300,7 +300,7 @@ TEST_F(ScreenLensKeys, ZoomKeysSetTheZoomShowItAndSaveIt) {
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
         g_lens.m_zoom = r.before;
-        SaveProfileSettings();
+        SaveProfileSettings(g_lens.Settings());
         g_lensCaption[0] = 0;
         EXPECT_EQ(g_lens.OnKey(r.key), r.answer) << "row " << i;
         EXPECT_EQ(g_lens.m_zoom, r.after) << "row " << i;
@@ -412,14 +412,14 @@ TEST_F(ScreenLensKeys, EscInTheLiveModesFollowsTheEscSetting) {
         {1, 2, 2, true},  {2, 2, 2, true},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
-        g_escSetting = rows[i].setting;
+        g_lens.m_escSetting = rows[i].setting;
         ShowIn(rows[i].mode);
         // A lone Esc of an earlier row must not pair with this row's first.
         for (int n = 0; n < rows[i].presses; ++n) EXPECT_EQ(g_lens.OnKey(VK_ESCAPE), 0) << "row " << i;
         EXPECT_EQ(g_lens.m_visible == 0, rows[i].hidden) << "row " << i;
         // A single press of the double-Esc setting leaves a press waiting; clear it for the next row.
         if (!rows[i].hidden && rows[i].setting == 2) {
-            g_escSetting = 1;
+            g_lens.m_escSetting = 1;
             g_lens.OnKey(VK_ESCAPE);
         }
     }
