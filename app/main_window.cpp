@@ -2,10 +2,14 @@
 
 #include <shellapi.h>
 
+#include <optional>
+
 #include "app/app_state.h"
 #include "app/commands.h"
 #include "app/help_screen.h"
+#include "app/menu_commands.h"
 #include "app/tray.h"
+#include "app/tray_event.h"
 #include "app/web_address.h"
 #include "keyboard/hotkey_dialog.h"
 #include "keyboard/hotkey_win.h"
@@ -69,7 +73,7 @@ LRESULT OnPaint(HWND window) {
 
 // Keys of the help screen by their physical state; the first one down decides. E, D and L answer 0
 // themselves, every other press goes on to the lens keys and, unhandled there, to DefWindowProcW.
-LRESULT OnKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> OnKeyDown(HWND window, WPARAM wParam) {
     if (KeyDown('E')) {
         SetLanguage(1);
         Repaint(window);
@@ -92,7 +96,7 @@ LRESULT OnKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
         DestroyWindow(window);
     }
     if (g_lens.OnKey(wParam)) return 1;
-    return DefWindowProcW(window, WM_KEYDOWN, wParam, lParam);
+    return std::nullopt;
 }
 
 // Returns true when the command answers 0 itself instead of going on to DefWindowProcW.
@@ -138,33 +142,42 @@ bool OnCommand(HWND window, unsigned id) {
             g_lens.ApplyBorder();
             SaveProfileSettings(g_lens.Settings());
             return true;
-        case ID_TRANSLATE: ExportTranslation(); return false;
+        case ID_TRANSLATE: ExportTranslationTemplate(); return false;
         case ID_ZOOM_IN:
         case ID_ZOOM_OUT:
             if (!g_lens.m_visible) g_lens.Show();
             g_lens.StepZoom(id == ID_ZOOM_IN ? +1 : -1);
             return false;
-        case ID_LOAD_LANGUAGE: LoadLanguageFromFile(window); return false;
+        case ID_LOAD_LANGUAGE: LoadTranslationWithReport(); return false;
         default: return false;
     }
 }
 
 LRESULT OnTrayCallback(HWND window, LPARAM lParam) {
-    if (lParam == WM_LBUTTONDOWN)
-        PostMessageW(window, WM_COMMAND, ID_SHOW_HIDE, 0);
-    else if (lParam == WM_RBUTTONDOWN)
-        ShowContextMenu(window);
+    switch (DecideTrayEvent(lParam)) {
+        case TrayEventAction::ShowHide: PostMessageW(window, WM_COMMAND, ID_SHOW_HIDE, 0); break;
+        case TrayEventAction::ContextMenu: ShowContextMenu(window); break;
+        case TrayEventAction::None: break;
+    }
     return 0;
 }
 
+// Broadcast by a shell that has just started, for example after a crash of the old one.
+const UINT TaskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
+
 }  // namespace
 
-LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+std::optional<LRESULT> AnswerMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == InstanceMessage) {
         Tray().Remove();
         InstallTrayIcon(window);
         PostMessageW(g_mainWindow, WM_COMMAND, ID_SHOW_HIDE, 0);
-        return DefWindowProcW(window, message, wParam, lParam);
+        return std::nullopt;
+    }
+    // The new shell has no icon yet: add it at once instead of at the watcher's next probe.
+    if (message == TaskbarCreatedMessage && TaskbarCreatedMessage != 0) {
+        Tray().RefreshNow();
+        return 0;
     }
     switch (message) {
         case WM_CREATE: return OnCreate(window);
@@ -175,7 +188,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             ShowContextMenu(window);
             Repaint(window);
             return 0;
-        case WM_KEYDOWN: return OnKeyDown(window, wParam, lParam);
+        case WM_KEYDOWN: return OnKeyDown(window, wParam);
         case WM_TIMER: return 0;
         case WM_COMMAND:
             if (OnCommand(window, LOWORD(wParam))) return 0;
@@ -183,5 +196,10 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_TRAY_CALLBACK: return OnTrayCallback(window, lParam);
         default: break;
     }
+    return std::nullopt;
+}
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    if (const std::optional<LRESULT> answer = AnswerMainWindowMessage(window, message, wParam, lParam)) return *answer;
     return DefWindowProcW(window, message, wParam, lParam);
 }

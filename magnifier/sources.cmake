@@ -1,6 +1,7 @@
 # magnifier/: lens window, capture engines, geometry, lens input, touch bar, export.
 target_sources(optivane_core PRIVATE
   magnifier/geometry.cpp
+  magnifier/keyboard_follow.cpp
   magnifier/lens_input.cpp
 )
 if(WIN32)
@@ -11,5 +12,6 @@ if(WIN32)
     magnifier/lens_engine.cpp
     magnifier/lens_tracking.cpp
     magnifier/touch_helper.cpp
+    magnifier/screen_source.cpp
   )
 endif()

@@ -23,7 +23,7 @@ public:
 
     Handle get() const noexcept { return m_handle; }
     explicit operator bool() const noexcept { return m_handle != nullptr; }
-    // Gives the handle up without releasing it: someone else owns it now.
+    // Gives the handle up to a new owner.
     Handle release() noexcept {
         Handle handle = m_handle;
         m_handle = nullptr;

@@ -1,5 +1,6 @@
 #include "driver.h"
 
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <cstdio>
@@ -124,6 +125,32 @@ void Process::Kill() {
     WaitForSingleObject(m_process, 5000);
 }
 
+RunningProgram::~RunningProgram() { Exit(); }
+
+bool RunningProgram::Start(const std::wstring& ini, const std::wstring& flags, const std::wstring& exe,
+                           const std::wstring& folder) {
+    m_main = m_lens = nullptr;
+    std::wstring arguments = L"\"ini_path=" + ini + L"\"";
+    if (!flags.empty()) arguments = flags + L" " + arguments;
+    if (!m_process.Start(exe.empty() ? ProgramPath() : exe, arguments, folder)) return false;
+    m_main = WaitForWindow(L"Optivane", m_process.Id(), 10s);
+    m_lens = WaitForWindow(L"RealTimeMagnifier1", m_process.Id(), 10s);
+    return m_main && m_lens;
+}
+
+void RunningProgram::Command(unsigned id) const {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(m_main, WM_COMMAND, id, 0, SMTO_BLOCK, 5000, &ignored);
+}
+
+long RunningProgram::Exit() {
+    if (!m_process.Running()) return m_process.Handle() ? m_process.WaitExit(1s) : 0;
+    if (m_main) PostCommand(m_main, 105);
+    const long code = m_process.WaitExit(10s);
+    if (code == -1) m_process.Kill();
+    return code;
+}
+
 namespace {
 
 struct FindData {
@@ -206,6 +233,22 @@ void KeyUp(WORD key) {
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = key;
     input.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(input));
+}
+
+void KeyDownExtended(WORD key) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
+    SendInput(1, &input, sizeof(input));
+}
+
+void KeyUpExtended(WORD key) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP;
     SendInput(1, &input, sizeof(input));
 }
 
@@ -325,9 +368,17 @@ COLORREF PatternColor(int x, int y) {
     return static_cast<COLORREF>(r << 16 | g << 8 | b);
 }
 
+COLORREF InvertedPatternColor(int x, int y) { return PatternColor(x, y) ^ 0xFFFFFF; }
+
+bool RunsUnderWine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 namespace {
 
 int g_patternPresses = 0;
+bool g_patternInverted = false;
 
 LRESULT CALLBACK PatternProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     if (message == WM_LBUTTONDOWN) ++g_patternPresses;
@@ -347,7 +398,9 @@ LRESULT CALLBACK PatternProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     info.bmiHeader.biBitCount = 32;
     std::vector<DWORD> bits(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) bits[static_cast<size_t>(y) * w + x] = PatternColor(origin.x + x, origin.y + y);
+        for (int x = 0; x < w; ++x)
+            bits[static_cast<size_t>(y) * w + x] = g_patternInverted ? InvertedPatternColor(origin.x + x, origin.y + y)
+                                                                     : PatternColor(origin.x + x, origin.y + y);
     SetDIBitsToDevice(dc, 0, 0, w, h, 0, 0, 0, h, bits.data(), &info, DIB_RGB_COLORS);
     EndPaint(window, &ps);
     return 0;
@@ -365,11 +418,22 @@ PatternWindow::PatternWindow(const RECT& area) {
                                area.right - area.left, area.bottom - area.top, nullptr, nullptr, wc.hInstance, nullptr);
     ShowWindow(m_window, SW_SHOWNOACTIVATE);
     UpdateWindow(m_window);
+    // Without a desktop taskbar Wine shows the notification icons in a window of its own at the top
+    // left, over the pattern: it is moved off the screen (it stays there; new icons only resize it).
+    if (HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr)) {
+        SetWindowPos(tray, nullptr, -2000, -2000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 int PatternWindow::Presses() const { return g_patternPresses; }
 
+void PatternWindow::SetInverted(bool inverted) {
+    g_patternInverted = inverted;
+    RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
 PatternWindow::~PatternWindow() {
+    g_patternInverted = false;
     if (m_window) DestroyWindow(m_window);
 }
 
@@ -412,6 +476,29 @@ bool ReadRegistryText(HKEY root, const wchar_t* subKey, const wchar_t* name, std
     text.assign(data.data(), bytes / sizeof(wchar_t));
     if (!text.empty() && text.back() == L'\0') text.pop_back();
     return true;
+}
+
+bool TrayIconPresent(HWND window, UINT id) {
+    NOTIFYICONDATAW record{};
+    record.cbSize = sizeof(record);
+    record.hWnd = window;
+    record.uID = id;
+    return Shell_NotifyIconW(NIM_MODIFY, &record) != FALSE;
+}
+
+bool DeleteTrayIcon(HWND window, UINT id) {
+    NOTIFYICONDATAW record{};
+    record.cbSize = sizeof(record);
+    record.hWnd = window;
+    record.uID = id;
+    return Shell_NotifyIconW(NIM_DELETE, &record) != FALSE;
+}
+
+int CountTrayIconWindows() {
+    HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr);
+    int count = 0;
+    for (HWND icon = nullptr; (icon = FindWindowExW(tray, icon, L"__winex11_tray_icon", nullptr));) ++count;
+    return count;
 }
 
 }  // namespace e2e

@@ -38,8 +38,8 @@ protected:
     void TearDown() override {
         // Whatever a failed step left pressed is released for the tests after this one.
         for (WORD key : {VK_ESCAPE, VK_F12, VK_ADD, VK_LMENU, VK_LCONTROL, VK_RWIN, VK_LWIN}) KeyUp(key);
-        if (m_main) PostCommand(m_main, 105);
-        if (m_app.Running()) m_app.WaitExit(10s);
+        for (WORD key : {VK_RMENU, VK_RCONTROL}) KeyUpExtended(key);
+        m_app.Exit();
         RemoveTree(m_folder);
     }
 
@@ -48,16 +48,12 @@ protected:
     }
 
     void Start() {
-        ASSERT_TRUE(m_app.Start(ProgramPath(), L"-bg \"ini_path=" + m_ini + L"\""));
-        m_main = WaitForWindow(L"Optivane", m_app.Id(), 10s);
-        ASSERT_NE(m_main, nullptr);
+        ASSERT_TRUE(m_app.Start(m_ini));
+        m_main = m_app.Main();
         ASSERT_TRUE(m_keys.Sync());
     }
 
-    bool LensShown() const {
-        HWND lens = FindWindowOf(L"RealTimeMagnifier1", m_app.Id());
-        return lens && IsVisible(lens);
-    }
+    bool LensShown() const { return IsVisible(m_app.Lens()); }
 
     // Presses a modifier and waits until the system has taken it: the program's hook answers for
     // every event before the event counts, so a key pressed at once after might be judged first.
@@ -110,7 +106,7 @@ protected:
 
     std::wstring m_folder;
     std::wstring m_ini;
-    Process m_app;
+    RunningProgram m_app;
     HWND m_main = nullptr;
     KeyWindow m_keys;
 };
@@ -162,6 +158,56 @@ TEST_F(Hotkey, ChangedHotkeyWorksAtOnceAndTheOldOneNoLongerDoes) {
     KeyUp(VK_LWIN);
     ASSERT_TRUE(m_keys.Sync());
     EXPECT_TRUE(WaitIdle() && LensShown());
+}
+
+TEST_F(Hotkey, RightHandModifiersAreReleasedWhenTheHotkeyFires) {
+    // While the keys are still down, the focused window sees the modifier released (window
+    // messages name Alt and Ctrl without their side) and the system holds no modifier any more.
+    struct Case {
+        const char* name;
+        int listPosition;
+        WORD key;
+        bool extended;
+        WORD seenReleased;
+    };
+    const Case cases[] = {
+        {"R-Win", 1, VK_RWIN, false, VK_RWIN},
+        {"Alt-Gr", 3, VK_RMENU, true, VK_MENU},
+        {"R-Ctrl", 6, VK_RCONTROL, true, VK_CONTROL},
+    };
+    const WORD modifiers[] = {VK_LWIN, VK_RWIN, VK_LMENU, VK_RMENU, VK_MENU, VK_LCONTROL, VK_RCONTROL, VK_CONTROL};
+    Start();
+    ASSERT_TRUE(LensWorks());
+    bool shown = false;
+    for (const Case& c : cases) {
+        ChooseHotkey(c.listPosition, 50);  // the modifier with ESC
+        m_keys.Clear();
+        if (c.extended)
+            KeyDownExtended(c.key);
+        else
+            KeyDown(c.key);
+        EXPECT_TRUE(WaitFor([&] { return KeyHeld(c.key); }, 15s)) << c.name;
+        EXPECT_TRUE(WaitFor([&] { return m_keys.Downs(c.seenReleased) >= 1; }, 5s)) << c.name;
+        KeyDown(VK_ESCAPE);
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                for (WORD key : modifiers)
+                    if (KeyHeld(key)) return false;
+                return m_keys.Ups(c.seenReleased) >= 1;
+            },
+            5s))
+            << c.name;
+        for (WORD key : modifiers) EXPECT_FALSE(KeyHeld(key)) << c.name << " key " << key;
+        KeyUp(VK_ESCAPE);
+        if (c.extended)
+            KeyUpExtended(c.key);
+        else
+            KeyUp(c.key);
+        ASSERT_TRUE(m_keys.Sync()) << c.name;
+        EXPECT_EQ(m_keys.Downs(VK_ESCAPE), 0) << c.name;  // swallowed
+        shown = !shown;
+        EXPECT_TRUE(LensBecomes(shown)) << c.name;
+    }
 }
 
 TEST_F(Hotkey, DisabledNeverFires) {
