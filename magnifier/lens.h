@@ -7,6 +7,9 @@
 #include "platform/win.h"
 #include "settings/lens_settings.h"
 
+// The caption text (272 code units) that the bar above the lens shows while it is not empty.
+extern wchar_t g_lensCaption[272];
+
 // The lens: a borderless (or thin-framed) always-on-top popup that follows the pointer, or covers
 // the screen, and shows the screen under it enlarged. One object for the whole process.
 class CRevEzid {
@@ -53,9 +56,17 @@ public:
     // Keys of the lens; the main window hands its own key presses here too.
     int OnKey(WPARAM key);
 
+    // The lens picture as a bitmap, and the colour under the pointer as six hexadecimal digits.
+    void CopyImageToClipboard();
+    void CopyColorToClipboard();
+
     // The caption shown above the lens ("%.1f X ", "Mode: %s"), cleared by timer 11234.
     void SetZoomCaption();
     void SetCaption(const wchar_t* text, UINT lifetimeMs);
+    // What the bar above the lens shows while it is not empty, and how long that caption lives
+    // from its setting, in milliseconds (0 while there is none).
+    const wchar_t* Caption() const { return g_lensCaption; }
+    UINT CaptionLifetime() const { return g_lensCaption[0] ? m_captionLifetime : 0; }
 
     RECT m_controlRect{};
     HWND m_magControl = nullptr;
@@ -127,6 +138,7 @@ private:
     void CaptureAroundLens();
     void SyncTouchBar();
     void RaiseIfCovered();
+    void AdvanceTitle();
     // With following on: the point to centre on, from the pointer p and the keyboard focus.
     POINT FollowKeyboard(POINT p);
     bool IsOwnWindow(HWND window) const;
@@ -136,6 +148,7 @@ private:
     TrackingState m_tracking;
     ScreenSource* m_screenSource = nullptr;
     KeyboardFollower m_follower;
+    UINT m_captionLifetime = 0;
 };
 
 // The one lens of the process.
@@ -143,9 +156,6 @@ extern CRevEzid g_lens;
 
 // Set by SetMode outside mode 2: the lens shows the cross cursor; never cleared.
 extern int g_crossCursor;
-
-// The caption text (272 code units) that the bar above the lens shows while it is not empty.
-extern wchar_t g_lensCaption[272];
 
 // Lens timers.
 enum : UINT_PTR {
