@@ -46,18 +46,3 @@ private:
     PAINTSTRUCT m_paint{};
     HDC m_dc;
 };
-
-// SelectObject, undone when it goes out of scope.
-class SelectedObject {
-public:
-    SelectedObject(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(SelectObject(dc, object)) {}
-    ~SelectedObject() {
-        if (m_previous) SelectObject(m_dc, m_previous);
-    }
-    SelectedObject(const SelectedObject&) = delete;
-    SelectedObject& operator=(const SelectedObject&) = delete;
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_previous;
-};
