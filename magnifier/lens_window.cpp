@@ -93,7 +93,7 @@ void CRevEzid::ApplyFrameStyle() {
     SetWindowLongW(m_hwnd, GWL_STYLE, style);
 }
 
-HWND CRevEzid::Create(int width, int height, float zoom, HWND owner) {
+HWND CRevEzid::Create(int width, int height, float zoom, HWND owner, bool shownAtOnce) {
     m_zoom = zoom;
     if (!(m_zoom > 0.0f)) m_zoom = 2.0f;
     if (m_zoom >= 16.0f) m_zoom = 16.0f;
@@ -127,7 +127,7 @@ HWND CRevEzid::Create(int width, int height, float zoom, HWND owner) {
             BOOL enabled = FALSE;
             Dwm().isCompositionEnabled(&enabled);
         }
-        SetMode(m_mode);
+        ApplyMode(m_mode, !shownAtOnce);
     }
     g_touchHelper.CreateBarWindow(m_width, m_height, 0);
     return m_hwnd;
@@ -227,7 +227,9 @@ void CRevEzid::SetZoomCaption() {
     SetCaption(text, 6000);
 }
 
-void CRevEzid::SetMode(int mode) {
+void CRevEzid::SetMode(int mode) { ApplyMode(mode, true); }
+
+void CRevEzid::ApplyMode(int mode, bool takePicture) {
     const LayeredWindowApi& layered = LayeredWindows();
     if (!layered.setAttributes) {
         m_mode = 0;
@@ -248,7 +250,7 @@ void CRevEzid::SetMode(int mode) {
     m_mode = mode;
     if (mode == 0) {
         if (m_magControl) ShowWindow(m_magControl, SW_HIDE);
-        CaptureScreen(nullptr);
+        if (takePicture) CaptureScreen(nullptr);
     }
     SaveSettings();
 }
