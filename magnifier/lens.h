@@ -20,7 +20,9 @@ public:
     CRevEzid(const CRevEzid&) = delete;
     CRevEzid& operator=(const CRevEzid&) = delete;
 
-    HWND Create(int width, int height, float zoom, HWND owner);
+    // With shownAtOnce the caller shows the lens before anything can use its picture; the still
+    // picture of mode 0 is then taken by that Show alone.
+    HWND Create(int width, int height, float zoom, HWND owner, bool shownAtOnce = false);
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -107,13 +109,20 @@ private:
     struct TrackingState {
         POINT savedPointer{};  // the pointer position the lens last followed
         int ctrlState = -1;    // -1 never seen, 1 down at the last refresh, 0 up
-        SIZE lastSize{};       // of the last full refresh; only mode 0 consults them
+        SIZE lastSize{};       // of the last full refresh
         POINT lastPoint{};
         double lastZoom = 0.0;
+        int lastMode = -1;
+        unsigned lastPictureChanges = 0;
         POINT cursor{};  // kept when GetCursorPos fails
     };
 
     void SaveSettings() const;
+    // SetMode; with takePicture false mode 0 leaves the still picture to the next Show.
+    void ApplyMode(int mode, bool takePicture);
+    // Whether the own picture of modes 1 and 2 would come out as the last refresh drew it: the
+    // same place, size, zoom and mode, and nothing copied into the capture since.
+    bool OwnPictureUnchanged(POINT reference) const;
     // The thin frame: only a lens in a window with the border setting on has one.
     bool HasFrame() const;
     void ApplyFrameStyle();
@@ -136,6 +145,8 @@ private:
     void ReleaseCapture();
     void PlaceControlOnWindow();
     void CaptureAroundLens();
+    // Counts every change of the capture's pixels (a new capture, a copy into it).
+    unsigned m_pictureChanges = 0;
     void SyncTouchBar();
     void RaiseIfCovered();
     void AdvanceTitle();

@@ -82,7 +82,7 @@ void CRevEzid::ApplyFrameStyle() {
     SetWindowLongW(m_hwnd, GWL_STYLE, style);
 }
 
-HWND CRevEzid::Create(int width, int height, float zoom, HWND owner) {
+HWND CRevEzid::Create(int width, int height, float zoom, HWND owner, bool shownAtOnce) {
     m_zoom = LimitStoredZoom(zoom);
     m_width = width;
     m_height = height;
@@ -114,7 +114,7 @@ HWND CRevEzid::Create(int width, int height, float zoom, HWND owner) {
             BOOL enabled = FALSE;
             Dwm().isCompositionEnabled(&enabled);
         }
-        SetMode(m_mode);
+        ApplyMode(m_mode, !shownAtOnce);
     }
     g_touchHelper.CreateBarWindow(m_width, m_height, 0);
     return m_hwnd;
@@ -207,7 +207,9 @@ void CRevEzid::SetCaption(const wchar_t* text, UINT lifetimeMs) {
 
 void CRevEzid::SetZoomCaption() { SetCaption(ZoomCaption(m_zoom), kZoomCaptionMs); }
 
-void CRevEzid::SetMode(int mode) {
+void CRevEzid::SetMode(int mode) { ApplyMode(mode, true); }
+
+void CRevEzid::ApplyMode(int mode, bool takePicture) {
     const LayeredWindowApi& layered = LayeredWindows();
     if (!layered.setAttributes) {
         m_mode = 0;
@@ -228,7 +230,7 @@ void CRevEzid::SetMode(int mode) {
     m_mode = mode;
     if (mode == 0) {
         if (m_magControl) ShowWindow(m_magControl, SW_HIDE);
-        CaptureScreen(nullptr);
+        if (takePicture) CaptureScreen(nullptr);
     }
     SaveSettings();
 }
