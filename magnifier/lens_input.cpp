@@ -44,6 +44,7 @@ LensKey DecideLensKey(uint32_t virtualKey) {
         case kLensVkF1: return Action(LensKeyAction::Help);
         case 'X': return Action(LensKeyAction::CycleMode);
         case 'H': return Action(LensKeyAction::HotkeyDialog);
+        case 'K': return Action(LensKeyAction::FollowKeyboard);
         case kLensVkEscape: return Action(LensKeyAction::Escape);
         case kLensVkLeft:
         case kLensVkRight:

@@ -18,19 +18,20 @@ constexpr uint32_t kLensVkF1 = 0x70;
 constexpr uint32_t kLensVkF11 = 0x7A;
 
 enum class LensKeyAction {
-    None,           // not a lens key: goes on to default handling
-    Zoom,           // the zoom input in LensKey::zoomInput
-    CopyColor,      // P, C: the colour under the pointer to the clipboard
-    CopyImage,      // B: the lens picture to the clipboard
-    ExportPicture,  // T: the lens picture to a JPEG file
-    FullScreen,     // F, F11
-    Border,         // E
-    Help,           // F1: hide, then the main window's help screen
-    Mode,           // F2, F3, F4: the mode in LensKey::mode
-    CycleMode,      // X
-    HotkeyDialog,   // H: hide, then the main window's hotkey dialog
-    Escape,         // Esc: may hide, and goes on to default handling
-    Arrow,          // Left, Right, Up, Down: size, or with Ctrl move
+    None,            // not a lens key: goes on to default handling
+    Zoom,            // the zoom input in LensKey::zoomInput
+    CopyColor,       // P, C: the colour under the pointer to the clipboard
+    CopyImage,       // B: the lens picture to the clipboard
+    ExportPicture,   // T: the lens picture to a JPEG file
+    FullScreen,      // F, F11
+    Border,          // E
+    Help,            // F1: hide, then the main window's help screen
+    Mode,            // F2, F3, F4: the mode in LensKey::mode
+    CycleMode,       // X
+    HotkeyDialog,    // H: hide, then the main window's hotkey dialog
+    Escape,          // Esc: may hide, and goes on to default handling
+    Arrow,           // Left, Right, Up, Down: size, or with Ctrl move
+    FollowKeyboard,  // K: following the text caret and the focus on or off
 };
 
 struct LensKey {

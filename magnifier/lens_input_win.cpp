@@ -1,5 +1,6 @@
 // The lens's own keys and its rotating title.
 #include "lang/language_archive.h"
+#include "lang/text_catalogue.h"
 #include "magnifier/lens.h"
 #include "magnifier/lens_input.h"
 #include "resources/resource.h"
@@ -64,6 +65,11 @@ int CRevEzid::OnKey(WPARAM key) {
             SetSize(SIZE{m_width, m_height}, Held(VK_CONTROL) ? 1 : 0, change.dx, change.dy);
             return 0;
         }
+        case LensKeyAction::FollowKeyboard:
+            SetFollow(!m_follow);
+            SetCaption(GetLanguageText(m_follow ? kTextFollowingKeyboard : kTextFollowingPointer), kModeCaptionMs);
+            SaveSettings();
+            return 1;
         case LensKeyAction::None: break;
     }
     return 0;

@@ -77,7 +77,7 @@ TEST(ContextMenuWin, MenusReadBackAsBuilt) {
     auto archive = BuiltArchive();
     UniqueMenu menu = CreateMenuFromItems(BuildContextMenu(StateOf(*archive, 1)));
     ASSERT_TRUE(menu);
-    ASSERT_EQ(GetMenuItemCount(menu.get()), 29);
+    ASSERT_EQ(GetMenuItemCount(menu.get()), 30);
 
     struct Row {
         int position;
@@ -92,15 +92,16 @@ TEST(ContextMenuWin, MenusReadBackAsBuilt) {
         {7, L"Help (Optivane 5.88.1)", 32776, 0, false},
         {10, L"Full-Screen (On/Off)\tF11", 32791, 0, false},
         {11, L"Close by Mouse-Click ", 20012, MFS_CHECKED, false},
-        {13, L"Don't use Esc (real time)", 20013, 0, false},
-        {14, L"Hide via Esc (Real time)", 20014, MFS_CHECKED, false},
-        {17, L"Optivane (On/Off)\\tL-Win+Esc", 32773, 0, false},
-        {19, L"Optivane 5.88.1 Options:", 0, MFS_GRAYED | MFS_DISABLED, false},
-        {20, L"Normal  \tF1", 11110, MFS_CHECKED, false},
-        {22, L"Real time + mouse transparency (working mode) \tF3", 11112, 0, false},
-        {24, L"Close this menu", 0, 0, false},
-        {26, L"Start with Windows", 32778, 0, false},
-        {28, L"Exit", 105, 0, false},
+        {12, L"Follow the keyboard", 20016, 0, false},
+        {14, L"Don't use Esc (real time)", 20013, 0, false},
+        {15, L"Hide via Esc (Real time)", 20014, MFS_CHECKED, false},
+        {18, L"Optivane (On/Off)\\tL-Win+Esc", 32773, 0, false},
+        {20, L"Optivane 5.88.1 Options:", 0, MFS_GRAYED | MFS_DISABLED, false},
+        {21, L"Normal  \tF1", 11110, MFS_CHECKED, false},
+        {23, L"Real time + mouse transparency (working mode) \tF3", 11112, 0, false},
+        {25, L"Close this menu", 0, 0, false},
+        {27, L"Start with Windows", 32778, 0, false},
+        {29, L"Exit", 105, 0, false},
     };
     for (const Row& row : rows) {
         ReadItem item = ReadBack(menu.get(), row.position);
@@ -147,8 +148,8 @@ TEST(ContextMenuWin, GermanTextsAndTheGreyedGermanItem) {
     auto archive = BuiltArchive();
     UniqueMenu menu = CreateMenuFromItems(BuildContextMenu(StateOf(*archive, 0)));
     ASSERT_TRUE(menu);
-    EXPECT_EQ(ReadBack(menu.get(), 28).text, archive->Entry(0, 22));
-    EXPECT_NE(ReadBack(menu.get(), 28).text, L"Exit");
+    EXPECT_EQ(ReadBack(menu.get(), 29).text, archive->Entry(0, 22));
+    EXPECT_NE(ReadBack(menu.get(), 29).text, L"Exit");
     HMENU languages = ReadBack(menu.get(), 0).submenu;
     ASSERT_NE(languages, nullptr);
     EXPECT_EQ(ReadBack(languages, 0).state & (MFS_GRAYED | MFS_DISABLED), static_cast<UINT>(MFS_GRAYED | MFS_DISABLED));
@@ -464,6 +465,13 @@ TEST_F(ScreenMenuChoice, SettledInTheMenuOrForwarded) {
     EXPECT_EQ(CarryOutMenuCommand(m_window, 20012), 1);  // close-by-click: inverted and saved
     EXPECT_EQ(g_lens.m_closeByClick, 0);
     EXPECT_EQ(Ini(L"close_by_mouse_down"), L"0");
+
+    EXPECT_EQ(CarryOutMenuCommand(m_window, 20016), 1);  // following the keyboard: turned on and saved
+    EXPECT_EQ(g_lens.m_follow, 1);
+    EXPECT_EQ(Ini(L"follow"), L"1");
+    EXPECT_EQ(CarryOutMenuCommand(m_window, 20016), 1);
+    EXPECT_EQ(g_lens.m_follow, 0);
+    EXPECT_EQ(Ini(L"follow"), L"0");
 
     EXPECT_EQ(CarryOutMenuCommand(m_window, 20015), 1);  // Esc: set, written with the next save
     EXPECT_EQ(g_lens.m_escSetting, 2);

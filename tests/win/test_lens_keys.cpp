@@ -362,6 +362,25 @@ TEST_F(ScreenLensKeys, FullScreenBorderAndModeKeys) {
     }
 }
 
+TEST_F(ScreenLensKeys, KTurnsFollowingTheKeyboardOnAndOff) {
+    ShowIn(1);
+    g_lens.SetFollow(0);
+    SaveProfileSettings(g_lens.Settings());
+    const struct {
+        int follow;
+        const wchar_t* caption;
+    } rows[] = {{1, L"Following the keyboard"}, {0, L"Following the mouse only"}, {1, L"Following the keyboard"}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(g_lens.OnKey('K'), 1) << "row " << i;
+        EXPECT_EQ(g_lens.m_follow, rows[i].follow) << "row " << i;
+        EXPECT_EQ(Ini(L"follow"), std::to_wstring(rows[i].follow)) << "row " << i;
+        EXPECT_EQ(Caption(), rows[i].caption) << "row " << i;
+        EXPECT_TRUE(g_lens.m_visible) << "row " << i;
+    }
+    g_lens.SetFollow(0);
+    SaveProfileSettings(g_lens.Settings());
+}
+
 TEST_F(ScreenLensKeys, KeysThatHideOrHandOnAndKeysThatDoNothing) {
     struct Row {
         WPARAM key;
