@@ -96,7 +96,7 @@ def main():
     subprocess.run(["wineserver", "-p"], check=False)
     run(["wine", floor_exe, "1"], xserver)
 
-    names = ["floor", "mode0", "mode1", "mode2"]
+    names = ["floor", "mode0", "mode1", "mode2", "mode0follow", "mode1follow"]
     # figure name -> list over rounds of [program, wine server, X server] shares
     per_round = {n: [] for n in names}
     for _ in range(rounds):
@@ -118,6 +118,8 @@ def main():
         "mode0": "mode 0, pointer at rest",
         "mode1": "mode 1, pointer at rest, GDI path",
         "mode2": "mode 2, pointer at rest, GDI path",
+        "mode0follow": "mode 0 following the keyboard, at rest",
+        "mode1follow": "mode 1 following the keyboard, at rest",
     }
     print(f"share of one core over {seconds} s, median of {len(per_round['floor'])} rounds; "
           "ratio = figure / floor of the same round, median over the rounds")
@@ -135,6 +137,13 @@ def main():
                                   for r, f in zip(rows, floors)])
         print(f"{labels[n]:46} {text(program):>9} {text(ratio_program, 'x') if n != 'floor' else '':>7}   "
               f"{text(total):>13} {text(ratio_total, 'x') if n != 'floor' else '':>7}   {text(xs):>9}")
+    # Following the keyboard against the same mode without it, in the same round.
+    for n, base in (("mode0follow", "mode0"), ("mode1follow", "mode1")):
+        rows, bases = per_round[n], per_round[base]
+        if rows and len(rows) == len(bases):
+            ratio = median([(r[0] + (r[1] or 0)) / (b[0] + (b[1] or 0)) if b[0] else None
+                            for r, b in zip(rows, bases)])
+            print(f"{labels[n]:46} {text(ratio, 'x')} of {base} (program + Wine server)")
     return 0
 
 

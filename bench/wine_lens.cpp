@@ -1,7 +1,8 @@
 // CPU time of the lens refresh under Wine, measured in this process with the program's own lens
 // (the process's CPU time is only reliable for the process itself there). Pointer at rest over a
 // test pattern; the X server's share of the drawing is not included.
-// With "rest SECONDS" it runs the lens at rest in modes 0, 1 and 2 instead, each as a stretch
+// With "rest SECONDS" it runs the lens at rest in modes 0, 1 and 2 (and 0 and 1 following the
+// keyboard) instead, each as a stretch
 // announced on its standard output, for bench/rest.py to measure from outside.
 #include <cstdio>
 #include <cwchar>
@@ -61,6 +62,14 @@ int wmain(int argc, wchar_t** argv) {
         for (int mode = 0; mode < 3; ++mode) {
             Prepare(mode, 0);
             RunRestPhase(names[mode], seconds);
+        }
+        // Following the keyboard on, with nothing moving: one more read of the focus a refresh.
+        const char* following[] = {"mode0follow", "mode1follow"};
+        for (int mode = 0; mode < 2; ++mode) {
+            Prepare(mode, 0);
+            g_lens.SetFollow(1);
+            RunRestPhase(following[mode], seconds);
+            g_lens.SetFollow(0);
         }
         g_lens.Hide();
         return 0;
