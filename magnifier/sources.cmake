@@ -2,6 +2,7 @@
 target_sources(optivane_core PRIVATE
   magnifier/geometry.cpp
   magnifier/keyboard_follow.cpp
+  magnifier/picture_filter.cpp
 )
 if(WIN32)
   target_sources(optivane_win PRIVATE
