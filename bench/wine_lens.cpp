@@ -1,7 +1,9 @@
 // CPU time of the lens refresh under Wine, measured in this process with the program's own lens
 // (the process's CPU time is only reliable for the process itself there). Pointer at rest over a
 // test pattern; the X server's share of the drawing is not included.
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "driver.h"
 #include "magnifier/lens.h"
@@ -59,6 +61,53 @@ void AtRest(const char* what, int mode, double seconds) {
     std::printf("%-48s %.2f %% of a core (%.0f ms CPU in %.0f ms)\n", what, 100.0 * cpu / wall, cpu, wall);
 }
 
+// Median wall time of one forced refresh of a 600 x 150 lens at zoom 4 on the GDI path (mode 1),
+// over rounds of `perRound` refreshes, with the given picture options.
+double MedianRefreshMs(int smoothing, int colorFilter, int rounds, int perRound) {
+    LensSettings s = g_lens.Settings();
+    s.cx = 600;
+    s.cy = 150;
+    s.zoom = 4.0f;
+    s.fullScreen = 0;
+    s.smoothing = smoothing;
+    s.colorFilter = colorFilter;
+    g_lens.Hide();
+    g_lens.SetSettings(s);
+    Prepare(1, 0);
+    std::vector<double> perRefresh;
+    for (int r = 0; r < rounds; ++r) {
+        const double w0 = WallMs();
+        for (int i = 0; i < perRound; ++i) g_lens.Tick(1);
+        perRefresh.push_back((WallMs() - w0) / perRound);
+    }
+    std::sort(perRefresh.begin(), perRefresh.end());
+    return perRefresh[perRefresh.size() / 2];
+}
+
+// The picture options' cost: both configurations taken in turns, so that a busy machine weighs
+// on both alike.
+void PictureOptions() {
+    std::vector<double> plain, filtered;
+    for (int turn = 0; turn < 5; ++turn) {
+        plain.push_back(MedianRefreshMs(0, kColorFilterNone, 5, 40));
+        filtered.push_back(MedianRefreshMs(1, kColorFilterInvertedGreyscale, 5, 40));
+    }
+    std::sort(plain.begin(), plain.end());
+    std::sort(filtered.begin(), filtered.end());
+    const double a = plain[plain.size() / 2], b = filtered[filtered.size() / 2];
+    std::printf("%-48s %.3f ms median per refresh\n", "600 x 150, zoom 4, exact, no filter:", a);
+    std::printf("%-48s %.3f ms median per refresh\n", "600 x 150, zoom 4, smoothed, inverted greyscale:", b);
+    std::printf("%-48s %.2f\n", "ratio smoothed + inverted greyscale / neither:", b / a);
+    std::printf("%-48s %.3f ms median per refresh\n",
+                "600 x 150, zoom 4, smoothed only:", MedianRefreshMs(1, 0, 5, 40));
+    std::printf("%-48s %.3f ms median per refresh\n", "600 x 150, zoom 4, inverted greyscale only:",
+                MedianRefreshMs(0, kColorFilterInvertedGreyscale, 5, 40));
+    LensSettings s = g_lens.Settings();
+    s.smoothing = 0;
+    s.colorFilter = kColorFilterNone;
+    g_lens.SetSettings(s);
+}
+
 }  // namespace
 
 int wmain() {
@@ -72,6 +121,7 @@ int wmain() {
     PerRefresh("mode 0, 600 x 150, zoom 2, unchanged refresh:", 0, 0, 2000, 0);
     AtRest("mode 0, pointer at rest, on the 20 ms timer:", 0, 5.0);
     AtRest("mode 1, pointer at rest, on the 20 ms timer:", 1, 5.0);
+    PictureOptions();
     g_lens.Hide();
     return 0;
 }
