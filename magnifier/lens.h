@@ -3,6 +3,7 @@
 #include "magnifier/geometry.h"
 #include "magnifier/keyboard_follow.h"
 #include "magnifier/picture_filter.h"
+#include "magnifier/screen_source.h"
 #include "platform/gdi_handles.h"
 #include "platform/win.h"
 #include "settings/lens_settings.h"
@@ -46,6 +47,8 @@ public:
     void CreateMagControl();
     void SetFilterList(HWND control, DWORD filterMode, int count, HWND* windows);
     void CaptureScreen(const RECT* area);
+    // What the picture is copied from; null: the screen.
+    void SetScreenSource(ScreenSource* source) { m_screenSource = source; }
     void Draw(HDC dc);
 
     // Keys of the lens; the main window hands its own key presses here too.
@@ -150,7 +153,10 @@ private:
     POINT FollowKeyboard(POINT p);
     bool IsOwnWindow(HWND window) const;
 
+    ScreenSource& Source() { return m_screenSource ? *m_screenSource : TheScreen(); }
+
     TrackingState m_tracking;
+    ScreenSource* m_screenSource = nullptr;
     KeyboardFollower m_follower;
 
     // The colour filter's picture buffer (PictureBuffer); the DC goes first, with the bitmap

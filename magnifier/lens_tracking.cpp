@@ -2,7 +2,6 @@
 #include "magnifier/lens.h"
 #include "magnifier/touch_helper.h"
 #include "platform/magnification.h"
-#include "platform/wine.h"
 
 namespace {
 
@@ -51,7 +50,7 @@ void CRevEzid::Tick(int force) {
     }
 
     if (m_mode != 0 && !m_magActive) {
-        if (ScreenCopyShowsLayeredWindows())
+        if (Source().ShowsLayeredWindows())
             CaptureAroundLens();
         else
             CaptureScreen(&m_source);

@@ -10,5 +10,6 @@ if(WIN32)
     magnifier/lens_engine.cpp
     magnifier/lens_tracking.cpp
     magnifier/touch_helper.cpp
+    magnifier/screen_source.cpp
   )
 endif()

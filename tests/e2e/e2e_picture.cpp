@@ -122,7 +122,7 @@ protected:
 
     // Every pixel of the lens against the check; empty when all pass, else the first failures.
     std::string Mismatch(const PictureCheck& check) {
-        const LensPlacement want = Expected(m_pointer, 4.0f, false);
+        const ExpectedLens want = Expected(m_pointer, 4.0f, false);
         if (!IsVisible(m_lens) || !SameRect(WindowRect(m_lens), want.lens)) return "lens not placed";
         const RECT area = WindowRect(m_lens);
         const std::vector<COLORREF> pixels = ScreenRect(area);
