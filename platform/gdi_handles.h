@@ -13,8 +13,14 @@ struct BitmapTraits {
     static void Close(HBITMAP bitmap) { DeleteObject(bitmap); }
 };
 
+struct FontTraits {
+    using Handle = HFONT;
+    static void Close(HFONT font) { DeleteObject(font); }
+};
+
 using UniqueMemoryDc = UniqueHandle<MemoryDcTraits>;  // from CreateCompatibleDC
 using UniqueBitmap = UniqueHandle<BitmapTraits>;
+using UniqueFont = UniqueHandle<FontTraits>;
 
 // GetDC / ReleaseDC of one window (null: the screen).
 class WindowDc {
@@ -45,4 +51,19 @@ private:
     HWND m_window;
     PAINTSTRUCT m_paint{};
     HDC m_dc;
+};
+
+// SelectObject, undone when it goes out of scope.
+class SelectedObject {
+public:
+    SelectedObject(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(object ? SelectObject(dc, object) : nullptr) {}
+    ~SelectedObject() {
+        if (m_previous) SelectObject(m_dc, m_previous);
+    }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_previous;
 };
