@@ -44,8 +44,8 @@ protected:
         ASSERT_TRUE(m_app.Start(ProgramPath(), L"-bg \"ini_path=" + m_ini + L"\"" + extra));
         m_main = WaitForWindow(L"Optivane", m_app.Id(), 10s);
         ASSERT_NE(m_main, nullptr);
-        // The lens exists and has written its settings once.
-        ASSERT_TRUE(WaitFor([&] { return ReadIni(m_ini, L"Program", L"always_hide_by_esc") != L"<absent>"; }, 10s));
+        // The lens exists and has written its settings once: the last key of their save is there.
+        ASSERT_TRUE(WaitFor([&] { return ReadIni(m_ini, L"Program", L"color_filter") != L"<absent>"; }, 10s));
     }
 
     HWND Menu() const {

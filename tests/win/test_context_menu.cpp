@@ -332,8 +332,8 @@ TEST_F(ScreenTranslationDialog, TwelveMissingIdsAndTheMenuAfterwards) {
     // The menu now takes its texts from the file, whatever the language; lacking ids show the marker.
     UniqueMenu menu = CreateMenuFromItems(BuildContextMenu(StateOf(*archive, 0)));
     ASSERT_TRUE(menu);
-    EXPECT_EQ(ReadBack(menu.get(), 28).text, L"T22");
-    EXPECT_EQ(ReadBack(menu.get(), 26).text, L"?.Str.?");
+    EXPECT_EQ(ReadBack(menu.get(), 29).text, L"T22");
+    EXPECT_EQ(ReadBack(menu.get(), 27).text, L"?.Str.?");
     EXPECT_EQ(ReadBack(menu.get(), 2).text, L"T152");
     EXPECT_EQ(ReadBack(menu.get(), 7).text, L"?.Str.? (Optivane 5.88.1)");
 }
