@@ -23,6 +23,7 @@ struct ContextMenuState {
     int border = 1;
     int closeByClick = 1;
     int escSetting = 0;  // 0..2
+    int follow = 0;      // the lens follows the text caret and the focus too
     int autostart = 0;
     int currentProfile = 0;
     int colorFilter = 0;  // the lens's picture options
@@ -62,7 +63,17 @@ std::vector<MenuItem> BuildContextMenu(const ContextMenuState& state);
 
 // What a command returned by the menu asks for. The menu settles modes, close-by-click, the Esc
 // setting, profiles and the picture options itself; everything else goes on to the main window.
-enum class MenuAction { None, Mode, CloseByClick, EscSetting, Profile, ColorFilter, Smoothing, Forward };
+enum class MenuAction {
+    None,
+    Mode,
+    CloseByClick,
+    FollowKeyboard,
+    EscSetting,
+    Profile,
+    ColorFilter,
+    Smoothing,
+    Forward,
+};
 struct MenuChoice {
     MenuAction action = MenuAction::None;
     int value = 0;  // the mode, Esc value, profile or colour filter; the command for Forward

@@ -38,6 +38,7 @@
 #define ID_MODE_FIRST 11110
 #define ID_CLOSE_BY_MOUSE 20012
 #define ID_ESC_MODE_FIRST 20013
+#define ID_FOLLOW_KEYBOARD 20016
 #define ID_PROFILE_FIRST 33110  // + profile number 0..5
 #define ID_PROFILE_LAST 33115
 #define ID_COLOR_FILTER_FIRST 20020  // + colour filter 0..3
