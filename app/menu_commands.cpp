@@ -25,6 +25,8 @@ ContextMenuState CurrentMenuState() {
     state.follow = g_lens.m_follow;
     state.autostart = g_autostart;
     state.currentProfile = g_currentProfile;
+    state.colorFilter = g_lens.m_colorFilter;
+    state.smoothing = g_lens.m_smoothing;
     state.profileDefaultCaption = g_profileDefaultCaption.Chars();
     state.profileCaptionStem = g_profileCaptionStem.Chars();
     state.layeredWindows = LayeredWindows().setAttributes != nullptr;
@@ -54,6 +56,14 @@ int CarryOutMenuCommand(HWND window, int command) {
             return 1;
         case MenuAction::Profile:
             g_lens.SetSettings(SelectProfile(ID_PROFILE_FIRST + static_cast<UINT>(choice.value), g_lens.Settings()));
+            return 1;
+        case MenuAction::ColorFilter:
+            g_lens.SetColorFilter(choice.value);
+            SaveProfileSettings(g_lens.Settings());
+            return 1;
+        case MenuAction::Smoothing:
+            g_lens.SetSmoothing(g_lens.m_smoothing ? 0 : 1);
+            SaveProfileSettings(g_lens.Settings());
             return 1;
         case MenuAction::Forward: SendMessageW(window, WM_COMMAND, static_cast<WPARAM>(choice.value), 0); return 0;
     }

@@ -37,6 +37,14 @@ bool AppendItems(HMENU menu, const std::vector<MenuItem>& items) {
         }
         const wchar_t* text = (item.flags & kMenuSeparator) ? nullptr : item.text.c_str();
         if (!AppendMenuW(menu, ItemFlags(item), item.command, text)) return false;
+        if (item.flags & kMenuRadio) {
+            // AppendMenuW has no flag for a radio mark; the item's type gets it afterwards.
+            MENUITEMINFOW info{};
+            info.cbSize = sizeof(info);
+            info.fMask = MIIM_FTYPE;
+            info.fType = MFT_STRING | MFT_RADIOCHECK;
+            SetMenuItemInfoW(menu, item.command, FALSE, &info);
+        }
     }
     return true;
 }

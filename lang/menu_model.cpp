@@ -55,6 +55,17 @@ std::vector<MenuItem> ProfileSubmenu(const ContextMenuState& state) {
     return items;
 }
 
+std::vector<MenuItem> PictureSubmenu(const ContextMenuState& state) {
+    std::vector<MenuItem> items;
+    for (int filter = 0; filter < kMenuColorFilters; ++filter)
+        items.push_back(Item(state.text(kTextColorFilterFirst + filter),
+                             ID_COLOR_FILTER_FIRST + static_cast<unsigned>(filter),
+                             kMenuRadio | CheckedIf(state.colorFilter == filter)));
+    items.push_back(Separator());
+    items.push_back(Item(state.text(kTextSmoothPicture), ID_SMOOTHING, CheckedIf(state.smoothing != 0)));
+    return items;
+}
+
 MenuItem Submenu(std::wstring text, std::vector<MenuItem> items) {
     MenuItem item = Item(std::move(text), 0);
     item.submenu = std::move(items);
@@ -93,6 +104,7 @@ std::vector<MenuItem> BuildContextMenu(const ContextMenuState& state) {
         for (int mode = 0; mode < 3; ++mode)
             menu.push_back(Item(text(kTextModeNormal + mode) + L" \t" + keys[mode],
                                 ID_MODE_FIRST + static_cast<unsigned>(mode), CheckedIf(state.mode == mode)));
+        menu.push_back(Submenu(text(kTextPictureMenu), PictureSubmenu(state)));
         menu.push_back(Separator());
         menu.push_back(Item(text(kTextCloseMenu), 0));
         menu.push_back(Item(text(kTextDisableWindowBorder), ID_WINDOW_BORDER, CheckedIf(state.border == 0)));
@@ -111,6 +123,9 @@ MenuChoice ClassifyMenuCommand(int command) {
     if (id == ID_FOLLOW_KEYBOARD) return {MenuAction::FollowKeyboard, 0};
     if (id >= ID_ESC_MODE_FIRST && id < ID_ESC_MODE_FIRST + 3)
         return {MenuAction::EscSetting, static_cast<int>(id - ID_ESC_MODE_FIRST)};
+    if (id >= ID_COLOR_FILTER_FIRST && id < ID_COLOR_FILTER_FIRST + kMenuColorFilters)
+        return {MenuAction::ColorFilter, static_cast<int>(id - ID_COLOR_FILTER_FIRST)};
+    if (id == ID_SMOOTHING) return {MenuAction::Smoothing, 0};
     if (id >= ID_PROFILE_FIRST && id < ID_PROFILE_FIRST + kMenuProfiles)
         return {MenuAction::Profile, static_cast<int>(id - ID_PROFILE_FIRST)};
     return {MenuAction::Forward, command};

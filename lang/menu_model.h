@@ -26,6 +26,8 @@ struct ContextMenuState {
     int follow = 0;      // the lens follows the text caret and the focus too
     int autostart = 0;
     int currentProfile = 0;
+    int colorFilter = 0;  // the lens's picture options
+    int smoothing = 0;
     std::wstring profileDefaultCaption;  // "Default"
     std::wstring profileCaptionStem;     // "Profile": the submenu's caption and the stem of profiles 1 to 5
     bool layeredWindows = true;          // SetLayeredWindowAttributes exists: the mode items are offered
@@ -40,6 +42,7 @@ enum MenuItemFlags : unsigned {
     kMenuSeparator = 1u << 0,
     kMenuGrayed = 1u << 1,  // greyed and disabled
     kMenuChecked = 1u << 2,
+    kMenuRadio = 1u << 3,  // its check mark is a radio dot, one of a group
 };
 
 struct MenuItem {
@@ -49,6 +52,9 @@ struct MenuItem {
     std::vector<MenuItem> submenu;  // not empty: the item opens this submenu
 };
 
+// The "Picture" submenu: the four colour filters (ID_COLOR_FILTER_FIRST + filter), then smoothing.
+inline constexpr int kMenuColorFilters = 4;
+
 // The six profiles of the profile submenu, ID_PROFILE_FIRST + profile number.
 inline constexpr int kMenuProfiles = 6;
 
@@ -56,10 +62,20 @@ inline constexpr int kMenuProfiles = 6;
 std::vector<MenuItem> BuildContextMenu(const ContextMenuState& state);
 
 // What a command returned by the menu asks for. The menu settles modes, close-by-click, the Esc
-// setting and profiles itself; everything else goes on to the main window.
-enum class MenuAction { None, Mode, CloseByClick, FollowKeyboard, EscSetting, Profile, Forward };
+// setting, profiles and the picture options itself; everything else goes on to the main window.
+enum class MenuAction {
+    None,
+    Mode,
+    CloseByClick,
+    FollowKeyboard,
+    EscSetting,
+    Profile,
+    ColorFilter,
+    Smoothing,
+    Forward,
+};
 struct MenuChoice {
     MenuAction action = MenuAction::None;
-    int value = 0;  // the mode, Esc value or profile; the command for Forward
+    int value = 0;  // the mode, Esc value, profile or colour filter; the command for Forward
 };
 MenuChoice ClassifyMenuCommand(int command);

@@ -2,6 +2,7 @@
 
 #include "magnifier/geometry.h"
 #include "magnifier/keyboard_follow.h"
+#include "magnifier/picture_filter.h"
 #include "magnifier/screen_source.h"
 #include "platform/gdi_handles.h"
 #include "platform/win.h"
@@ -101,8 +102,19 @@ public:
     int m_escSetting = 0;    // "always_hide_by_esc", 0..2
     int m_follow = 0;        // "follow": the text caret and the focus are followed too
 
+    int m_smoothing = 0;    // "smoothing": 1 stretches with HALFTONE instead of COLORONCOLOR
+    int m_colorFilter = 0;  // "color_filter", a ColorFilter
+
     // Turns following the keyboard on or off; either way the next refresh starts afresh.
     void SetFollow(int follow);
+
+    // The picture options: each applies at once to the picture shown.
+    void SetSmoothing(int smoothing);
+    void SetColorFilter(int filter);
+    // What the lens keys do: the next colour filter / smoothing on or off, with a caption for
+    // 3000 ms, saved at once.
+    void CycleColorFilter();
+    void ToggleSmoothing();
 
 private:
     // What the refresh remembers between calls.
@@ -128,6 +140,16 @@ private:
     void ApplyFrameStyle();
     // The zoom into the Magnification control.
     void ApplyTransform();
+    // The colour filter into the Magnification control.
+    void ApplyColorEffect();
+    // Stretches the source part of the capture over a width x height picture at (0, 0) of target,
+    // exact or smoothed.
+    void StretchCapture(HDC target, int x, int y, int w, int h);
+    // The lens-sized 32-bit DIB section that a colour filter works in; made again only when the
+    // lens size changes. Null when it cannot be made.
+    HDC PictureBuffer();
+    // Shows the current picture options: on the control, or by painting the lens again.
+    void RefreshPicture();
     // The window's outer rectangle in its client coordinates.
     RECT OuterRectInClient() const;
     // Copies `area` of the screen into the capture, whose bitmap starts at bitmapLeft, bitmapTop on
@@ -160,6 +182,13 @@ private:
     ScreenSource* m_screenSource = nullptr;
     KeyboardFollower m_follower;
     UINT m_captionLifetime = 0;
+
+    // The colour filter's picture buffer (PictureBuffer); the DC goes first, with the bitmap
+    // still selected in it.
+    UniqueBitmap m_pictureBitmap;
+    UniqueMemoryDc m_pictureDC;
+    std::uint32_t* m_pictureBits = nullptr;
+    SIZE m_pictureSize{};
 };
 
 // The one lens of the process.

@@ -63,6 +63,7 @@ void CRevEzid::CreateMagControl() {
     ShowWindow(m_magControl, SW_SHOW);
     m_magActive = 1;
     ApplyTransform();
+    ApplyColorEffect();
 }
 
 void CRevEzid::SetFilterList(HWND control, DWORD filterMode, int count, HWND* windows) {
@@ -147,11 +148,49 @@ void CRevEzid::CaptureAroundLens() {
     for (int i = 0; i < count; ++i) CopyScreenPart(screen.get(), pieces[i], bitmapLeft, bitmapTop);
 }
 
+void CRevEzid::StretchCapture(HDC target, int x, int y, int w, int h) {
+    // HALFTONE averages the source pixels under each picture pixel; the brush origin has to be set
+    // after choosing it, or the picture may come out shifted.
+    const int previous = SetStretchBltMode(target, m_smoothing ? HALFTONE : COLORONCOLOR);
+    POINT previousOrigin{};
+    if (m_smoothing) SetBrushOrgEx(target, 0, 0, &previousOrigin);
+    StretchBlt(target, 0, 0, m_width, m_height, m_memDC.get(), x, y, w, h, SRCCOPY);
+    if (m_smoothing) SetBrushOrgEx(target, previousOrigin.x, previousOrigin.y, nullptr);
+    SetStretchBltMode(target, previous);
+}
+
+HDC CRevEzid::PictureBuffer() {
+    if (m_pictureDC && m_pictureSize.cx == m_width && m_pictureSize.cy == m_height) return m_pictureDC.get();
+    m_pictureDC.reset();
+    m_pictureBitmap.reset();
+    m_pictureBits = nullptr;
+    m_pictureSize = SIZE{};
+    if (m_width <= 0 || m_height <= 0) return nullptr;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = m_width;
+    info.bmiHeader.biHeight = -m_height;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    m_pictureBitmap.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!m_pictureBitmap || !bits) return nullptr;
+    m_pictureDC.reset(CreateCompatibleDC(nullptr));
+    if (!m_pictureDC) {
+        m_pictureBitmap.reset();
+        return nullptr;
+    }
+    SelectObject(m_pictureDC.get(), m_pictureBitmap.get());
+    m_pictureBits = static_cast<std::uint32_t*>(bits);
+    m_pictureSize = SIZE{m_width, m_height};
+    return m_pictureDC.get();
+}
+
 void CRevEzid::Draw(HDC dc) {
     if (m_memDC) {
         const int srcW = SourceExtent(m_width, m_zoom, m_screenW);
         const int srcH = SourceExtent(m_height, m_zoom, m_screenH);
-        const int previous = SetStretchBltMode(dc, COLORONCOLOR);
         int x = 0, y = 0, w = srcW, h = srcH;
         if (!m_partialCapture) {
             x = m_source.left - m_originX;
@@ -159,10 +198,52 @@ void CRevEzid::Draw(HDC dc) {
             w = m_source.right - m_source.left;
             h = m_source.bottom - m_source.top;
         }
-        StretchBlt(dc, 0, 0, m_width, m_height, m_memDC.get(), x, y, w, h, SRCCOPY);
-        SetStretchBltMode(dc, previous);
+        if (m_colorFilter == kColorFilterNone) {
+            StretchCapture(dc, x, y, w, h);
+        } else if (HDC buffer = PictureBuffer()) {
+            // The filter works on the enlarged picture in the lens's own buffer, then goes out as is.
+            StretchCapture(buffer, x, y, w, h);
+            GdiFlush();
+            ApplyColorFilter(m_pictureBits, static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height),
+                             m_colorFilter);
+            BitBlt(dc, 0, 0, m_width, m_height, buffer, 0, 0, SRCCOPY);
+        }
     }
     SetBkMode(dc, TRANSPARENT);
+}
+
+void CRevEzid::ApplyColorEffect() {
+    if (!m_magControl || !Magnification().setColorEffect) return;
+    const ColorMatrix matrix = ColorFilterMatrix(m_colorFilter);
+    MagColorEffect effect{};
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 5; ++col) effect.v[row][col] = matrix.v[row][col];
+    Magnification().setColorEffect(m_magControl, &effect);
+}
+
+void CRevEzid::RefreshPicture() {
+    if (m_magActive && m_mode != 0 && m_magControl) {
+        InvalidateRect(m_magControl, nullptr, TRUE);
+        return;
+    }
+    if (m_hwnd && IsWindowVisible(m_hwnd)) RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+// Smoothing concerns the own stretching only: the Magnification control smooths, or not, as the
+// system is set.
+void CRevEzid::SetSmoothing(int smoothing) {
+    const int value = smoothing == 1 ? 1 : 0;
+    if (value == m_smoothing) return;
+    m_smoothing = value;
+    RefreshPicture();
+}
+
+void CRevEzid::SetColorFilter(int filter) {
+    const int value = filter >= 0 && filter < kColorFilterCount ? filter : kColorFilterNone;
+    if (value == m_colorFilter) return;
+    m_colorFilter = value;
+    ApplyColorEffect();
+    RefreshPicture();
 }
 
 LRESULT CRevEzid::OnPaint() {

@@ -56,6 +56,8 @@ LensSettings CRevEzid::Settings() const {
     settings.closeByClick = m_closeByClick;
     settings.escSetting = m_escSetting;
     settings.follow = m_follow;
+    settings.smoothing = m_smoothing;
+    settings.colorFilter = m_colorFilter;
     return settings;
 }
 
@@ -70,6 +72,8 @@ void CRevEzid::SetSettings(const LensSettings& settings) {
     m_closeByClick = settings.closeByClick;
     m_escSetting = settings.escSetting;
     SetFollow(settings.follow);
+    SetSmoothing(settings.smoothing);
+    SetColorFilter(settings.colorFilter);
 }
 
 void CRevEzid::SaveSettings() const { SaveProfileSettings(Settings()); }
@@ -281,4 +285,20 @@ void CRevEzid::ApplyBorder() {
     ApplyFrameStyle();
     Hide();
     Show();
+}
+
+void CRevEzid::CycleColorFilter() {
+    SetColorFilter(NextColorFilter(m_colorFilter));
+    WideString text;
+    text.Format(L"%s%s", GetLanguageText(kTextColoursCaption), GetLanguageText(kTextColorFilterFirst + m_colorFilter));
+    SetCaption(text, 3000);
+    SaveSettings();
+}
+
+void CRevEzid::ToggleSmoothing() {
+    SetSmoothing(m_smoothing ? 0 : 1);
+    WideString text;
+    text.Format(L"%s%s", GetLanguageText(kTextSmoothingCaption), GetLanguageText(m_smoothing ? kTextOn : kTextOff));
+    SetCaption(text, 3000);
+    SaveSettings();
 }

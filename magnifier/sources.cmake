@@ -2,6 +2,7 @@
 target_sources(optivane_core PRIVATE
   magnifier/geometry.cpp
   magnifier/keyboard_follow.cpp
+  magnifier/picture_filter.cpp
   magnifier/lens_input.cpp
 )
 if(WIN32)

@@ -10,6 +10,7 @@ const MagnificationApi& Magnification() {
         a.initialize = ResolveFunction<MagInitializeFn>(a.module, "MagInitialize");
         a.uninitialize = ResolveFunction<MagUninitializeFn>(a.module, "MagUninitialize");
         a.setWindowSource = ResolveFunction<MagSetWindowSourceFn>(a.module, "MagSetWindowSource");
+        a.setColorEffect = ResolveFunction<MagSetColorEffectFn>(a.module, "MagSetColorEffect");
         return a;
     }();
     return api;

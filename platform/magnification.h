@@ -13,11 +13,17 @@ inline MagTransformMatrix MagTransform(float zoom) {
     return MagTransformMatrix{{{zoom, 0.0f, 0.0f}, {0.0f, zoom, 0.0f}, {0.0f, 0.0f, 1.0f}}};
 }
 
+// A colour matrix of the control: the row vector (R, G, B, A, 1) times it gives the colour shown.
+struct MagColorEffect {
+    float v[5][5];
+};
+
 using MagInitializeFn = BOOL(WINAPI*)();
 using MagUninitializeFn = BOOL(WINAPI*)();
 using MagSetWindowTransformFn = BOOL(WINAPI*)(HWND, MagTransformMatrix*);
 using MagSetWindowSourceFn = BOOL(WINAPI*)(HWND, RECT);
 using MagSetWindowFilterListFn = BOOL(WINAPI*)(HWND, DWORD, int, HWND*);
+using MagSetColorEffectFn = BOOL(WINAPI*)(HWND, MagColorEffect*);
 
 struct MagnificationApi {
     HMODULE module = nullptr;  // loaded, kept for the process
@@ -25,6 +31,7 @@ struct MagnificationApi {
     MagUninitializeFn uninitialize = nullptr;
     MagSetWindowTransformFn setWindowTransform = nullptr;
     MagSetWindowSourceFn setWindowSource = nullptr;
+    MagSetColorEffectFn setColorEffect = nullptr;  // where missing, the control shows no colour filter
 };
 
 // Loads the library and resolves its functions on the first call; the same answer afterwards.

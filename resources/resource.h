@@ -41,6 +41,8 @@
 #define ID_FOLLOW_KEYBOARD 20016
 #define ID_PROFILE_FIRST 33110  // + profile number 0..5
 #define ID_PROFILE_LAST 33115
+#define ID_COLOR_FILTER_FIRST 20020  // + colour filter 0..3
+#define ID_SMOOTHING 20024
 
 // Commands of the lens window.
 #define ID_LENS_ZOOM_OUT 2221

@@ -14,6 +14,8 @@ struct LensSettings {
     int closeByClick = 1;  // "close_by_mouse_down": a mouse press on the lens hides it
     int escSetting = 0;    // "always_hide_by_esc", 0..2
     int follow = 0;        // "follow": 1 follows the text caret and the focus too
+    int smoothing = 0;     // "smoothing": 0 exact pixels, 1 smoothed enlargement
+    int colorFilter = 0;   // "color_filter": 0 none, 1 inverted, 2 greyscale, 3 inverted greyscale
 };
 
 // One key of the table: an integer field, or (zoom only) a decimal one.
@@ -34,10 +36,14 @@ inline constexpr LensSettingKey kLensSettingKeys[] = {
     {kKeyCloseByMouseDown, &LensSettings::closeByClick, nullptr},
     {kKeyAlwaysHideByEsc, &LensSettings::escSetting, nullptr},
     {kKeyFollow, &LensSettings::follow, nullptr},
+    {kKeySmoothing, &LensSettings::smoothing, nullptr},
+    {kKeyColorFilter, &LensSettings::colorFilter, nullptr},
 };
 
 // A stored value the program does not know reads as the default.
 inline LensSettings WithKnownValues(LensSettings settings) {
     if (settings.follow != 0 && settings.follow != 1) settings.follow = 0;
+    if (settings.smoothing != 0 && settings.smoothing != 1) settings.smoothing = 0;
+    if (settings.colorFilter < 0 || settings.colorFilter > 3) settings.colorFilter = 0;
     return settings;
 }

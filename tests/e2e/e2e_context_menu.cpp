@@ -44,8 +44,8 @@ protected:
         ASSERT_TRUE(m_app.Start(ProgramPath(), L"-bg \"ini_path=" + m_ini + L"\"" + extra));
         m_main = WaitForWindow(L"Optivane", m_app.Id(), 10s);
         ASSERT_NE(m_main, nullptr);
-        // The lens exists and has written its settings once.
-        ASSERT_TRUE(WaitFor([&] { return ReadIni(m_ini, L"Program", L"always_hide_by_esc") != L"<absent>"; }, 10s));
+        // The lens exists and has written its settings once: the last key of their save is there.
+        ASSERT_TRUE(WaitFor([&] { return ReadIni(m_ini, L"Program", L"color_filter") != L"<absent>"; }, 10s));
     }
 
     HWND Menu() const {
@@ -200,11 +200,12 @@ TEST_F(ContextMenu, ModeItemsSetTheModeAndShowTheLens) {
         std::initializer_list<WORD> keys;
         const wchar_t* mode;
     };
-    // From the end: ... "Real time + mouse transparency" is fifth, "Real time" sixth, "Normal" seventh.
+    // From the end: ... "Picture" is fifth, "Real time + mouse transparency" sixth, "Real time"
+    // seventh, "Normal" eighth.
     const Row rows[] = {
-        {{VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN}, L"1"},
-        {{VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN}, L"2"},
-        {{VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN}, L"0"},
+        {{VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN}, L"1"},
+        {{VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN}, L"2"},
+        {{VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN}, L"0"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string("mode ") + static_cast<char>(row.mode[0]));
@@ -217,6 +218,34 @@ TEST_F(ContextMenu, ModeItemsSetTheModeAndShowTheLens) {
         EXPECT_EQ(transparent, row.mode[0] == L'2');
         PostCommand(m_main, 32773);
         EXPECT_TRUE(WaitFor([&] { return !IsVisible(lens); }, 10s));
+    }
+}
+
+// "Picture", fifth from the end: Right opens it on "Normal colours"; Down is "Inverted colours",
+// Up wraps to "Smooth picture". Each choice is saved at once.
+TEST_F(ContextMenu, PictureSubmenuSetsTheColourFilterAndSmoothing) {
+    struct Row {
+        const char* what;
+        std::initializer_list<WORD> keys;
+        const wchar_t* key;
+        const wchar_t* value;
+    };
+    const Row rows[] = {
+        {"Inverted colours", {VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RIGHT, VK_DOWN, VK_RETURN}, L"color_filter", L"1"},
+        {"Inverted greyscale",
+         {VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RIGHT, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
+         L"color_filter",
+         L"3"},
+        {"Smooth picture", {VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RIGHT, VK_UP, VK_RETURN}, L"smoothing", L"1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Start();
+        ASSERT_TRUE(OpenMenu(Open::Tray));
+        EXPECT_TRUE(Choose(row.keys));
+        EXPECT_TRUE(WaitFor([&] { return Ini(row.key) == row.value; }, 10s));
+        PostCommand(m_main, 105);
+        EXPECT_EQ(m_app.WaitExit(10s), 0);
     }
 }
 
@@ -245,7 +274,7 @@ TEST_F(ContextMenu, ItemsForwardedToTheMainWindow) {
         {"Full-Screen",
          {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
          [this] { return Ini(L"full_screen") == L"1"; }},
-        {"show and hide", {VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN}, lensShown},
+        {"show and hide", {VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN}, lensShown},
         {"Disable Window Border", {VK_UP, VK_UP, VK_UP, VK_RETURN}, [this] { return Ini(L"window_border") == L"0"; }},
     };
     for (const Row& row : rows) {

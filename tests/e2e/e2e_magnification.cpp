@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "driver.h"
 #include "lens_picture.h"
@@ -174,6 +175,34 @@ TEST_F(Magnification, EveryZoomChangeReachesTheControl) {
     PostMessageW(m_lens, WM_HSCROLL, SB_LINEUP, 0);
     EXPECT_TRUE(WaitTransform(3.0f));
     EXPECT_GT(m_record->transformCalls, calls + 1);
+}
+
+// The stored colour filter reaches the control as its colour matrix, written out here by hand:
+// (R, G, B, A, 1) times the matrix, inverted as 1 - c, greyscale by the Rec. 709 weights.
+TEST_F(Magnification, TheColourFilterReachesTheControlAsItsMatrix) {
+    constexpr float r = 0.2126f, g = 0.7152f, b = 0.0722f;
+    const float expected[4][25] = {
+        {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1},
+        {-1, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1, 1, 1, 0, 1},
+        {r, r, r, 0, 0, g, g, g, 0, 0, b, b, b, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1},
+        {-r, -r, -r, 0, 0, -g, -g, -g, 0, 0, -b, -b, -b, 0, 0, 0, 0, 0, 1, 0, 1, 1, 1, 0, 1},
+    };
+    const std::wstring ini = m_folder + L"\\optivane.ini";
+    for (int filter = 0; filter < 4; ++filter) {
+        ZeroMemory(m_record, sizeof(MagRecord));
+        ASSERT_TRUE(
+            WritePrivateProfileStringW(L"Program", L"color_filter", std::to_wstring(filter).c_str(), ini.c_str()));
+        StartProgram();
+        ASSERT_NE(m_control, nullptr) << "filter " << filter;
+        Command(kMode2);
+        EXPECT_TRUE(WaitFor([&] { return m_record->colorEffectCalls > 0; }, 5s)) << "filter " << filter;
+        EXPECT_EQ(m_record->lastColorEffectControl, reinterpret_cast<ULONGLONG>(m_control)) << "filter " << filter;
+        for (int i = 0; i < 25; ++i)
+            EXPECT_NEAR(m_record->lastColorEffect[i], expected[filter][i], 1e-6f)
+                << "filter " << filter << ", row " << i / 5 << ", column " << i % 5;
+        PostMessageW(m_main, WM_COMMAND, kExit, 0);
+        EXPECT_EQ(m_app.WaitExit(10s), 0) << "filter " << filter;
+    }
 }
 
 // A Magnification.dll in the current folder (not the program's) is never loaded.

@@ -30,6 +30,12 @@ const wchar_t* EnglishText(int id) {
         {23, L"Don't use Esc (real time)"},
         {24, L"Hide via Esc (Real time)"},
         {25, L"Hide via double ESC (Real time)"},
+        {153, L"Picture"},
+        {154, L"Normal colours"},
+        {155, L"Inverted colours"},
+        {156, L"Greyscale"},
+        {157, L"Inverted greyscale"},
+        {158, L"Smooth picture"},
     };
     auto found = texts.find(id);
     return found == texts.end() ? L"?STRING?" : found->second;
@@ -87,6 +93,7 @@ std::wstring Describe(const MenuItem& item) {
     std::wstring text = item.text + L" #" + std::to_wstring(item.command);
     if (item.flags & kMenuGrayed) text += L" grey";
     if (item.flags & kMenuChecked) text += L" check";
+    if (item.flags & kMenuRadio) text += L" radio";
     if (!item.submenu.empty()) text += L" >" + std::to_wstring(item.submenu.size());
     return text;
 }
@@ -145,6 +152,7 @@ TEST(ContextMenuModel, MainMenuInOrderWithLayeredWindows) {
                                             L"Normal  \tF1 #11110 check",
                                             L"Real time \tF2 #11111",
                                             L"Real time + mouse transparency (working mode) \tF3 #11112",
+                                            L"Picture #0 >6",
                                             L"----",
                                             L"Close this menu #0",
                                             L"Disable Window Border #32792",
@@ -270,6 +278,36 @@ TEST(ContextMenuModel, CheckMarksFollowEachInput) {
     }
 }
 
+TEST(ContextMenuModel, PictureSubmenuUnderTheModesWithTheFiltersAsRadioItems) {
+    struct Case {
+        int colorFilter, smoothing;
+        std::vector<std::wstring> expected;
+    };
+    const Case cases[] = {
+        {0,
+         0,
+         {L"Normal colours #20020 check radio", L"Inverted colours #20021 radio", L"Greyscale #20022 radio",
+          L"Inverted greyscale #20023 radio", L"----", L"Smooth picture #20024"}},
+        {3,
+         1,
+         {L"Normal colours #20020 radio", L"Inverted colours #20021 radio", L"Greyscale #20022 radio",
+          L"Inverted greyscale #20023 check radio", L"----", L"Smooth picture #20024 check"}},
+        {5,
+         0,
+         {L"Normal colours #20020 radio", L"Inverted colours #20021 radio", L"Greyscale #20022 radio",
+          L"Inverted greyscale #20023 radio", L"----", L"Smooth picture #20024"}},
+    };
+    for (const Case& c : cases) {
+        ContextMenuState state = BuiltInState();
+        state.colorFilter = c.colorFilter;
+        state.smoothing = c.smoothing;
+        std::vector<MenuItem> menu = BuildContextMenu(state);
+        ASSERT_EQ(Describe(menu[24]), L"Picture #0 >6");
+        SCOPED_TRACE(c.colorFilter);
+        ExpectMenu(menu[24].submenu, c.expected);
+    }
+}
+
 TEST(ContextMenuModel, ProfileSubmenuFromTheCaptions) {
     ContextMenuState state = BuiltInState();
     state.profileDefaultCaption = L"Standard";
@@ -316,6 +354,11 @@ TEST(ContextMenuModel, ChosenCommands) {
         {33110, MenuAction::Profile, 0},
         {33115, MenuAction::Profile, 5},
         {33116, MenuAction::Forward, 33116},
+        {20019, MenuAction::Forward, 20019},
+        {20020, MenuAction::ColorFilter, 0},
+        {20023, MenuAction::ColorFilter, 3},
+        {20024, MenuAction::Smoothing, 0},
+        {20025, MenuAction::Forward, 20025},
         {33109, MenuAction::Forward, 33109},
         {105, MenuAction::Forward, 105},
         {33000, MenuAction::Forward, 33000},

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "settings/autostart_command.h"
+#include "settings/lens_settings.h"
 #include "settings/profile_names.h"
 #include "settings/settings_path.h"
 #include "settings/value_forms.h"
@@ -216,3 +217,23 @@ TEST(Autostart, CommandQuotesTheWholePath) {
 }
 
 }  // namespace
+
+TEST(LensSettingsValues, PictureOptionsOutOfRangeReadAsTheDefault) {
+    const struct {
+        int smoothing, colorFilter;
+        int expectedSmoothing, expectedFilter;
+    } rows[] = {
+        {0, 0, 0, 0},   {1, 3, 1, 3},  {2, 4, 0, 0},
+        {-1, -1, 0, 0}, {1, 2, 1, 2},  {0, 1, 0, 1},
+        {7, 0, 0, 0},   {1, 99, 1, 0}, {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0, 0}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        LensSettings stored;
+        stored.smoothing = rows[i].smoothing;
+        stored.colorFilter = rows[i].colorFilter;
+        stored.zoom = 5.0f;
+        const LensSettings known = WithKnownValues(stored);
+        EXPECT_EQ(known.smoothing, rows[i].expectedSmoothing) << "row " << i;
+        EXPECT_EQ(known.colorFilter, rows[i].expectedFilter) << "row " << i;
+        EXPECT_EQ(known.zoom, 5.0f) << "row " << i;  // the other keys are not touched
+    }
+}

@@ -77,7 +77,7 @@ TEST(ContextMenuWin, MenusReadBackAsBuilt) {
     auto archive = BuiltArchive();
     UniqueMenu menu = CreateMenuFromItems(BuildContextMenu(StateOf(*archive, 1)));
     ASSERT_TRUE(menu);
-    ASSERT_EQ(GetMenuItemCount(menu.get()), 30);
+    ASSERT_EQ(GetMenuItemCount(menu.get()), 31);
 
     struct Row {
         int position;
@@ -99,9 +99,9 @@ TEST(ContextMenuWin, MenusReadBackAsBuilt) {
         {20, L"Optivane 5.88.1 Options:", 0, MFS_GRAYED | MFS_DISABLED, false},
         {21, L"Normal  \tF1", 11110, MFS_CHECKED, false},
         {23, L"Real time + mouse transparency (working mode) \tF3", 11112, 0, false},
-        {25, L"Close this menu", 0, 0, false},
-        {27, L"Start with Windows", 32778, 0, false},
-        {29, L"Exit", 105, 0, false},
+        {26, L"Close this menu", 0, 0, false},
+        {28, L"Start with Windows", 32778, 0, false},
+        {30, L"Exit", 105, 0, false},
     };
     for (const Row& row : rows) {
         ReadItem item = ReadBack(menu.get(), row.position);
@@ -144,12 +144,41 @@ TEST(ContextMenuWin, MenusReadBackAsBuilt) {
     }
 }
 
+// The "Picture" submenu under the modes: the filters with radio marks, the current one checked,
+// and "Smooth picture" with an ordinary check.
+TEST(ContextMenuWin, PictureSubmenuHasRadioFiltersAndTheSmoothingCheck) {
+    auto archive = BuiltArchive();
+    ContextMenuState state = StateOf(*archive, 1);
+    state.colorFilter = 2;
+    state.smoothing = 1;
+    UniqueMenu menu = CreateMenuFromItems(BuildContextMenu(state));
+    ASSERT_TRUE(menu);
+    ReadItem picture = ReadBack(menu.get(), 24);
+    EXPECT_EQ(picture.text, L"Picture");
+    ASSERT_NE(picture.submenu, nullptr);
+    ASSERT_EQ(GetMenuItemCount(picture.submenu), 6);
+    const wchar_t* texts[] = {L"Normal colours", L"Inverted colours", L"Greyscale", L"Inverted greyscale"};
+    for (int filter = 0; filter < 4; ++filter) {
+        ReadItem item = ReadBack(picture.submenu, filter);
+        EXPECT_EQ(item.text, texts[filter]);
+        EXPECT_EQ(item.id, 20020u + filter);
+        EXPECT_NE(item.type & MFT_RADIOCHECK, 0u) << "filter " << filter;
+        EXPECT_EQ((item.state & MFS_CHECKED) != 0, filter == 2) << "filter " << filter;
+    }
+    EXPECT_NE(ReadBack(picture.submenu, 4).type & MFT_SEPARATOR, 0u);
+    ReadItem smooth = ReadBack(picture.submenu, 5);
+    EXPECT_EQ(smooth.text, L"Smooth picture");
+    EXPECT_EQ(smooth.id, 20024u);
+    EXPECT_EQ(smooth.type & MFT_RADIOCHECK, 0u);
+    EXPECT_NE(smooth.state & MFS_CHECKED, 0u);
+}
+
 TEST(ContextMenuWin, GermanTextsAndTheGreyedGermanItem) {
     auto archive = BuiltArchive();
     UniqueMenu menu = CreateMenuFromItems(BuildContextMenu(StateOf(*archive, 0)));
     ASSERT_TRUE(menu);
-    EXPECT_EQ(ReadBack(menu.get(), 29).text, archive->Entry(0, 22));
-    EXPECT_NE(ReadBack(menu.get(), 29).text, L"Exit");
+    EXPECT_EQ(ReadBack(menu.get(), 30).text, archive->Entry(0, 22));
+    EXPECT_NE(ReadBack(menu.get(), 30).text, L"Exit");
     HMENU languages = ReadBack(menu.get(), 0).submenu;
     ASSERT_NE(languages, nullptr);
     EXPECT_EQ(ReadBack(languages, 0).state & (MFS_GRAYED | MFS_DISABLED), static_cast<UINT>(MFS_GRAYED | MFS_DISABLED));
@@ -310,8 +339,8 @@ TEST_F(ScreenTranslationDialog, TwelveMissingIdsAndTheMenuAfterwards) {
     // The menu now takes its texts from the file, whatever the language; lacking ids show the marker.
     UniqueMenu menu = CreateMenuFromItems(BuildContextMenu(StateOf(*archive, 0)));
     ASSERT_TRUE(menu);
-    EXPECT_EQ(ReadBack(menu.get(), 29).text, L"T22");
-    EXPECT_EQ(ReadBack(menu.get(), 27).text, L"?.Str.?");
+    EXPECT_EQ(ReadBack(menu.get(), 30).text, L"T22");
+    EXPECT_EQ(ReadBack(menu.get(), 28).text, L"?.Str.?");
     EXPECT_EQ(ReadBack(menu.get(), 2).text, L"T152");
     EXPECT_EQ(ReadBack(menu.get(), 7).text, L"?.Str.? (Optivane 5.88.1)");
 }

@@ -20,15 +20,20 @@ TEST(ScreenLensGdi, TwoThousandRefreshesLeakNoObject) {
     ASSERT_EQ(g_lens.Show(), 1);
     for (int i = 0; i < 20; ++i) g_lens.Tick(1);  // first-use allocations settle
 
-    // 2000 refreshes over the paths of the picture: the still picture, the live copy, full screen.
+    // 2000 refreshes over the paths of the picture: the still picture, the live copy, full screen;
+    // then the colour filter's buffer, smoothed and not, at two lens sizes.
     const struct {
         int mode;
         int fullScreen;
         int refreshes;
-    } rows[] = {{0, 0, 800}, {1, 0, 800}, {1, 1, 400}};
+        int colorFilter;
+        int smoothing;
+    } rows[] = {{0, 0, 800, 0, 0}, {1, 0, 800, 0, 0}, {1, 1, 400, 0, 0}, {1, 0, 400, 3, 1}, {1, 1, 200, 1, 0}};
     for (size_t i = 0; i < std::size(rows); ++i) {
         g_lens.Hide();
         g_lens.m_fullScreen = rows[i].fullScreen;
+        g_lens.SetColorFilter(rows[i].colorFilter);
+        g_lens.SetSmoothing(rows[i].smoothing);
         g_lens.SetMode(rows[i].mode);
         g_lens.Show();
         g_lens.Tick(1);
@@ -46,6 +51,8 @@ TEST(ScreenLensGdi, TwoThousandRefreshesLeakNoObject) {
     }
     g_lens.Hide();
     g_lens.m_fullScreen = 0;
+    g_lens.SetColorFilter(0);
+    g_lens.SetSmoothing(0);
 }
 
 }  // namespace

@@ -21,14 +21,17 @@ struct LensValues {
     float zoom;
     int mode, fullScreen, border, closeByClick, esc;
     int follow = 0;
+    int smoothing = 0;
+    int colorFilter = 0;
 };
 
 // The lens settings in memory, as the lens holds them between loads and saves.
 LensSettings g_memory;
 
 LensValues Current() {
-    return {g_memory.cx,     g_memory.cy,           g_memory.zoom,       g_memory.mode,  g_memory.fullScreen,
-            g_memory.border, g_memory.closeByClick, g_memory.escSetting, g_memory.follow};
+    return {g_memory.cx,         g_memory.cy,        g_memory.zoom,         g_memory.mode,
+            g_memory.fullScreen, g_memory.border,    g_memory.closeByClick, g_memory.escSetting,
+            g_memory.follow,     g_memory.smoothing, g_memory.colorFilter};
 }
 
 void SetCurrent(const LensValues& v) {
@@ -41,6 +44,8 @@ void SetCurrent(const LensValues& v) {
     g_memory.closeByClick = v.closeByClick;
     g_memory.escSetting = v.esc;
     g_memory.follow = v.follow;
+    g_memory.smoothing = v.smoothing;
+    g_memory.colorFilter = v.colorFilter;
 }
 
 // What the lens does with the store: load into memory, save from it, switch profiles.
@@ -58,6 +63,8 @@ void ExpectValues(const LensValues& actual, const LensValues& expected, const ch
     EXPECT_EQ(actual.closeByClick, expected.closeByClick) << where;
     EXPECT_EQ(actual.esc, expected.esc) << where;
     EXPECT_EQ(actual.follow, expected.follow) << where;
+    EXPECT_EQ(actual.smoothing, expected.smoothing) << where;
+    EXPECT_EQ(actual.colorFilter, expected.colorFilter) << where;
 }
 
 constexpr LensValues kDefaults{600, 150, 2.0f, 0, 0, 1, 1, 0};
@@ -67,7 +74,8 @@ std::wstring LensLines(const LensValues& v, const std::wstring& zoomText) {
     return L"cx=" + std::to_wstring(v.cx) + L"|cy=" + std::to_wstring(v.cy) + L"|zoom=" + zoomText + L"|zoom_mode=" +
            std::to_wstring(v.mode) + L"|full_screen=" + std::to_wstring(v.fullScreen) + L"|window_border=" +
            std::to_wstring(v.border) + L"|close_by_mouse_down=" + std::to_wstring(v.closeByClick) +
-           L"|always_hide_by_esc=" + std::to_wstring(v.esc) + L"|follow=" + std::to_wstring(v.follow);
+           L"|always_hide_by_esc=" + std::to_wstring(v.esc) + L"|follow=" + std::to_wstring(v.follow) + L"|smoothing=" +
+           std::to_wstring(v.smoothing) + L"|color_filter=" + std::to_wstring(v.colorFilter);
 }
 
 class SettingsStore : public ::testing::Test {
@@ -165,7 +173,7 @@ TEST_F(SettingsStore, WrittenTextsAreTheDecimalForms) {
 }
 
 TEST_F(SettingsStore, SaveWritesTheLensKeysInOrderAndLoadReadsThemBack) {
-    const LensValues stored{812, 333, 3.5f, 2, 1, 0, 0, 2, 1};
+    const LensValues stored{812, 333, 3.5f, 2, 1, 0, 0, 2, 1, 1, 3};
     SetCurrent(stored);
     Save();
     EXPECT_EQ(SectionLines(m_ini, L"Program"), LensLines(stored, L"3.500000"));
@@ -183,6 +191,24 @@ TEST_F(SettingsStore, AnUnknownFollowValueReadsAsOff) {
         g_memory.follow = 1;
         Load();
         EXPECT_EQ(g_memory.follow, expected[i]) << "stored " << stored[i];
+    }
+}
+
+TEST_F(SettingsStore, UnknownPictureOptionsReadAsTheDefaults) {
+    const struct {
+        const char* smoothing;
+        const char* filter;
+        int expectedSmoothing, expectedFilter;
+    } rows[] = {{"1", "3", 1, 3},    {"2", "4", 0, 0}, {"-1", "-1", 0, 0},
+                {"abc", "2x", 0, 2}, {"0", "1", 0, 1}, {"1", "99999999999", 1, 0}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        Write(std::string("[Program]\r\nsmoothing=") + rows[i].smoothing + "\r\ncolor_filter=" + rows[i].filter +
+              "\r\n");
+        g_memory.smoothing = 1;
+        g_memory.colorFilter = 2;
+        Load();
+        EXPECT_EQ(g_memory.smoothing, rows[i].expectedSmoothing) << "row " << i;
+        EXPECT_EQ(g_memory.colorFilter, rows[i].expectedFilter) << "row " << i;
     }
 }
 
@@ -258,12 +284,12 @@ TEST_F(SettingsStore, ANeverStoredProfileKeepsTheLensAndIsCreatedWholeOnTheNextS
 
 TEST_F(SettingsStore, SelectingAProfileLoadsItsStoredValuesWithoutSavingTheOldOne) {
     Write(
-        "[Program]\r\ncx=700\r\nzoom=2.000000\r\n"
+        "[Program]\r\ncx=700\r\nzoom=2.000000\r\nsmoothing=0\r\ncolor_filter=1\r\n"
         "[Profil-3]\r\ncx=1000\r\ncy=500\r\nzoom=5.500000\r\nzoom_mode=2\r\nfull_screen=1\r\nwindow_border=0\r\n"
-        "close_by_mouse_down=0\r\nalways_hide_by_esc=2\r\n");
+        "close_by_mouse_down=0\r\nalways_hide_by_esc=2\r\nsmoothing=1\r\ncolor_filter=3\r\n");
     SetCurrent({701, 151, 2.5f, 0, 0, 1, 1, 0});
     Select(33113);
-    ExpectValues(Current(), {1000, 500, 5.5f, 2, 1, 0, 0, 2}, "profile 3");
+    ExpectValues(Current(), {1000, 500, 5.5f, 2, 1, 0, 0, 2, 0, 1, 3}, "profile 3");
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"cx"), L"700");
 
     // The current one again: its stored values come back.
@@ -277,6 +303,8 @@ TEST_F(SettingsStore, SelectingAProfileLoadsItsStoredValuesWithoutSavingTheOldOn
     Select(33110);
     EXPECT_EQ(g_currentProfile, 0);
     EXPECT_EQ(g_memory.cx, 700);
+    EXPECT_EQ(g_memory.smoothing, 0);
+    EXPECT_EQ(g_memory.colorFilter, 1);
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"m_profil"), L"0");
 }
 

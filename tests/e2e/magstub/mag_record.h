@@ -22,4 +22,7 @@ struct MagRecord {
     DWORD lastControlStyle;
     ULONGLONG lastControl;
     ULONGLONG lastControlParent;
+    LONG colorEffectCalls;
+    float lastColorEffect[25];  // row by row
+    ULONGLONG lastColorEffectControl;
 };

@@ -109,6 +109,16 @@ __declspec(dllexport) BOOL WINAPI MagSetWindowSource(HWND control, RECT source) 
     return TRUE;
 }
 
+__declspec(dllexport) BOOL WINAPI MagSetColorEffect(HWND control, float* matrix) {
+    if (!matrix) return FALSE;
+    if (g_record) {
+        for (int i = 0; i < 25; ++i) g_record->lastColorEffect[i] = matrix[i];
+        g_record->lastColorEffectControl = reinterpret_cast<ULONGLONG>(control);
+        InterlockedIncrement(&g_record->colorEffectCalls);
+    }
+    return TRUE;
+}
+
 __declspec(dllexport) BOOL WINAPI MagSetWindowFilterList(HWND control, DWORD mode, int count, HWND* windows) {
     if (g_record) {
         g_record->lastFilterControl = reinterpret_cast<ULONGLONG>(control);

@@ -1,0 +1,242 @@
+// The picture options of the real program on the screen: exact or smoothed enlargement, and the
+// colour filters, read from the settings file, kept over a restart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+#include "lens_picture.h"
+
+using namespace e2e;
+
+namespace {
+
+constexpr unsigned kShowHide = 32773, kExit = 105;
+constexpr int kBlock = 6;  // screen pixels per side of a block of the block pattern
+
+// Colours far apart, so that any blend of two of them is none of them.
+constexpr COLORREF kPalette[11] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00,
+                                   0x00FFFF, 0xFF00FF, 0x808080, 0x204060, 0xC06020};
+
+// Blocks of one colour; neighbouring blocks, across or down, always differ.
+COLORREF BlockColor(int x, int y) { return kPalette[(3 * (x / kBlock) + 5 * (y / kBlock)) % 11]; }
+
+LRESULT CALLBACK BlockProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    const int w = client.right, h = client.bottom;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<DWORD> bits(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) bits[static_cast<size_t>(y) * w + x] = BlockColor(origin.x + x, origin.y + y);
+    SetDIBitsToDevice(dc, 0, 0, w, h, 0, 0, 0, h, bits.data(), &info, DIB_RGB_COLORS);
+    EndPaint(window, &ps);
+    return 0;
+}
+
+class BlockPatternWindow {
+public:
+    explicit BlockPatternWindow(const RECT& area) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = BlockProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"OptivaneBlockPattern";
+        RegisterClassW(&wc);
+        m_window =
+            CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"blocks", WS_POPUP, area.left, area.top,
+                            area.right - area.left, area.bottom - area.top, nullptr, nullptr, wc.hInstance, nullptr);
+        ShowWindow(m_window, SW_SHOWNOACTIVATE);
+        UpdateWindow(m_window);
+    }
+    ~BlockPatternWindow() { DestroyWindow(m_window); }
+    BlockPatternWindow(const BlockPatternWindow&) = delete;
+    BlockPatternWindow& operator=(const BlockPatternWindow&) = delete;
+
+private:
+    HWND m_window = nullptr;
+};
+
+int Red(COLORREF c) { return static_cast<int>(c >> 16 & 0xFF); }
+int Green(COLORREF c) { return static_cast<int>(c >> 8 & 0xFF); }
+int Blue(COLORREF c) { return static_cast<int>(c & 0xFF); }
+int Luma(COLORREF c) { return static_cast<int>(std::lround(0.2126 * Red(c) + 0.7152 * Green(c) + 0.0722 * Blue(c))); }
+
+// What a pixel of the lens picture at (u, v) shows, seen from its source pixel(s).
+struct PictureCheck {
+    // Whether `got` is right for a picture pixel whose nearest source pixel is (sx, sy) on the screen.
+    std::function<bool(COLORREF got, int sx, int sy)> ok;
+};
+
+class Picture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = MakeTempFolder(L"picture");
+        ASSERT_FALSE(m_folder.empty());
+        m_ini = m_folder + L"\\optivane.ini";
+        MovePointer(640, 400);
+    }
+    void TearDown() override {
+        if (m_main && m_app.Running()) {
+            PostCommand(m_main, kExit);
+            m_app.WaitExit(10s);
+        }
+        RemoveTree(m_folder);
+    }
+
+    // A 600 x 150 live lens at zoom 4 without a frame, with the given picture options.
+    void WriteSettings(int smoothing, int colorFilter) {
+        const wchar_t* ini = m_ini.c_str();
+        WritePrivateProfileStringW(L"Program", L"zoom", L"4.000000", ini);
+        WritePrivateProfileStringW(L"Program", L"zoom_mode", L"1", ini);
+        WritePrivateProfileStringW(L"Program", L"window_border", L"0", ini);
+        WritePrivateProfileStringW(L"Program", L"smoothing", std::to_wstring(smoothing).c_str(), ini);
+        WritePrivateProfileStringW(L"Program", L"color_filter", std::to_wstring(colorFilter).c_str(), ini);
+    }
+    void StartAndShow() {
+        ASSERT_TRUE(m_app.Start(ProgramPath(), L"-bg \"ini_path=" + m_ini + L"\""));
+        m_main = WaitForWindow(L"Optivane", m_app.Id(), 10s);
+        ASSERT_NE(m_main, nullptr);
+        m_lens = WaitForWindow(L"RealTimeMagnifier1", m_app.Id(), 10s);
+        ASSERT_NE(m_lens, nullptr);
+        PostCommand(m_main, kShowHide);
+    }
+    void Exit() {
+        PostCommand(m_main, kExit);
+        EXPECT_EQ(m_app.WaitExit(10s), 0);
+    }
+
+    // Every pixel of the lens against the check; empty when all pass, else the first failures.
+    std::string Mismatch(const PictureCheck& check) {
+        const ExpectedLens want = Expected(m_pointer, 4.0f, false);
+        if (!IsVisible(m_lens) || !SameRect(WindowRect(m_lens), want.lens)) return "lens not placed";
+        const RECT area = WindowRect(m_lens);
+        const std::vector<COLORREF> pixels = ScreenRect(area);
+        const int w = area.right - area.left, h = area.bottom - area.top;
+        const int sw = want.source.Width(), sh = want.source.Height();
+        std::ostringstream out;
+        int bad = 0;
+        for (int v = 0; v < h; ++v)
+            for (int u = 0; u < w; ++u) {
+                const COLORREF got = pixels[static_cast<size_t>(v) * w + u];
+                bool ok = false;
+                // The source pixels a nearest-neighbour stretch may pick for (u, v).
+                for (int dy = 0; dy < 2 && !ok; ++dy)
+                    for (int dx = 0; dx < 2 && !ok; ++dx) {
+                        const int sx = std::min(sw - 1, static_cast<int>((u + 0.5 * dx) * sw / w));
+                        const int sy = std::min(sh - 1, static_cast<int>((v + 0.5 * dy) * sh / h));
+                        ok = check.ok(got, want.source.left + sx, want.source.top + sy);
+                    }
+                if (!ok && ++bad <= 3)
+                    out << "picture (" << u << "," << v << ") shows " << std::hex << got << std::dec << "; ";
+            }
+        if (bad) out << bad << " pixels differ";
+        return out.str();
+    }
+    std::string WaitPicture(const PictureCheck& check) {
+        std::string mismatch;
+        WaitFor(
+            [&] {
+                mismatch = Mismatch(check);
+                return mismatch.empty();
+            },
+            10s, 50ms);
+        return mismatch;
+    }
+
+    std::wstring m_folder;
+    std::wstring m_ini;
+    Process m_app;
+    HWND m_main = nullptr;
+    HWND m_lens = nullptr;
+    POINT m_pointer{640, 400};
+};
+
+TEST_F(Picture, SmoothingOffGivesExactCellsAndOnBlendsOnlyWhereCellsMeet) {
+    BlockPatternWindow blocks(RECT{100, 100, 1180, 700});
+    WriteSettings(0, 0);
+    StartAndShow();
+    EXPECT_EQ(WaitPicture({[](COLORREF got, int sx, int sy) { return got == BlockColor(sx, sy); }}), "");
+    Exit();
+
+    WriteSettings(1, 0);
+    StartAndShow();
+    // Inside a block, two source pixels from every edge, the colour is the block's own; anywhere a
+    // pixel is a mix of the blocks around its source pixel; and where blocks meet, mixes show.
+    int blended = 0;
+    const PictureCheck smoothed{[&](COLORREF got, int sx, int sy) {
+        const bool inside =
+            sx % kBlock >= 2 && sx % kBlock < kBlock - 2 && sy % kBlock >= 2 && sy % kBlock < kBlock - 2;
+        if (inside) return got == BlockColor(sx, sy);
+        int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+        for (int y = sy - 2; y <= sy + 2; ++y)
+            for (int x = sx - 2; x <= sx + 2; ++x) {
+                const COLORREF c = BlockColor(x, y);
+                const int ch[3] = {Red(c), Green(c), Blue(c)};
+                for (int i = 0; i < 3; ++i) {
+                    lo[i] = std::min(lo[i], ch[i]);
+                    hi[i] = std::max(hi[i], ch[i]);
+                }
+            }
+        const int g[3] = {Red(got), Green(got), Blue(got)};
+        for (int i = 0; i < 3; ++i)
+            if (g[i] < lo[i] || g[i] > hi[i]) return false;
+        if (std::find(std::begin(kPalette), std::end(kPalette), got) == std::end(kPalette)) ++blended;
+        return true;
+    }};
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            blended = 0;
+            return Mismatch(smoothed).empty() && blended > 0;
+        },
+        10s, 50ms))
+        << Mismatch(smoothed) << " blended pixels: " << blended;
+    // Every block edge in the picture, across and down, is softened: far more mixes than edges.
+    EXPECT_GT(blended, 2 * (600 / (4 * kBlock)) * 150);
+    Exit();
+}
+
+TEST_F(Picture, EachColourFilterShowsItsColoursOfThePatternAndSurvivesARestart) {
+    PatternWindow pattern(RECT{100, 100, 1180, 700});
+    const struct {
+        int filter;
+        PictureCheck check;
+    } rows[] = {
+        {1, {[](COLORREF got, int sx, int sy) { return got == (PatternColor(sx, sy) ^ 0xFFFFFFu); }}},
+        {2, {[](COLORREF got, int sx, int sy) {
+             const int y = Luma(PatternColor(sx, sy));
+             return Red(got) == Green(got) && Green(got) == Blue(got) && std::abs(Red(got) - y) <= 1;
+         }}},
+        {3, {[](COLORREF got, int sx, int sy) {
+             const int y = 255 - Luma(PatternColor(sx, sy));
+             return Red(got) == Green(got) && Green(got) == Blue(got) && std::abs(Red(got) - y) <= 1;
+         }}},
+    };
+    for (const auto& row : rows) {
+        WriteSettings(0, row.filter);
+        for (int start = 0; start < 2; ++start) {
+            StartAndShow();
+            EXPECT_EQ(WaitPicture(row.check), "") << "filter " << row.filter << ", start " << start;
+            Exit();
+            // The exit saves the lens settings again, with the filter as it was.
+            EXPECT_EQ(ReadIni(m_ini, L"Program", L"color_filter"), std::to_wstring(row.filter));
+            EXPECT_EQ(ReadIni(m_ini, L"Program", L"smoothing"), L"0");
+        }
+    }
+}
+
+}  // namespace
