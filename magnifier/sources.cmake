@@ -1,6 +1,7 @@
 # magnifier/: lens window, capture engines, geometry, lens input, touch bar, export.
 target_sources(optivane_core PRIVATE
   magnifier/geometry.cpp
+  magnifier/picture_fit.cpp
 )
 if(WIN32)
   target_sources(optivane_win PRIVATE
@@ -8,5 +9,6 @@ if(WIN32)
     magnifier/lens_engine.cpp
     magnifier/lens_geometry.cpp
     magnifier/touch_helper.cpp
+    magnifier/picture_export.cpp
   )
 endif()
