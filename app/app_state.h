@@ -13,7 +13,5 @@ extern int BackgroundStart;           // "-bg" was given
 extern WideString g_iniOverride;      // "ini=" from the command line
 extern WideString g_iniPathOverride;  // "ini_path=" from the command line
 extern int g_autostart;               // the autostart entry exists
-extern int g_closeByClick;            // INI "close_by_mouse_down"
-extern int g_escSetting;              // INI "always_hide_by_esc", 0..2
 
 constexpr int kSecondInstanceExitCode = 45054;  // 0xAFFE

@@ -2,8 +2,7 @@
 
 #include "platform/win.h"
 
-// SetProcessDPIAware when the system has it; 0 otherwise.
-BOOL EnableDpiAwareness();
+// Dark title bars.
 void InitDarkMode();
 bool DarkModeActive();
 bool AllowDarkModeForWindow(HWND window, bool allow);

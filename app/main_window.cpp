@@ -6,12 +6,17 @@
 #include "app/commands.h"
 #include "app/help_screen.h"
 #include "app/tray.h"
+#include "app/web_address.h"
+#include "keyboard/hotkey_dialog.h"
 #include "keyboard/hotkey_win.h"
 #include "lang/context_menu.h"
 #include "lang/language_archive.h"
+#include "lang/text_catalogue.h"
 #include "magnifier/lens.h"
+#include "platform/gdi_handles.h"
 #include "resources/resource.h"
 #include "settings/autostart.h"
+#include "settings/ini_names.h"
 #include "settings/profiles.h"
 #include "settings/settings_store.h"
 
@@ -27,7 +32,7 @@ void Repaint(HWND window) {
 
 void SetLanguage(int index) {
     g_currentLanguage = index;
-    WriteProgramInt(L"lng", index);
+    WriteProgramInt(kKeyLanguage, index);
 }
 
 void OpenWebPage(int textId) {
@@ -48,7 +53,7 @@ LRESULT OnCreate(HWND window) {
         LoadCurrentProfileNumber();
         g_lens.m_width = 700;
         g_lens.m_height = 300;
-        LoadProfileSettings();
+        g_lens.SetSettings(LoadProfileSettings(g_lens.Settings()));
         LoadHotkey(window);
         g_lens.Create(700, 300, g_lens.m_zoom, window);
     }
@@ -57,10 +62,8 @@ LRESULT OnCreate(HWND window) {
 }
 
 LRESULT OnPaint(HWND window) {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(window, &ps);
-    PaintHelp(dc, window);
-    EndPaint(window, &ps);
+    PaintDc paint(window);
+    PaintHelp(paint.get(), window);
     return 0;
 }
 
@@ -94,8 +97,8 @@ LRESULT OnKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
 
 // Returns true when the command answers 0 itself instead of going on to DefWindowProcW.
 bool OnCommand(HWND window, unsigned id) {
-    if (id >= ID_LANGUAGE_FIRST && id <= ID_LANGUAGE_LAST) {
-        SetLanguage(static_cast<int>(id - ID_LANGUAGE_FIRST));
+    if (IsLanguageCommand(id)) {
+        SetLanguage(LanguageOfCommand(id));
         return false;
     }
     switch (id) {
@@ -106,12 +109,12 @@ bool OnCommand(HWND window, unsigned id) {
             else
                 g_lens.Show();
             return false;
-        case ID_HOMEPAGE: OpenWebPage(4); return true;
+        case ID_HOMEPAGE: OpenWebPage(kTextHomepageAddress); return true;
         case ID_HELP:
             ShowWindow(window, SW_SHOWMAXIMIZED);
             SetFocus(window);
             return false;
-        case ID_SET_HOTKEY: ShowHotkeyDialog(window); return false;
+        case ID_SET_HOTKEY: ShowHotkeyDialog(g_instance, window); return false;
         case ID_AUTOSTART: {
             g_autostart = !g_autostart;
             wchar_t name[255] = {};
@@ -125,15 +128,15 @@ bool OnCommand(HWND window, unsigned id) {
         case ID_SET_MODE1: g_lens.SetMode(0); return false;
         case ID_SET_MODE2: g_lens.SetMode(1); return false;
         case ID_SET_MODE3: g_lens.SetMode(2); return false;
-        case ID_DONATE: OpenWebPage(13); return true;
+        case ID_DONATE: OpenWebPage(kTextDonateAddress); return true;
         case ID_FULL_SCREEN:
             g_lens.ToggleFullScreen();
-            SaveProfileSettings();
+            SaveProfileSettings(g_lens.Settings());
             return true;
         case ID_WINDOW_BORDER:
             g_lens.m_border = !g_lens.m_border;
             g_lens.ApplyBorder();
-            SaveProfileSettings();
+            SaveProfileSettings(g_lens.Settings());
             return true;
         case ID_TRANSLATE: ExportTranslation(); return false;
         case ID_ZOOM_IN:
@@ -155,19 +158,6 @@ LRESULT OnTrayCallback(HWND window, LPARAM lParam) {
 }
 
 }  // namespace
-
-bool IsWebAddress(const wchar_t* text) {
-    if (!text) return false;
-    auto startsWith = [text](const wchar_t* prefix) {
-        for (int i = 0; prefix[i]; ++i) {
-            wchar_t c = text[i];
-            if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-            if (c != prefix[i]) return false;
-        }
-        return true;
-    };
-    return startsWith(L"http://") || startsWith(L"https://");
-}
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     if (message == InstanceMessage) {

@@ -1,5 +1,6 @@
 # app/: start-up, main window and command table, tray icon, help screen, window appearance.
 target_sources(optivane_core PRIVATE
+  app/web_address.cpp
 )
 if(WIN32)
   target_sources(optivane_win PRIVATE

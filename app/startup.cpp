@@ -3,12 +3,15 @@
 #include "app/app_state.h"
 #include "app/appearance.h"
 #include "app/main_window.h"
-#include "keyboard/hotkey_win.h"
-#include "lang/language_archive.h"
+#include "keyboard/keyboard_hook.h"
+#include "lang/language_archive_win.h"
+#include "magnifier/lens.h"
+#include "platform/dpi.h"
 #include "resources/resource.h"
 #include "settings/autostart.h"
 #include "settings/command_line.h"
-#include "settings/settings_file.h"
+#include "settings/ini_names.h"
+#include "settings/settings_path_win.h"
 #include "settings/settings_store.h"
 #include "version.h"
 
@@ -21,8 +24,6 @@ int BackgroundStart = 0;
 WideString g_iniOverride;
 WideString g_iniPathOverride;
 int g_autostart = 0;
-int g_closeByClick = 1;
-int g_escSetting = 0;
 
 namespace {
 
@@ -106,10 +107,10 @@ int RunStartup(HINSTANCE instance, const wchar_t* commandLine) {
     InstanceResult instanceResult = CheckSingleInstance();
     if (instanceResult == InstanceResult::SecondInstance) return kSecondInstanceExitCode;
 
-    LocateSettingsFile();
+    LocateSettingsFile(g_iniOverride, g_iniPathOverride);
     if (!LoadLanguageArchive()) return 0;
     ChooseDefaultLanguage();
-    g_currentLanguage = ReadProgramInt(L"lng", g_currentLanguage);
+    g_currentLanguage = ReadProgramInt(kKeyLanguage, g_currentLanguage);
 
     wchar_t name[255] = {};
     LoadStringW(instance, IDS_APP_NAME, name, 255);
@@ -125,6 +126,6 @@ int RunStartup(HINSTANCE instance, const wchar_t* commandLine) {
             DispatchMessageW(&msg);
         }
     }
-    SaveProfileSettings();
+    SaveProfileSettings(g_lens.Settings());
     return static_cast<int>(msg.wParam);
 }

@@ -127,7 +127,7 @@ void ApplyStoredHotkey(const wchar_t* stored, HotkeyTarget target, HotkeyBinding
     const wchar_t* text = WideLength(stored) < 4 ? kDefaultHotkeyText : stored;
     ParseHotkey(text, binding);
     binding.modifierMask = ModifierMask(binding.modifierCode);
-    binding.command = kShowHideCommand;
+    binding.command = ID_SHOW_HIDE;
     binding.target = target;
 }
 

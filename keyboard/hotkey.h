@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "resources/resource.h"
 #include "settings/wide_string.h"
 
 // The window handle type of Windows, declared the same way its headers declare it, so that this
@@ -36,7 +37,6 @@ constexpr int32_t kModLCtrl = 0x20;
 constexpr int32_t kModifierUnknown = -1;
 constexpr int32_t kModifierDisabled = 100;
 
-constexpr int32_t kShowHideCommand = 32773;
 constexpr const wchar_t* kDefaultHotkeyText = L"L-Win+ESC";
 
 // The live hotkey: which modifiers and which key fire which command at which window.

@@ -1,15 +1,18 @@
 #include "keyboard/hotkey_dialog.h"
 
-#include "app/app_state.h"
 #include "keyboard/hotkey.h"
 #include "lang/language_archive.h"
+#include "lang/text_catalogue.h"
 #include "resources/resource.h"
+#include "settings/ini_names.h"
 #include "settings/settings_store.h"
 
 namespace {
 
 // Language texts of the modifier list, by list position.
-constexpr int kModifierTextIds[] = {134, 135, 136, 137, 138, 139, 140, 145};
+constexpr int kModifierTextIds[] = {kTextModifierLeftWin,   kTextModifierRightWin, kTextModifierCtrlAlt,
+                                    kTextModifierAltGr,     kTextModifierCtrl,     kTextModifierAlt,
+                                    kTextModifierRightCtrl, kTextModifierDisabled};
 constexpr int kEscIndex = kKeyNameCount - 1;
 
 LRESULT SendItem(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -22,39 +25,39 @@ void InsertText(HWND dialog, int id, int position, const wchar_t* text) {
 
 BOOL OnInitDialog(HWND dialog) {
     // Inserted by position, so the lists keep this order even though they are sorted lists.
-    SendItem(dialog, kIdModifierList, CB_RESETCONTENT, 0, 0);
-    for (int i = 0; i < 8; ++i) InsertText(dialog, kIdModifierList, i, GetLanguageText(kModifierTextIds[i]));
-    SendItem(dialog, kIdModifierList, CB_SETCURSEL, 0, 0);
+    SendItem(dialog, IDC_MODIFIER_LIST, CB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < 8; ++i) InsertText(dialog, IDC_MODIFIER_LIST, i, GetLanguageText(kModifierTextIds[i]));
+    SendItem(dialog, IDC_MODIFIER_LIST, CB_SETCURSEL, 0, 0);
 
-    SendItem(dialog, kIdKeyList, CB_RESETCONTENT, 0, 0);
+    SendItem(dialog, IDC_KEY_LIST, CB_RESETCONTENT, 0, 0);
     for (int i = 0; i < kKeyNameCount; ++i) {
         wchar_t name[kKeyNameSize];
         KeyNameAt(i, name);
-        InsertText(dialog, kIdKeyList, i, name);
+        InsertText(dialog, IDC_KEY_LIST, i, name);
     }
-    SendItem(dialog, kIdKeyList, CB_SETCURSEL, kEscIndex, 0);
+    SendItem(dialog, IDC_KEY_LIST, CB_SETCURSEL, kEscIndex, 0);
 
     // The stored text as it is, without the default the start-up applies to short texts.
-    const WideString stored = ReadProgramString(L"hk_new");
+    const WideString stored = ReadProgramString(kKeyHotkey);
     const HotkeyDisplay display = ParseHotkeyForDisplay(stored);
     // A prefix search that ignores case and leaves the selection alone when nothing matches.
     if (display.keyName[0]) {
-        SendItem(dialog, kIdKeyList, CB_SELECTSTRING, 0, reinterpret_cast<LPARAM>(display.keyName));
+        SendItem(dialog, IDC_KEY_LIST, CB_SELECTSTRING, 0, reinterpret_cast<LPARAM>(display.keyName));
     }
-    SendItem(dialog, kIdModifierList, CB_SETCURSEL, static_cast<WPARAM>(display.listPosition), 0);
+    SendItem(dialog, IDC_MODIFIER_LIST, CB_SETCURSEL, static_cast<WPARAM>(display.listPosition), 0);
     return FALSE;
 }
 
 BOOL OnOk(HWND dialog) {
-    const int position = static_cast<int>(SendItem(dialog, kIdModifierList, CB_GETCURSEL, 0, 0));
+    const int position = static_cast<int>(SendItem(dialog, IDC_MODIFIER_LIST, CB_GETCURSEL, 0, 0));
     wchar_t key[16] = {};
-    const LRESULT keyIndex = SendItem(dialog, kIdKeyList, CB_GETCURSEL, 0, 0);
-    const LRESULT keyLength = SendItem(dialog, kIdKeyList, CB_GETLBTEXTLEN, static_cast<WPARAM>(keyIndex), 0);
+    const LRESULT keyIndex = SendItem(dialog, IDC_KEY_LIST, CB_GETCURSEL, 0, 0);
+    const LRESULT keyLength = SendItem(dialog, IDC_KEY_LIST, CB_GETLBTEXTLEN, static_cast<WPARAM>(keyIndex), 0);
     if (keyIndex != CB_ERR && keyLength >= 0 && keyLength < 16) {
-        SendItem(dialog, kIdKeyList, CB_GETLBTEXT, static_cast<WPARAM>(keyIndex), reinterpret_cast<LPARAM>(key));
+        SendItem(dialog, IDC_KEY_LIST, CB_GETLBTEXT, static_cast<WPARAM>(keyIndex), reinterpret_cast<LPARAM>(key));
     }
     const WideString text = FormatHotkey(position, key);
-    WriteProgramString(L"hk_new", text);
+    WriteProgramString(kKeyHotkey, text);
     // The hook reads the record at every event: the new hotkey works from the next key on.
     ParseHotkey(text, g_hotkey);
     g_hotkey.modifierMask = ModifierMask(g_hotkey.modifierCode);
@@ -77,8 +80,8 @@ BOOL OnCommand(HWND dialog, int id) {
 
 }  // namespace
 
-INT_PTR ShowHotkeyDialog(HWND owner) {
-    return DialogBoxParamW(g_instance, MAKEINTRESOURCEW(IDD_HOTKEY), owner, HotkeyDialogProc, 0);
+INT_PTR ShowHotkeyDialog(HINSTANCE instance, HWND owner) {
+    return DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_HOTKEY), owner, HotkeyDialogProc, 0);
 }
 
 INT_PTR CALLBACK HotkeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) noexcept {

@@ -1,8 +1,8 @@
 #include "keyboard/keyboard_hook.h"
 
-#include "app/commands.h"
 #include "keyboard/hook_decision.h"
 #include "platform/hook_handle.h"
+#include "resources/resource.h"
 
 namespace {
 

@@ -92,19 +92,7 @@ int DefaultLanguageSlot(uint16_t languageId) noexcept;
 LanguageArchive& TheLanguageArchive() noexcept;
 extern int g_currentLanguage;
 
-// Finds and decodes the archive in the program's own file; on failure it has shown "Alert" and
-// posted the quit request.
-bool LoadLanguageArchive();
-// The same from another module file, without the message (the tests read a built program this way).
-bool LoadLanguageArchiveFrom(const wchar_t* modulePath);
-// Sets the current language from the user's default UI language.
-void ChooseDefaultLanguage();
-// The text of an id in the current language, with the fall-backs; never null.
+// The text of an id in the current language, with the fall-backs; never null. The ids are named in
+// lang/text_catalogue.h.
 const wchar_t* GetLanguageText(int id) noexcept;
 const wchar_t* GetCommonText(int id) noexcept;
-// Reads a translation file (UTF-16 with byte-order mark, otherwise the ANSI code page); from then on
-// every lookup uses it. False, changing nothing, when the file cannot be opened.
-bool LoadTranslationFile(const wchar_t* path);
-// The same into another archive object.
-bool ReadTranslationFile(const wchar_t* path, LanguageArchive& archive);
-void ShowAlert(const wchar_t* text);

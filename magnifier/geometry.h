@@ -61,8 +61,8 @@ float SteppedZoom(float zoom, int direction);
 
 // Every input that changes the zoom by a rule of its own.
 enum class ZoomInput {
-    StepIn,   // commands 33102 and 2222
-    StepOut,  // commands 33103 and 2221
+    StepIn,   // commands ID_ZOOM_IN and ID_LENS_ZOOM_IN
+    StepOut,  // commands ID_ZOOM_OUT and ID_LENS_ZOOM_OUT
     Digit1,   // keys 1 .. 9: Digit1 + n - 1
     Digit2,
     Digit3,

@@ -3,6 +3,7 @@
 #include "magnifier/geometry.h"
 #include "platform/gdi_handles.h"
 #include "platform/win.h"
+#include "settings/lens_settings.h"
 
 // The lens: a borderless (or thin-framed) always-on-top popup that follows the pointer, or covers
 // the screen, and shows the screen under it enlarged. One object for the whole process.
@@ -17,6 +18,10 @@ public:
     HWND Create(int width, int height, float zoom, HWND owner);
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The lens settings of the current profile, copied out to be saved and in when loaded.
+    LensSettings Settings() const;
+    void SetSettings(const LensSettings& settings);
 
     void SetMode(int mode);
     void RequestMode(int mode);
@@ -78,8 +83,32 @@ public:
     float m_zoom = 2.0f;
     int m_savedDC = 0;
     int m_visible = 0;
+    int m_closeByClick = 1;  // "close_by_mouse_down"
+    int m_escSetting = 0;    // "always_hide_by_esc", 0..2
 
 private:
+    // What the refresh remembers between calls.
+    struct TrackingState {
+        POINT savedPointer{};  // the pointer position the lens last followed
+        int ctrlState = -1;    // -1 never seen, 1 down at the last refresh, 0 up
+        SIZE lastSize{};       // of the last full refresh; only mode 0 consults them
+        POINT lastPoint{};
+        double lastZoom = 0.0;
+        POINT cursor{};  // kept when GetCursorPos fails
+    };
+
+    void SaveSettings() const;
+    // The thin frame: only a lens in a window with the border setting on has one.
+    bool HasFrame() const;
+    void ApplyFrameStyle();
+    // The zoom into the Magnification control.
+    void ApplyTransform();
+    // The window's outer rectangle in its client coordinates.
+    RECT OuterRectInClient() const;
+    // Copies `area` of the screen into the capture, whose bitmap starts at bitmapLeft, bitmapTop on
+    // the screen; only the part on the virtual screen.
+    void CopyScreenPart(HDC screen, const RECT& area, int bitmapLeft, int bitmapTop);
+
     LRESULT OnPaint();
     LRESULT OnSize();
     LRESULT OnTimer(WPARAM id);
@@ -91,9 +120,10 @@ private:
     void ReleaseCapture();
     void PlaceControlOnWindow();
     void CaptureAroundLens();
-    void CopyFromScreen(HDC screen, const RECT& area);
     void SyncTouchBar();
     void RaiseIfCovered();
+
+    TrackingState m_tracking;
 };
 
 // The one lens of the process.

@@ -2,7 +2,9 @@
 // stretched into the lens.
 #include "magnifier/lens.h"
 #include "magnifier/touch_helper.h"
-#include "platform/lens_apis.h"
+#include "platform/dwm.h"
+#include "platform/layered_window.h"
+#include "platform/magnification.h"
 
 namespace {
 
@@ -33,11 +35,23 @@ int Subtract(const RECT& area, const RECT& hole, RECT out[4]) {
 
 }  // namespace
 
-void CRevEzid::LoadDynamicApis() { LoadLensApis(); }
+// In this order: the Magnification library may bring in the DWM library, which is only used when
+// something has loaded it.
+void CRevEzid::LoadDynamicApis() {
+    Magnification();
+    LayeredWindows();
+    Dwm();
+}
+
+void CRevEzid::ApplyTransform() {
+    if (!Magnification().setWindowTransform) return;
+    MagTransformMatrix matrix = MagTransform(m_zoom);
+    Magnification().setWindowTransform(m_magControl, &matrix);
+}
 
 void CRevEzid::CreateMagControl() {
-    const LensApis& apis = g_lensApis;
-    if (!apis.magInitialize || !apis.magInitialize()) return;
+    const MagnificationApi& mag = Magnification();
+    if (!mag.initialize || !mag.initialize()) return;
     if (!m_magControl) {
         DWORD style = WS_CHILD | WS_VISIBLE;
         if (m_zoom != 1.0f) style |= kMagShowMagnifiedCursor;
@@ -48,14 +62,12 @@ void CRevEzid::CreateMagControl() {
     }
     ShowWindow(m_magControl, SW_SHOW);
     m_magActive = 1;
-    if (apis.magSetWindowTransform) {
-        MagTransformMatrix matrix = MagTransform(m_zoom);
-        apis.magSetWindowTransform(m_magControl, &matrix);
-    }
+    ApplyTransform();
 }
 
 void CRevEzid::SetFilterList(HWND control, DWORD filterMode, int count, HWND* windows) {
-    if (LoadFilterListApi()) g_lensApis.magSetWindowFilterList(control, filterMode, count, windows);
+    if (MagSetWindowFilterListFn filterList = MagnificationFilterList())
+        filterList(control, filterMode, count, windows);
 }
 
 void CRevEzid::ReleaseCapture() {
@@ -66,14 +78,12 @@ void CRevEzid::ReleaseCapture() {
     m_savedDC = 0;
 }
 
-// Copies `area` of the screen into the capture at its place; only the part on the virtual screen,
-// since a copy whose source reaches past it comes out all black on some systems.
-void CRevEzid::CopyFromScreen(HDC screen, const RECT& area) {
+// Only the part on the virtual screen, since a copy whose source reaches past it comes out all
+// black on some systems.
+void CRevEzid::CopyScreenPart(HDC screen, const RECT& area, int bitmapLeft, int bitmapTop) {
     const RECT virtualScreen{m_originX, m_originY, m_originX + m_screenW, m_originY + m_screenH};
     RECT part{};
     if (!IntersectRect(&part, &area, &virtualScreen)) return;
-    const int bitmapLeft = m_partialCapture ? m_source.left : m_originX;
-    const int bitmapTop = m_partialCapture ? m_source.top : m_originY;
     BitBlt(m_memDC.get(), part.left - bitmapLeft, part.top - bitmapTop, part.right - part.left, part.bottom - part.top,
            screen, part.left, part.top, SRCCOPY);
 }
@@ -98,14 +108,8 @@ void CRevEzid::CaptureScreen(const RECT* area) {
     SelectObject(m_memDC.get(), m_bitmap.get());
     // What lies off the screen stays black.
     PatBlt(m_memDC.get(), 0, 0, w, h, BLACKNESS);
-    const int bitmapLeft = area ? area->left : virtualScreen.left;
-    const int bitmapTop = area ? area->top : virtualScreen.top;
-    RECT part{};
     const RECT withMargin{copy.left, copy.top, copy.left + w, copy.top + h};
-    if (IntersectRect(&part, &withMargin, &virtualScreen)) {
-        BitBlt(m_memDC.get(), part.left - bitmapLeft, part.top - bitmapTop, part.right - part.left,
-               part.bottom - part.top, screen.get(), part.left, part.top, SRCCOPY);
-    }
+    CopyScreenPart(screen.get(), withMargin, copy.left, copy.top);
 }
 
 // Where copies of the screen include the lens itself, a live copy of the source would show the
@@ -128,7 +132,9 @@ void CRevEzid::CaptureAroundLens() {
         count = Subtract(live, lens, pieces);
     }
     WindowDc screen(nullptr);
-    for (int i = 0; i < count; ++i) CopyFromScreen(screen.get(), pieces[i]);
+    const int bitmapLeft = m_partialCapture ? m_source.left : m_originX;
+    const int bitmapTop = m_partialCapture ? m_source.top : m_originY;
+    for (int i = 0; i < count; ++i) CopyScreenPart(screen.get(), pieces[i], bitmapLeft, bitmapTop);
 }
 
 void CRevEzid::Draw(HDC dc) {
@@ -159,14 +165,16 @@ LRESULT CRevEzid::OnPaint() {
     return 1;
 }
 
-void CRevEzid::PlaceControlOnWindow() {
+RECT CRevEzid::OuterRectInClient() const {
     RECT outer{};
     GetWindowRect(m_hwnd, &outer);
     POINT topLeft{outer.left, outer.top};
     POINT bottomRight{outer.right, outer.bottom};
     if (ScreenToClient(m_hwnd, &topLeft)) ScreenToClient(m_hwnd, &bottomRight);
-    m_controlRect = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    return RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
+
+void CRevEzid::PlaceControlOnWindow() { m_controlRect = OuterRectInClient(); }
 
 LRESULT CRevEzid::OnSize() {
     if (!m_magControl) return 0;

@@ -1,12 +1,14 @@
 // The lens window: creation, message table, window modes, showing and hiding, timers.
 #include <iterator>
 
-#include "app/app_state.h"
-#include "app/commands.h"
 #include "lang/language_archive.h"
+#include "lang/text_catalogue.h"
 #include "magnifier/lens.h"
 #include "magnifier/touch_helper.h"
-#include "platform/lens_apis.h"
+#include "platform/dwm.h"
+#include "platform/layered_window.h"
+#include "platform/magnification.h"
+#include "resources/resource.h"
 #include "settings/settings_store.h"
 #include "settings/wide_string.h"
 
@@ -17,8 +19,6 @@ wchar_t g_lensCaption[272] = {};
 namespace {
 
 const wchar_t kLensClass[] = L"RealTimeMagnifier1";
-
-CRevEzid* g_registeredLens = nullptr;
 
 struct ModeStyle {
     DWORD exStyle;
@@ -55,7 +55,42 @@ const TitleText kTitles[] = {
 CRevEzid::CRevEzid() : m_screenW(GetSystemMetrics(SM_CXSCREEN)), m_screenH(GetSystemMetrics(SM_CYSCREEN)) {}
 
 CRevEzid::~CRevEzid() {
-    if (g_lensApis.magUninitialize) g_lensApis.magUninitialize();
+    // Only a lens that was created has loaded the library.
+    if (m_hwnd && Magnification().uninitialize) Magnification().uninitialize();
+}
+
+LensSettings CRevEzid::Settings() const {
+    LensSettings settings;
+    settings.cx = m_cx;
+    settings.cy = m_cy;
+    settings.zoom = m_zoom;
+    settings.mode = m_mode;
+    settings.fullScreen = m_fullScreen;
+    settings.border = m_border;
+    settings.closeByClick = m_closeByClick;
+    settings.escSetting = m_escSetting;
+    return settings;
+}
+
+void CRevEzid::SetSettings(const LensSettings& settings) {
+    m_cx = settings.cx;
+    m_cy = settings.cy;
+    m_zoom = settings.zoom;
+    m_mode = settings.mode;
+    m_fullScreen = settings.fullScreen;
+    m_border = settings.border;
+    m_closeByClick = settings.closeByClick;
+    m_escSetting = settings.escSetting;
+}
+
+void CRevEzid::SaveSettings() const { SaveProfileSettings(Settings()); }
+
+bool CRevEzid::HasFrame() const { return !m_fullScreen && m_border; }
+
+void CRevEzid::ApplyFrameStyle() {
+    LONG style = GetWindowLongW(m_hwnd, GWL_STYLE) & ~static_cast<LONG>(WS_THICKFRAME);
+    if (HasFrame()) style |= WS_THICKFRAME;
+    SetWindowLongW(m_hwnd, GWL_STYLE, style);
 }
 
 HWND CRevEzid::Create(int width, int height, float zoom, HWND owner) {
@@ -78,19 +113,19 @@ HWND CRevEzid::Create(int width, int height, float zoom, HWND owner) {
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
     wc.lpszClassName = kLensClass;
     RegisterClassExW(&wc);
-    g_registeredLens = this;
 
     DWORD style = WS_POPUP;
-    if (!m_fullScreen && m_border) style |= WS_THICKFRAME;
+    if (HasFrame()) style |= WS_THICKFRAME;
+    // The window procedure attaches this object at WM_NCCREATE, from the creation parameter.
     HWND window = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOPMOST, kLensClass, L"", style, 0, 0, 200, 200, nullptr,
-                                  nullptr, module, nullptr);
+                                  nullptr, module, this);
     m_hwnd = window;
     m_magEligible = 0;
     if (m_hwnd) {
-        if (g_lensApis.dwmIsCompositionEnabled) {
+        if (Dwm().isCompositionEnabled) {
             m_magEligible = 1;
             BOOL enabled = FALSE;
-            g_lensApis.dwmIsCompositionEnabled(&enabled);
+            Dwm().isCompositionEnabled(&enabled);
         }
         SetMode(m_mode);
     }
@@ -99,10 +134,17 @@ HWND CRevEzid::Create(int width, int height, float zoom, HWND owner) {
 }
 
 LRESULT CALLBACK CRevEzid::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    CRevEzid* lens = g_registeredLens;
-    if (lens) {
+    CRevEzid* lens = nullptr;
+    if (message == WM_NCCREATE) {
         // Messages of the creation itself arrive before CreateWindowExW has returned the handle.
-        if (!lens->m_hwnd) lens->m_hwnd = window;
+        lens = static_cast<CRevEzid*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(lens));
+        if (lens) lens->m_hwnd = window;
+    } else {
+        lens = reinterpret_cast<CRevEzid*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    }
+    if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    if (lens) {
         if (LRESULT result = lens->OnMessage(message, wParam, lParam)) return result;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -164,7 +206,7 @@ LRESULT CRevEzid::OnTimer(WPARAM id) {
 }
 
 LRESULT CRevEzid::OnButtonDown() {
-    if (m_mode < 2 && g_closeByClick != 0) Hide();
+    if (m_mode < 2 && m_closeByClick != 0) Hide();
     return 0;
 }
 
@@ -186,20 +228,20 @@ void CRevEzid::SetZoomCaption() {
 }
 
 void CRevEzid::SetMode(int mode) {
-    const LensApis& apis = g_lensApis;
-    if (!apis.setLayeredWindowAttributes) {
+    const LayeredWindowApi& layered = LayeredWindows();
+    if (!layered.setAttributes) {
         m_mode = 0;
-        SaveProfileSettings();
+        SaveSettings();
         return;
     }
     if (mode != 2) g_crossCursor = 1;
     if (mode >= 0 && mode <= 2) {
         const ModeStyle& s = kModeStyles[mode];
         SetWindowLongW(m_hwnd, GWL_EXSTYLE, static_cast<LONG>(s.exStyle));
-        apis.setLayeredWindowAttributes(m_hwnd, 0, s.alpha, s.layeredFlags);
-        if (s.updateLayered && apis.updateLayeredWindow) {
+        layered.setAttributes(m_hwnd, 0, s.alpha, s.layeredFlags);
+        if (s.updateLayered && layered.update) {
             BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, s.blendFormat};
-            apis.updateLayeredWindow(m_hwnd, nullptr, nullptr, nullptr, nullptr, nullptr, 0, &blend, s.updateFlags);
+            layered.update(m_hwnd, nullptr, nullptr, nullptr, nullptr, nullptr, 0, &blend, s.updateFlags);
         }
     }
     if (m_magEligible) CreateMagControl();
@@ -208,17 +250,17 @@ void CRevEzid::SetMode(int mode) {
         if (m_magControl) ShowWindow(m_magControl, SW_HIDE);
         CaptureScreen(nullptr);
     }
-    SaveProfileSettings();
+    SaveSettings();
 }
 
 void CRevEzid::RequestMode(int mode) {
     if (mode >= 0 && mode <= 2) {
         WideString text;
-        text.Format(L"Mode: %s", GetLanguageText(8 + mode));
+        text.Format(L"Mode: %s", GetLanguageText(kTextModeNormal + mode));
         lstrcpynW(g_lensCaption, text, static_cast<int>(std::size(g_lensCaption)));
     }
     SetTimer(m_hwnd, kCaptionTimer, 3000, nullptr);
-    SaveProfileSettings();
+    SaveSettings();
     Hide();
     PostMessageW(m_hwnd, WM_LENS_SET_MODE, static_cast<WPARAM>(mode), 0);
 }
@@ -255,12 +297,7 @@ void CRevEzid::Hide() {
 
 void CRevEzid::ApplyBorder() {
     if (m_fullScreen) return;
-    LONG style = GetWindowLongW(m_hwnd, GWL_STYLE);
-    if (m_border)
-        style |= WS_THICKFRAME;
-    else
-        style &= ~static_cast<LONG>(WS_THICKFRAME);
-    SetWindowLongW(m_hwnd, GWL_STYLE, style);
+    ApplyFrameStyle();
     Hide();
     Show();
 }

@@ -7,7 +7,7 @@ if(WIN32)
   target_sources(optivane_win PRIVATE
     magnifier/lens_window.cpp
     magnifier/lens_engine.cpp
-    magnifier/lens_geometry.cpp
+    magnifier/lens_tracking.cpp
     magnifier/touch_helper.cpp
     magnifier/picture_export.cpp
   )

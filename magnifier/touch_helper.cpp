@@ -4,11 +4,11 @@
 #include <cwchar>
 #include <iterator>
 
-#include "app/commands.h"
 #include "magnifier/picture_export.h"
 #include "platform/gdiplus_api.h"
-#include "platform/layered_update.h"
+#include "platform/layered_window.h"
 #include "platform/touch_input.h"
+#include "resources/resource.h"
 
 CTouchHelper g_touchHelper;
 HWND g_zoomCommandTarget = nullptr;

@@ -19,11 +19,6 @@ using DeleteGraphicsFn = GpStatus(WINAPI*)(GpGraphics*);
 // The quality parameter of the encoders.
 const GUID kEncoderQuality = {0x1d5be4b5, 0xfa4a, 0x452d, {0x9c, 0xdd, 0x5d, 0xb3, 0x51, 0x05, 0xe7, 0xeb}};
 
-template <typename Fn>
-Fn Lookup(HMODULE module, const char* name) {
-    return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
-}
-
 // The entry points of drawing and loading, looked up once for the process: an export draws the
 // overlay every time, and the library is the same one in every object.
 struct KeptEntries {
@@ -41,7 +36,7 @@ KeptEntries g_kept;
 
 GdiPlusLibrary::GdiPlusLibrary() {
     m_library = LoadSystemLibrary(L"gdiplus.dll");
-    const auto startup = Lookup<StartupFn>(m_library, "GdiplusStartup");
+    const auto startup = ResolveFunction<StartupFn>(m_library, "GdiplusStartup");
     if (!startup) return;
     GdiplusStartupInput input{};
     input.GdiplusVersion = 1;
@@ -53,7 +48,7 @@ GdiPlusLibrary::~GdiPlusLibrary() {
     if (!m_library) return;
     DisposeImage();
     if (m_token) {
-        if (const auto shutdown = Lookup<ShutdownFn>(m_library, "GdiplusShutdown")) shutdown(m_token);
+        if (const auto shutdown = ResolveFunction<ShutdownFn>(m_library, "GdiplusShutdown")) shutdown(m_token);
         m_token = 0;
     }
     FreeLibrary(m_library);
@@ -62,7 +57,7 @@ GdiPlusLibrary::~GdiPlusLibrary() {
 
 void GdiPlusLibrary::DisposeImage() {
     if (!m_library || !m_image) return;
-    if (const auto dispose = Lookup<DisposeImageFn>(m_library, "GdipDisposeImage")) dispose(m_image);
+    if (const auto dispose = ResolveFunction<DisposeImageFn>(m_library, "GdipDisposeImage")) dispose(m_image);
     m_image = nullptr;
 }
 
@@ -70,7 +65,7 @@ int GdiPlusLibrary::LoadFromFile(const wchar_t* path) {
     DisposeImage();
     if (!g_kept.loadLookedUp && m_library) {
         g_kept.loadLookedUp = true;
-        g_kept.loadImageFromFile = Lookup<LoadImageFromFileFn>(m_library, "GdipLoadImageFromFile");
+        g_kept.loadImageFromFile = ResolveFunction<LoadImageFromFileFn>(m_library, "GdipLoadImageFromFile");
     }
     if (!m_token || !g_kept.loadImageFromFile) return 0;
     GpImage* image = nullptr;
@@ -81,7 +76,7 @@ int GdiPlusLibrary::LoadFromFile(const wchar_t* path) {
 
 int GdiPlusLibrary::FromBitmap(HBITMAP bitmap) {
     DisposeImage();
-    const auto create = Lookup<CreateBitmapFromHbitmapFn>(m_library, "GdipCreateBitmapFromHBITMAP");
+    const auto create = ResolveFunction<CreateBitmapFromHbitmapFn>(m_library, "GdipCreateBitmapFromHBITMAP");
     if (!m_token || !create) return 0;
     GpBitmap* image = nullptr;
     const GpStatus status = create(bitmap, nullptr, &image);
@@ -90,7 +85,7 @@ int GdiPlusLibrary::FromBitmap(HBITMAP bitmap) {
 }
 
 int GdiPlusLibrary::SaveToFile(const wchar_t* path, long quality, const CLSID& encoder) {
-    const auto save = Lookup<SaveImageToFileFn>(m_library, "GdipSaveImageToFile");
+    const auto save = ResolveFunction<SaveImageToFileFn>(m_library, "GdipSaveImageToFile");
     if (!m_image || !save) return 0;
     LONG value = quality;
     EncoderParameters parameters{};
@@ -105,9 +100,9 @@ int GdiPlusLibrary::SaveToFile(const wchar_t* path, long quality, const CLSID& e
 int GdiPlusLibrary::DrawImage(HDC dc, const RECT& rect, GpImage* image) {
     if (!g_kept.drawLookedUp && m_library) {
         g_kept.drawLookedUp = true;
-        g_kept.createFromHdc = Lookup<CreateFromHdcFn>(m_library, "GdipCreateFromHDC");
-        g_kept.drawImageRectI = Lookup<DrawImageRectIFn>(m_library, "GdipDrawImageRectI");
-        g_kept.deleteGraphics = Lookup<DeleteGraphicsFn>(m_library, "GdipDeleteGraphics");
+        g_kept.createFromHdc = ResolveFunction<CreateFromHdcFn>(m_library, "GdipCreateFromHDC");
+        g_kept.drawImageRectI = ResolveFunction<DrawImageRectIFn>(m_library, "GdipDrawImageRectI");
+        g_kept.deleteGraphics = ResolveFunction<DeleteGraphicsFn>(m_library, "GdipDeleteGraphics");
     }
     if (!g_kept.createFromHdc || !g_kept.drawImageRectI || !g_kept.deleteGraphics) return 0;
     GpGraphics* graphics = nullptr;

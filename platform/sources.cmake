@@ -1,11 +1,15 @@
-# platform/: the thin layer over Windows (Win32 only).
+# platform/: the thin layer over Windows (Win32 only), one file per API area.
 if(WIN32)
   target_sources(optivane_win PRIVATE
-    platform/module_path.cpp
-    platform/lens_apis.cpp
     platform/system_library.cpp
+    platform/magnification.cpp
+    platform/layered_window.cpp
+    platform/dwm.cpp
+    platform/dpi.cpp
+    platform/wine.cpp
+    platform/module_path.cpp
+    platform/whole_file.cpp
     platform/gdiplus_library.cpp
-    platform/layered_update.cpp
     platform/touch_input.cpp
   )
 endif()

@@ -1,10 +1,11 @@
 #include "settings/profile_names.h"
 
+#include "settings/ini_names.h"
 #include "settings/value_forms.h"
 
 WideString ProfileSection(int profile) {
-    if (profile == 0) return WideString(L"Program");
-    return L"Profil-" + FormatIniInt(profile);
+    if (profile == 0) return WideString(kProgramSection);
+    return kProfileSectionPrefix + FormatIniInt(profile);
 }
 
 WideString ProfileCaption(const WideString& stem, int profile) { return stem + L"-" + FormatIniInt(profile); }

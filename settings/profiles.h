@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/win.h"
+#include "resources/resource.h"
+#include "settings/lens_settings.h"
 #include "settings/wide_string.h"
 
 // The current profile, 0 ("Default", section "Program") to 5 ("Profil-5"). Read from "m_profil"
@@ -12,16 +14,14 @@ extern int g_currentProfile;
 extern WideString g_profileDefaultCaption;
 extern WideString g_profileCaptionStem;
 
-// Command ids of the submenu items: 33110 + profile number.
-constexpr UINT kProfileCommandFirst = 33110;
-constexpr UINT kProfileCommandLast = 33115;
-
 // Reads "m_profil" into the current profile number, keeping it when the key is absent.
 void LoadCurrentProfileNumber();
 
-// Fills an empty popup menu with the six profile items, the current one checked; returns 1.
+// Fills an empty popup menu with the six profile items (ID_PROFILE_FIRST + profile number), the
+// current one checked; returns 1.
 int AppendProfileMenu(HMENU submenu);
 
-// The item id was chosen: make that profile current, store its number and load its settings.
-// The settings of the profile left behind are not written first.
-void SelectProfile(UINT id);
+// The item id was chosen: make that profile current, store its number and return its settings,
+// read with inMemory as the current values (inMemory itself for an id outside the submenu). The
+// settings of the profile left behind are not written first.
+LensSettings SelectProfile(UINT id, const LensSettings& inMemory);

@@ -1,8 +1,7 @@
 #include "settings/settings_store.h"
 
-#include "app/app_state.h"
-#include "magnifier/lens.h"
 #include "platform/win.h"
+#include "settings/ini_names.h"
 #include "settings/profile_names.h"
 #include "settings/profiles.h"
 #include "settings/value_forms.h"
@@ -11,7 +10,6 @@ wchar_t SettingsPath[1024] = {};
 
 namespace {
 
-constexpr const wchar_t* kProgramSection = L"Program";
 constexpr DWORD kValueCapacity = 1024;
 
 }  // namespace
@@ -57,28 +55,26 @@ WideString ReadProgramString(const wchar_t* key) { return ReadIniString(kProgram
 
 void WriteProgramString(const wchar_t* key, const wchar_t* text) { WriteIniString(kProgramSection, key, text); }
 
-void LoadProfileSettings() {
+LensSettings LoadProfileSettings(const LensSettings& inMemory) {
     g_currentProfile = ClampProfile(g_currentProfile);
-    WideString section = ProfileSection(g_currentProfile);
-    g_lens.m_cx = ReadIniInt(section, L"cx", g_lens.m_cx);
-    g_lens.m_cy = ReadIniInt(section, L"cy", g_lens.m_cy);
-    g_lens.m_zoom = ReadIniFloat(section, L"zoom", g_lens.m_zoom);
-    g_lens.m_mode = ReadIniInt(section, L"zoom_mode", g_lens.m_mode);
-    g_lens.m_fullScreen = ReadIniInt(section, L"full_screen", g_lens.m_fullScreen);
-    g_lens.m_border = ReadIniInt(section, L"window_border", g_lens.m_border);
-    g_closeByClick = ReadIniInt(section, L"close_by_mouse_down", g_closeByClick);
-    g_escSetting = ReadIniInt(section, L"always_hide_by_esc", g_escSetting);
+    const WideString section = ProfileSection(g_currentProfile);
+    LensSettings settings = inMemory;
+    for (const LensSettingKey& key : kLensSettingKeys) {
+        if (key.floatField)
+            settings.*key.floatField = ReadIniFloat(section, key.name, settings.*key.floatField);
+        else
+            settings.*key.intField = ReadIniInt(section, key.name, settings.*key.intField);
+    }
+    return settings;
 }
 
-void SaveProfileSettings() {
+void SaveProfileSettings(const LensSettings& settings) {
     g_currentProfile = ClampProfile(g_currentProfile);
-    WideString section = ProfileSection(g_currentProfile);
-    WriteIniInt(section, L"cx", g_lens.m_cx);
-    WriteIniInt(section, L"cy", g_lens.m_cy);
-    WriteIniFloat(section, L"zoom", g_lens.m_zoom);
-    WriteIniInt(section, L"zoom_mode", g_lens.m_mode);
-    WriteIniInt(section, L"full_screen", g_lens.m_fullScreen);
-    WriteIniInt(section, L"window_border", g_lens.m_border);
-    WriteIniInt(section, L"close_by_mouse_down", g_closeByClick);
-    WriteIniInt(section, L"always_hide_by_esc", g_escSetting);
+    const WideString section = ProfileSection(g_currentProfile);
+    for (const LensSettingKey& key : kLensSettingKeys) {
+        if (key.floatField)
+            WriteIniFloat(section, key.name, settings.*key.floatField);
+        else
+            WriteIniInt(section, key.name, settings.*key.intField);
+    }
 }

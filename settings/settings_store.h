@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/lens_settings.h"
 #include "settings/wide_string.h"
 
 // The settings file chosen at start-up (1024 code units, NUL-terminated). Every read and write
@@ -20,6 +21,7 @@ float ReadProgramFloat(const wchar_t* key, float currentValue);
 WideString ReadProgramString(const wchar_t* key);
 void WriteProgramString(const wchar_t* key, const wchar_t* text);
 
-// The lens settings of the current profile: read at the main window's creation, saved on every change.
-void LoadProfileSettings();
-void SaveProfileSettings();
+// The lens settings of the current profile: read at the main window's creation, saved on every
+// change. Loading reads each key with the value in memory as its current value.
+LensSettings LoadProfileSettings(const LensSettings& inMemory);
+void SaveProfileSettings(const LensSettings& settings);

@@ -12,7 +12,7 @@ if(WIN32)
   target_sources(optivane_win PRIVATE
     settings/wide_string_win.cpp
     settings/settings_store.cpp
-    settings/settings_file.cpp
+    settings/settings_path_win.cpp
     settings/profiles.cpp
     settings/autostart.cpp
   )

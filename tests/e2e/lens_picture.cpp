@@ -52,6 +52,12 @@ std::string LensPictureMismatch(HWND lens, const LensPlacement& want, float cont
     ClientToScreen(lens, &origin);
     RECT area{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
     std::vector<COLORREF> pixels = ScreenRect(area);
+    // The touch bar lies over the top of a full-screen lens while it shows: that part is not the lens's.
+    DWORD pid = 0;
+    GetWindowThreadProcessId(lens, &pid);
+    HWND bar = FindWindowOf(L"TheTouchHelper-Class", pid);
+    RECT barRect{};
+    if (bar && IsVisible(bar)) barRect = WindowRect(bar);
     const int sw = want.source.Width(), sh = want.source.Height();
     // The own painting stretches the source over the whole lens; the control scales it by the zoom.
     const int pictureW = controlZoom > 0 ? static_cast<int>(sw * controlZoom) : want.width;
@@ -65,6 +71,7 @@ std::string LensPictureMismatch(HWND lens, const LensPlacement& want, float cont
         for (int x = area.left; x < area.right; ++x) {
             const int u = x - window.left;
             if (u >= pictureW) continue;
+            if (PtInRect(&barRect, POINT{x, y})) continue;
             const COLORREF got = pixels[static_cast<size_t>(y - area.top) * (area.right - area.left) + (x - area.left)];
             bool ok = false;
             for (int dy : {0, 1}) {

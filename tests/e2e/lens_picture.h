@@ -15,7 +15,8 @@ bool SameRect(const RECT& a, const LensRect& b);
 // Compares every pixel of the window's client area with the pattern enlarged from the source, the
 // picture starting at the window's outer corner. Empty when all match, else the first mismatches.
 // The lens's own painting fills the lens; a Magnification control (controlZoom > 0) scales the
-// source by exactly the zoom, and only that part is compared.
+// source by exactly the zoom, and only that part is compared. Where the program's touch bar covers
+// the lens (full screen), the lens is not compared.
 std::string LensPictureMismatch(HWND lens, const LensPlacement& want, float controlZoom = 0.0f);
 
 }  // namespace e2e

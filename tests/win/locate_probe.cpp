@@ -2,11 +2,10 @@
 // "ini" and "ini_path" from its command line as start-up does, chooses the settings file and
 // writes the chosen path (UTF-16) into "located.txt" beside itself. With "enable_autostart=NAME"
 // it writes the Run value NAME for itself instead and exits with the result.
-#include "app/app_state.h"
 #include "platform/win.h"
 #include "settings/autostart.h"
 #include "settings/command_line.h"
-#include "settings/settings_file.h"
+#include "settings/settings_path_win.h"
 #include "settings/settings_store.h"
 
 namespace {
@@ -37,9 +36,7 @@ int wmain() {
         return EnableAutostart(GetModuleHandleW(nullptr), autostart->value ? autostart->value : L"");
 
     CommandLineOptions options = ReadCommandLineOptions(g_table, CompareIgnoringCase);
-    g_iniOverride = options.ini;
-    g_iniPathOverride = options.iniPath;
-    LocateSettingsFile();
+    LocateSettingsFile(options.ini, options.iniPath);
 
     WideString out = ProgramFolder() + L"\\located.txt";
     HANDLE file = CreateFileW(out, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
 #include "keyboard/hotkey.h"
-#include "keyboard/hotkey_win.h"
+#include "keyboard/hotkey_dialog.h"
 #include "lang/language_archive.h"
 #include "resources/resource.h"
 #include "settings/settings_store.h"
@@ -67,8 +66,6 @@ protected:
         ASSERT_FALSE(exe.empty()) << "OPTIVANE_EXE is not set";
         m_module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(m_module, nullptr);
-        m_savedInstance = g_instance;
-        g_instance = m_module;
 
         wchar_t folder[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, folder);
@@ -91,7 +88,6 @@ protected:
         if (m_owner) DestroyWindow(m_owner);
         if (!m_ini.empty()) DeleteFileW(m_ini.c_str());
         SettingsPath[0] = L'\0';
-        g_instance = m_savedInstance;
         if (m_module) FreeLibrary(m_module);
     }
 
@@ -116,13 +112,12 @@ protected:
     INT_PTR Run(std::function<void(HWND)> action) {
         g_onDialog = std::move(action);
         SetTimer(nullptr, 0, 10, PollForDialog);
-        INT_PTR result = ShowHotkeyDialog(m_owner);
+        INT_PTR result = ShowHotkeyDialog(m_module, m_owner);
         g_onDialog = nullptr;
         return result;
     }
 
     HMODULE m_module = nullptr;
-    HINSTANCE m_savedInstance = nullptr;
     std::wstring m_ini;
     HWND m_owner = nullptr;
     HotkeyBinding m_savedHotkey;

@@ -6,7 +6,7 @@
 
 #include "keyboard/hook_decision.h"
 #include "keyboard/hotkey.h"
-#include "keyboard/hotkey_win.h"
+#include "keyboard/keyboard_hook.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lang/language_archive.h"
+#include "lang/language_archive_win.h"
 #include "platform/win.h"
 #include "version.h"
 

@@ -5,9 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "app/app_state.h"
 #include "driver.h"
-#include "magnifier/lens.h"
 #include "settings/profiles.h"
 #include "settings/settings_store.h"
 #include "settings_test_files.h"
@@ -24,21 +22,29 @@ struct LensValues {
     int mode, fullScreen, border, closeByClick, esc;
 };
 
+// The lens settings in memory, as the lens holds them between loads and saves.
+LensSettings g_memory;
+
 LensValues Current() {
-    return {g_lens.m_cx,         g_lens.m_cy,     g_lens.m_zoom,  g_lens.m_mode,
-            g_lens.m_fullScreen, g_lens.m_border, g_closeByClick, g_escSetting};
+    return {g_memory.cx,         g_memory.cy,     g_memory.zoom,         g_memory.mode,
+            g_memory.fullScreen, g_memory.border, g_memory.closeByClick, g_memory.escSetting};
 }
 
 void SetCurrent(const LensValues& v) {
-    g_lens.m_cx = v.cx;
-    g_lens.m_cy = v.cy;
-    g_lens.m_zoom = v.zoom;
-    g_lens.m_mode = v.mode;
-    g_lens.m_fullScreen = v.fullScreen;
-    g_lens.m_border = v.border;
-    g_closeByClick = v.closeByClick;
-    g_escSetting = v.esc;
+    g_memory.cx = v.cx;
+    g_memory.cy = v.cy;
+    g_memory.zoom = v.zoom;
+    g_memory.mode = v.mode;
+    g_memory.fullScreen = v.fullScreen;
+    g_memory.border = v.border;
+    g_memory.closeByClick = v.closeByClick;
+    g_memory.escSetting = v.esc;
 }
+
+// What the lens does with the store: load into memory, save from it, switch profiles.
+void Load() { g_memory = LoadProfileSettings(g_memory); }
+void Save() { SaveProfileSettings(g_memory); }
+void Select(UINT id) { g_memory = SelectProfile(id, g_memory); }
 
 void ExpectValues(const LensValues& actual, const LensValues& expected, const char* where) {
     EXPECT_EQ(actual.cx, expected.cx) << where;
@@ -64,7 +70,6 @@ std::wstring LensLines(const LensValues& v, const std::wstring& zoomText) {
 class SettingsStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_saved = Current();
         m_savedProfile = g_currentProfile;
         lstrcpynW(m_savedPath, SettingsPath, 1024);
         m_folder = e2e::MakeTempFolder(L"store");
@@ -75,7 +80,6 @@ protected:
         g_currentProfile = 0;
     }
     void TearDown() override {
-        SetCurrent(m_saved);
         g_currentProfile = m_savedProfile;
         lstrcpynW(SettingsPath, m_savedPath, 1024);
         e2e::RemoveTree(m_folder);
@@ -84,7 +88,6 @@ protected:
 
     std::wstring m_folder;
     std::wstring m_ini;
-    LensValues m_saved{};
     int m_savedProfile = 0;
     wchar_t m_savedPath[1024] = {};
 };
@@ -142,11 +145,11 @@ TEST_F(SettingsStore, WrittenTextsAreTheDecimalForms) {
 TEST_F(SettingsStore, SaveWritesTheEightKeysInOrderAndLoadReadsThemBack) {
     const LensValues stored{812, 333, 3.5f, 2, 1, 0, 0, 2};
     SetCurrent(stored);
-    SaveProfileSettings();
+    Save();
     EXPECT_EQ(SectionLines(m_ini, L"Program"), LensLines(stored, L"3.500000"));
 
     SetCurrent(kDefaults);
-    LoadProfileSettings();
+    Load();
     ExpectValues(Current(), stored, "after load");
 }
 
@@ -156,15 +159,15 @@ TEST_F(SettingsStore, AnUnwritableFileKeepsTheValuesInMemory) {
     ASSERT_TRUE(readOnly.Ok());
     const LensValues changed{900, 400, 4.0f, 1, 0, 1, 1, 0};
     SetCurrent(changed);
-    SaveProfileSettings();
+    Save();
     WriteProgramInt(L"m_profil", 3);
     ExpectValues(Current(), changed, "after the failed save");
     EXPECT_EQ(e2e::ReadFileBytes(m_ini), "[Program]\r\ncx=700\r\n");
     // A missing folder: nothing is created, nothing fails loudly.
     lstrcpynW(SettingsPath, (m_folder + L"\\missing\\s.ini").c_str(), 1024);
-    SaveProfileSettings();
+    Save();
     EXPECT_FALSE(Exists(m_folder + L"\\missing"));
-    LoadProfileSettings();
+    Load();
     ExpectValues(Current(), changed, "after loading from a missing file");
 }
 
@@ -185,13 +188,13 @@ TEST_F(SettingsStore, StoredProfileNumbersOutOfRangeAreClampedButNotWrittenBack)
 
         LoadCurrentProfileNumber();
         EXPECT_EQ(g_currentProfile, c.clamped == 5 ? 9 : -1) << "row " << i;
-        LoadProfileSettings();
+        Load();
         EXPECT_EQ(g_currentProfile, c.clamped) << "row " << i;
-        EXPECT_EQ(g_lens.m_cx, 640) << "row " << i;
-        EXPECT_EQ(g_lens.m_zoom, 4.0f) << "row " << i;
-        EXPECT_EQ(g_lens.m_cy, kDefaults.cy) << "row " << i;
+        EXPECT_EQ(g_memory.cx, 640) << "row " << i;
+        EXPECT_EQ(g_memory.zoom, 4.0f) << "row " << i;
+        EXPECT_EQ(g_memory.cy, kDefaults.cy) << "row " << i;
 
-        SaveProfileSettings();
+        Save();
         EXPECT_EQ(e2e::ReadIni(m_ini, c.section, L"cx"), L"640") << "row " << i;
         EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"m_profil"), std::wstring(c.number, c.number + strlen(c.number)))
             << "row " << i;
@@ -209,13 +212,13 @@ TEST_F(SettingsStore, ANeverStoredProfileKeepsTheLensAndIsCreatedWholeOnTheNextS
     const LensValues inUse{720, 260, 3.0f, 1, 0, 1, 0, 1};
     Write("[Program]\r\ncx=720\r\ncy=260\r\nzoom=3.000000\r\n");
     SetCurrent(inUse);
-    SelectProfile(33112);
+    Select(33112);
     EXPECT_EQ(g_currentProfile, 2);
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"m_profil"), L"2");
     ExpectValues(Current(), inUse, "after selecting");
     EXPECT_EQ(SectionLines(m_ini, L"Profil-2"), L"");
 
-    SaveProfileSettings();
+    Save();
     EXPECT_EQ(SectionLines(m_ini, L"Profil-2"), LensLines(inUse, L"3.000000"));
     EXPECT_EQ(SectionLines(m_ini, L"Program"), L"cx=720|cy=260|zoom=3.000000|m_profil=2");
 }
@@ -226,21 +229,21 @@ TEST_F(SettingsStore, SelectingAProfileLoadsItsStoredValuesWithoutSavingTheOldOn
         "[Profil-3]\r\ncx=1000\r\ncy=500\r\nzoom=5.500000\r\nzoom_mode=2\r\nfull_screen=1\r\nwindow_border=0\r\n"
         "close_by_mouse_down=0\r\nalways_hide_by_esc=2\r\n");
     SetCurrent({701, 151, 2.5f, 0, 0, 1, 1, 0});
-    SelectProfile(33113);
+    Select(33113);
     ExpectValues(Current(), {1000, 500, 5.5f, 2, 1, 0, 0, 2}, "profile 3");
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"cx"), L"700");
 
     // The current one again: its stored values come back.
-    g_lens.m_cx = 1;
-    g_lens.m_zoom = 9.0f;
-    SelectProfile(33113);
-    EXPECT_EQ(g_lens.m_cx, 1000);
-    EXPECT_EQ(g_lens.m_zoom, 5.5f);
+    g_memory.cx = 1;
+    g_memory.zoom = 9.0f;
+    Select(33113);
+    EXPECT_EQ(g_memory.cx, 1000);
+    EXPECT_EQ(g_memory.zoom, 5.5f);
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"m_profil"), L"3");
 
-    SelectProfile(33110);
+    Select(33110);
     EXPECT_EQ(g_currentProfile, 0);
-    EXPECT_EQ(g_lens.m_cx, 700);
+    EXPECT_EQ(g_memory.cx, 700);
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"m_profil"), L"0");
 }
 
@@ -251,10 +254,10 @@ TEST_F(SettingsStore, ProfileRestartReadsAndWritesOnlyItsOwnSection) {
 
     // What a start does: the number, the profile's settings, and later the saves.
     LoadCurrentProfileNumber();
-    LoadProfileSettings();
-    EXPECT_EQ(g_lens.m_cx, 999);
-    EXPECT_EQ(g_lens.m_zoom, 6.0f);
-    SaveProfileSettings();
+    Load();
+    EXPECT_EQ(g_memory.cx, 999);
+    EXPECT_EQ(g_memory.zoom, 6.0f);
+    Save();
     EXPECT_EQ(SectionLines(m_ini, L"Program"), programBefore);
     EXPECT_EQ(SectionLines(m_ini, L"Profil-3"), LensLines({999, 444, 6.0f, kDefaults.mode, kDefaults.fullScreen,
                                                            kDefaults.border, kDefaults.closeByClick, kDefaults.esc},
@@ -266,7 +269,7 @@ TEST_F(SettingsStore, ProfileMenuHasSixItemsInOrderWithTheCurrentOneChecked) {
     g_profileCaptionStem = L"Profile";
     const wchar_t* captions[] = {L"Default", L"Profile-1", L"Profile-2", L"Profile-3", L"Profile-4", L"Profile-5"};
     for (int current : {0, 3}) {
-        if (current) SelectProfile(33110 + current);
+        if (current) Select(33110 + current);
         HMENU menu = CreatePopupMenu();
         EXPECT_EQ(AppendProfileMenu(menu), 1);
         ASSERT_EQ(GetMenuItemCount(menu), 6);

@@ -3,10 +3,10 @@
 #include "settings/wide_string.h"
 
 // Chooses the settings file into SettingsPath, once at start-up, before any setting is read:
-// a file named on the command line ("ini", "ini_path"), else an existing file beside the
+// a file named on the command line (the values of "ini" and "ini_path"), else an existing file beside the
 // program, else the one in the user's application-data folder. The first two must pass the
 // write test; a command-line file that does not is named in the "ini Error" box.
-void LocateSettingsFile();
+void LocateSettingsFile(const WideString& ini, const WideString& iniPath);
 
 // The folder of the running program, without a trailing backslash.
 WideString ProgramFolder();

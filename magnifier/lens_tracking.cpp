@@ -1,22 +1,10 @@
 // Lens tracking: where the lens goes at each refresh, its size and its zoom.
 #include "magnifier/lens.h"
 #include "magnifier/touch_helper.h"
-#include "platform/lens_apis.h"
-#include "settings/settings_store.h"
+#include "platform/magnification.h"
+#include "platform/wine.h"
 
 namespace {
-
-// What the refresh remembers between calls.
-struct TrackingState {
-    POINT savedPointer{};  // the pointer position the lens last followed
-    int ctrlState = -1;    // -1 never seen, 1 down at the last refresh, 0 up
-    SIZE lastSize{};       // of the last full refresh; only mode 0 consults them
-    POINT lastPoint{};
-    double lastZoom = 0.0;
-    POINT cursor{};  // kept when GetCursorPos fails
-};
-
-TrackingState g_tracking;
 
 RECT ToRect(const LensRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
@@ -25,7 +13,7 @@ bool CtrlDown() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 }  // namespace
 
 void CRevEzid::Tick(int force) {
-    TrackingState& t = g_tracking;
+    TrackingState& t = m_tracking;
     POINT reference{};
     const POINT* given = nullptr;
     if (CtrlDown()) {
@@ -75,7 +63,7 @@ void CRevEzid::Tick(int force) {
     if (m_mode == 0 && g_crossCursor) SetCursor(m_cursor);
     GetClientRect(m_hwnd, &m_controlRect);
     if (m_magActive && m_mode != 0) {
-        if (g_lensApis.magSetWindowSource) g_lensApis.magSetWindowSource(m_magControl, m_source);
+        if (Magnification().setWindowSource) Magnification().setWindowSource(m_magControl, m_source);
         PlaceControlOnWindow();
         InvalidateRect(m_magControl, nullptr, TRUE);
     }
@@ -111,8 +99,8 @@ int CRevEzid::ComputeGeometry(RECT& lensOut, RECT& sourceOut, const POINT* point
     if (point) {
         p = *point;
     } else {
-        p = g_tracking.cursor;
-        if (GetCursorPos(&p)) g_tracking.cursor = p;
+        p = m_tracking.cursor;
+        if (GetCursorPos(&p)) m_tracking.cursor = p;
     }
     LensLayout layout;
     layout.fullScreen = m_fullScreen;
@@ -133,14 +121,11 @@ int CRevEzid::ComputeGeometry(RECT& lensOut, RECT& sourceOut, const POINT* point
 }
 
 void CRevEzid::GetFrameOffsets(int& left, int& top) {
-    RECT outer{}, client{};
-    GetWindowRect(m_hwnd, &outer);
+    RECT client{};
     GetClientRect(m_hwnd, &client);
-    POINT topLeft{outer.left, outer.top};
-    POINT bottomRight{outer.right, outer.bottom};
-    if (ScreenToClient(m_hwnd, &topLeft)) ScreenToClient(m_hwnd, &bottomRight);
-    left = client.left - topLeft.x;
-    top = client.top - topLeft.y;
+    const RECT outer = OuterRectInClient();
+    left = client.left - outer.left;
+    top = client.top - outer.top;
 }
 
 void CRevEzid::SetSize(SIZE size, int ctrl, int dx, int dy) {
@@ -157,15 +142,13 @@ void CRevEzid::SetSize(SIZE size, int ctrl, int dx, int dy) {
         m_width = m_cx;
         m_height = m_cy;
     }
-    SaveProfileSettings();
+    SaveSettings();
 }
 
 void CRevEzid::ToggleFullScreen() {
     m_fullScreen = !m_fullScreen;
-    SaveProfileSettings();
-    LONG style = GetWindowLongW(m_hwnd, GWL_STYLE) & ~static_cast<LONG>(WS_THICKFRAME);
-    if (!m_fullScreen && m_border) style |= WS_THICKFRAME;
-    SetWindowLongW(m_hwnd, GWL_STYLE, style);
+    SaveSettings();
+    ApplyFrameStyle();
     Hide();
     SetSize(SIZE{m_cx, m_cy}, 0, 0, 0);
     if (m_mode != 0)
@@ -176,15 +159,12 @@ void CRevEzid::ToggleFullScreen() {
 
 void CRevEzid::ApplyZoom() {
     if (m_magActive && m_magControl) {
-        if (g_lensApis.magSetWindowTransform) {
-            MagTransformMatrix matrix = MagTransform(m_zoom);
-            g_lensApis.magSetWindowTransform(m_magControl, &matrix);
-        }
+        ApplyTransform();
     } else {
         RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
     SetZoomCaption();
-    SaveProfileSettings();
+    SaveSettings();
 }
 
 void CRevEzid::StepZoom(int direction) {

@@ -1,10 +1,10 @@
-#include "settings/settings_file.h"
+#include "settings/settings_path_win.h"
 
 #include <shlobj.h>
 
-#include "app/app_state.h"
 #include "platform/module_path.h"
 #include "platform/win.h"
+#include "settings/ini_names.h"
 #include "settings/settings_path.h"
 #include "settings/settings_store.h"
 #include "settings/value_forms.h"
@@ -69,10 +69,10 @@ void UseAppDataFile() {
 }
 
 // Steps 3 to 7: true when a tested file was chosen, false when the application-data file is to be used.
-bool ChooseTestedFile(const WideString& programFolder) {
+bool ChooseTestedFile(const WideString& programFolder, const WideString& ini, const WideString& iniPath) {
     if (RunsInside(LowerFolderText(programFolder), LowerFolderText(TempFolder()))) return false;
 
-    WideString candidate = CommandLineCandidate(programFolder, g_iniOverride, g_iniPathOverride);
+    WideString candidate = CommandLineCandidate(programFolder, ini, iniPath);
     if (!candidate.IsEmpty()) {
         if (SetSettingsPath(candidate) && PassesWriteTest(SettingsPath, ElapsedSinceStart())) return true;
         ReportUnusable(candidate);
@@ -104,15 +104,15 @@ int PathKind(const wchar_t* path) {
 }
 
 bool PassesWriteTest(const wchar_t* file, const wchar_t* value) {
-    WritePrivateProfileStringW(L"Program", L"TestIni", value, file);
+    WritePrivateProfileStringW(kProgramSection, kKeyWriteTest, value, file);
     wchar_t read[112] = {};
-    DWORD length = GetPrivateProfileStringW(L"Program", L"TestIni", L"", read, 112, file);
+    DWORD length = GetPrivateProfileStringW(kProgramSection, kKeyWriteTest, L"", read, 112, file);
     return WideString(read, static_cast<int32_t>(length)) == value;
 }
 
-void LocateSettingsFile() {
+void LocateSettingsFile(const WideString& ini, const WideString& iniPath) {
     WideString programFolder = ProgramFolder();
     SetSettingsPath(ProgramFolderFile(programFolder));
-    if (!ChooseTestedFile(programFolder)) UseAppDataFile();
-    WritePrivateProfileStringW(L"Program", L"TestIni", kFinalTestValue, SettingsPath);
+    if (!ChooseTestedFile(programFolder, ini, iniPath)) UseAppDataFile();
+    WritePrivateProfileStringW(kProgramSection, kKeyWriteTest, kFinalTestValue, SettingsPath);
 }

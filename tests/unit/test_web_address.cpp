@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "app/main_window.h"
+#include "app/web_address.h"
 
 namespace {
 

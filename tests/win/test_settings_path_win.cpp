@@ -11,7 +11,7 @@
 
 #include "driver.h"
 #include "platform/win.h"
-#include "settings/settings_file.h"
+#include "settings/settings_path_win.h"
 #include "settings_test_files.h"
 
 using namespace settings_test;
