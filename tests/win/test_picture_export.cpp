@@ -89,27 +89,24 @@ HWND FindOwnDialog() {
     return search.found;
 }
 
-void TypeKey(WORD key) {
-    INPUT input[2]{};
-    input[0].type = input[1].type = INPUT_KEYBOARD;
-    input[0].ki.wVk = input[1].ki.wVk = key;
-    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, input, sizeof(INPUT));
+// The control of the dialog's thread that has the keyboard focus, once it lies in the dialog.
+HWND FocusIn(HWND dialog) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info)) return nullptr;
+    return info.hwndFocus && IsChild(dialog, info.hwndFocus) ? info.hwndFocus : nullptr;
 }
 
-void TypeText(const std::wstring& text) {
-    for (wchar_t c : text) {
-        INPUT input[2]{};
-        input[0].type = input[1].type = INPUT_KEYBOARD;
-        input[0].ki.wScan = input[1].ki.wScan = c;
-        input[0].ki.dwFlags = KEYEVENTF_UNICODE;
-        input[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        SendInput(2, input, sizeof(INPUT));
-    }
+void PostKey(HWND control, WORD key) {
+    const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+    PostMessageW(control, WM_KEYDOWN, key, static_cast<LPARAM>(1 | scan << 16));
+    PostMessageW(control, WM_KEYUP, key, static_cast<LPARAM>(1 | scan << 16 | 0xC0000000u));
 }
 
-// Answers the Save dialog from a second thread, as a person would at the keyboard: types a name
-// and presses Enter, or presses Esc when the name is empty.
+// Answers the Save dialog from a second thread, as a person would at the keyboard: types a name into
+// the control that has the focus and presses Enter, or presses Esc when the name is empty. The keys
+// go to the dialog's own message queue, so that a window of another program that takes the
+// foreground meanwhile does not receive them.
 class DialogAnswer {
 public:
     explicit DialogAnswer(std::wstring name) : m_name(std::move(name)) {
@@ -125,15 +122,11 @@ private:
         HWND dialog = nullptr;
         if (!e2e::WaitFor([&] { return (dialog = FindOwnDialog()) != nullptr; }, 30s)) return;
         m_seen = true;
-        // The name goes where the keyboard is once the dialog has it.
-        if (!e2e::WaitFor([&] { return GetForegroundWindow() == dialog; }, 3s)) SetForegroundWindow(dialog);
-        e2e::WaitFor([&] { return GetForegroundWindow() == dialog; }, 5s);
-        if (m_name.empty()) {
-            TypeKey(VK_ESCAPE);
-        } else {
-            TypeText(m_name);
-            TypeKey(VK_RETURN);
-        }
+        HWND focus = nullptr;
+        e2e::WaitFor([&] { return (focus = FocusIn(dialog)) != nullptr; }, 10s);
+        if (!focus) focus = dialog;
+        for (wchar_t c : m_name) PostMessageW(focus, WM_CHAR, c, 1);
+        PostKey(focus, m_name.empty() ? VK_ESCAPE : VK_RETURN);
         // Should the keys have gone astray, the dialog is closed after all and the test fails on
         // what it finds, instead of hanging.
         if (!e2e::WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 20s)) {
@@ -186,10 +179,32 @@ HWND EnsureLens() {
     return g_lens.m_hwnd;
 }
 
+constexpr COLORREF kDark = RGB(20, 30, 120);  // luma 34
+
+// Until the windows of this thread have repainted what the last dialog covered: the still picture
+// of the next Show is taken from the screen as it is.
+void WaitForDarkUnderLens(int cx, int cy) {
+    const COLORREF want = 0x141E78;  // kDark as the screen reads it
+    e2e::WaitFor(
+        [&] {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+            for (int y = 400 - cy / 2; y < 400 + cy / 2; y += 25) {
+                for (int x = 640 - cx / 2; x < 640 + cx / 2; x += 25) {
+                    if (e2e::ScreenPixel(x, y) != want) return false;
+                }
+            }
+            return true;
+        },
+        5000ms);
+}
+
 // The lens of the given size, in mode 0 over the screen as it is, and then the export, answered
-// with `name` (empty: cancelled). False when the dialog never came.
-bool ExportLens(int cx, int cy, const std::wstring& name) {
+// with `name` (empty: cancelled). False when the dialog never came. `dark`: first wait until the
+// dark window shows under the lens.
+bool ExportLens(int cx, int cy, const std::wstring& name, bool dark = true) {
     g_lens.Hide();
+    if (dark) WaitForDarkUnderLens(cx, cy);
     g_lens.m_fullScreen = 0;
     g_lens.SetMode(0);
     g_lens.m_cx = cx;
@@ -201,8 +216,6 @@ bool ExportLens(int cx, int cy, const std::wstring& name) {
     g_lens.ExportLensPicture();
     return answer.Seen();
 }
-
-constexpr COLORREF kDark = RGB(20, 30, 120);  // luma 34
 
 TEST(ScreenPictureExport, TheLensPictureFitsTheThumbnailOnWhite) {
     ASSERT_NE(EnsureLens(), nullptr);
@@ -264,7 +277,7 @@ TEST(ScreenPictureExport, ACancelledDialogWritesNothing) {
     wchar_t previous[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, previous);
     SetCurrentDirectoryW(folder.c_str());  // where the dialog starts
-    ASSERT_TRUE(ExportLens(600, 150, L""));
+    ASSERT_TRUE(ExportLens(600, 150, L"", false));
     SetCurrentDirectoryW(previous);
     EXPECT_EQ(g_lens.m_visible, 0);
     EXPECT_TRUE(FolderEntries(folder).empty());
@@ -287,21 +300,34 @@ bool WriteOverlay(const std::wstring& path) {
 
 bool Magenta(uint32_t c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) < 60 && (c & 0xFF) > 200; }
 
-TEST(ScreenPictureExport, AnOverlayPlacedBesideTheProgramIsUsedByTheNextExport) {
+// Two exports in a copy of this test program in a folder of its own, "water.png" placed beside
+// it between them. (A loaded overlay stays open until the process ends, so it could not be removed
+// from beside this program again.)
+TEST(ScreenPictureExport, AnOverlayPlacedBesideACopyOfTheProgramIsUsedByItsNextExport) {
+    if (!std::getenv("OPTIVANE_OVERLAY_COPY")) {
+        wchar_t module[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, module, MAX_PATH);
+        const std::wstring folder = e2e::MakeProgramFolder(L"export-overlay");
+        const std::wstring copy = folder + L"\\win_tests.exe";
+        ASSERT_TRUE(CopyFileW(module, copy.c_str(), FALSE));
+        SetEnvironmentVariableW(L"OPTIVANE_OVERLAY_COPY", L"1");
+        e2e::Process run;
+        const bool started =
+            run.Start(copy, L"--gtest_filter=ScreenPictureExport.AnOverlayPlacedBesideACopyOfTheProgram*");
+        SetEnvironmentVariableW(L"OPTIVANE_OVERLAY_COPY", nullptr);
+        ASSERT_TRUE(started);
+        EXPECT_EQ(run.WaitExit(180s), 0) << "the copy's own test failed (its output is above)";
+        e2e::RemoveTree(folder);
+        return;
+    }
     ASSERT_NE(EnsureLens(), nullptr);
     ColourWindow dark(kDark);
     wchar_t module[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, module, MAX_PATH);
     std::wstring overlay = module;
     overlay = overlay.substr(0, overlay.rfind(L'\\') + 1) + L"water.png";
-    DeleteFileW(overlay.c_str());
-    // Removed again however the test ends: every later start of the tests would find it.
-    struct RemoveOnExit {
-        std::wstring path;
-        ~RemoveOnExit() { DeleteFileW(path.c_str()); }
-    } remove{overlay};
-    if (g_overlayLibrary.Image()) GTEST_SKIP() << "an overlay was loaded before in this process";
-    const std::wstring folder = e2e::MakeTempFolder(L"export-overlay");
+    ASSERT_FALSE(Exists(overlay));
+    const std::wstring folder = overlay.substr(0, overlay.rfind(L'\\'));
 
     ASSERT_TRUE(ExportLens(600, 150, folder + L"\\before.jpg"));
     Picture p = Decode(folder + L"\\before.jpg");
@@ -316,7 +342,6 @@ TEST(ScreenPictureExport, AnOverlayPlacedBesideTheProgramIsUsedByTheNextExport) 
     // Its transparent part leaves the picture as it was.
     EXPECT_GT(Luma(p.at(125, 40)), 215);
     EXPECT_LT(Luma(p.at(125, 100)), 80);
-    e2e::RemoveTree(folder);
 }
 
 // A noisy 250 x 200 picture in the export library: its JPEG file is tens of kilobytes.

@@ -329,6 +329,8 @@ TEST(ScreenTouchBar, PressesOnTheButtonsZoomByOneStep) {
     g_lensProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(g_lens.m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingProc)));
     g_zoomOuts = g_zoomIns = 0;
+    SetFocus(g_lens.m_hwnd);
+    const HWND focus = GetFocus();
 
     e2e::Click(142, 276);  // "-" at the bar's left end
     EXPECT_TRUE(PumpUntil([] { return g_zoomOuts > 0; }, 5000ms));
@@ -356,6 +358,8 @@ TEST(ScreenTouchBar, PressesOnTheButtonsZoomByOneStep) {
     EXPECT_EQ(g_zoomOuts, 1);
     EXPECT_EQ(g_zoomIns, 1);
     EXPECT_EQ(g_lens.m_zoom, 3.0f);
+    EXPECT_EQ(GetFocus(), focus) << "the presses leave the keyboard where it was";
+    EXPECT_EQ(GetFocus(), g_lens.m_hwnd);
 
     // The pointer rests on the bar: the lens stays where it was, refresh after refresh.
     SetCursorPos(400, 270);
