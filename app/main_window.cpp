@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <optional>
+
 #include "app/app_state.h"
 #include "app/commands.h"
 #include "app/help_screen.h"
@@ -69,7 +71,7 @@ LRESULT OnPaint(HWND window) {
 
 // Keys of the help screen by their physical state; the first one down decides. E, D and L answer 0
 // themselves, every other press goes on to the lens keys and, unhandled there, to DefWindowProcW.
-LRESULT OnKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> OnKeyDown(HWND window, WPARAM wParam) {
     if (KeyDown('E')) {
         SetLanguage(1);
         Repaint(window);
@@ -92,7 +94,7 @@ LRESULT OnKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
         DestroyWindow(window);
     }
     if (g_lens.OnKey(wParam)) return 1;
-    return DefWindowProcW(window, WM_KEYDOWN, wParam, lParam);
+    return std::nullopt;
 }
 
 // Returns true when the command answers 0 itself instead of going on to DefWindowProcW.
@@ -159,12 +161,12 @@ LRESULT OnTrayCallback(HWND window, LPARAM lParam) {
 
 }  // namespace
 
-LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+std::optional<LRESULT> AnswerMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == InstanceMessage) {
         Tray().Remove();
         InstallTrayIcon(window);
         PostMessageW(g_mainWindow, WM_COMMAND, ID_SHOW_HIDE, 0);
-        return DefWindowProcW(window, message, wParam, lParam);
+        return std::nullopt;
     }
     switch (message) {
         case WM_CREATE: return OnCreate(window);
@@ -175,7 +177,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             ShowContextMenu(window);
             Repaint(window);
             return 0;
-        case WM_KEYDOWN: return OnKeyDown(window, wParam, lParam);
+        case WM_KEYDOWN: return OnKeyDown(window, wParam);
         case WM_TIMER: return 0;
         case WM_COMMAND:
             if (OnCommand(window, LOWORD(wParam))) return 0;
@@ -183,5 +185,10 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_TRAY_CALLBACK: return OnTrayCallback(window, lParam);
         default: break;
     }
+    return std::nullopt;
+}
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    if (const std::optional<LRESULT> answer = AnswerMainWindowMessage(window, message, wParam, lParam)) return *answer;
     return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -1,8 +1,6 @@
 // The touch bar and the picture export under Wine, with the program's own lens in this process:
 // the median time of one Present of a 600-pixel bar (drawing and layered update), and of one
 // export up to the Save dialog (until the dialog window is created, and until it shows).
-#include <commdlg.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -12,6 +10,10 @@
 #include "driver.h"
 #include "magnifier/lens.h"
 #include "magnifier/touch_helper.h"
+#include "platform/win.h"
+
+// After the Windows headers, which it needs.
+#include <commdlg.h>
 
 using namespace e2e;
 

@@ -43,6 +43,19 @@ inline constexpr int kTextModifierDisabled = 145;
 inline constexpr int kTextProfilesMenu = 150;
 inline constexpr int kTextProfileDefault = 151;
 inline constexpr int kTextProfileStem = 152;
+inline constexpr int kTextPictureMenu = 153;       // the "Picture" submenu
+inline constexpr int kTextColorFilterFirst = 154;  // colour filters 0..3: kTextColorFilterFirst + filter
+inline constexpr int kTextSmoothPicture = 158;
+inline constexpr int kTextHelpColorFilter = 159;  // help lines shown after 114
+inline constexpr int kTextHelpSmoothing = 160;
+inline constexpr int kTextColoursCaption = 161;  // "Colours: " before the filter's name
+inline constexpr int kTextSmoothingCaption = 162;
+inline constexpr int kTextOn = 163;
+inline constexpr int kTextOff = 164;
+inline constexpr int kTextHelpFollow = 168;
+inline constexpr int kTextFollowKeyboard = 165;     // the menu item
+inline constexpr int kTextFollowingKeyboard = 166;  // the lens's caption when turned on
+inline constexpr int kTextFollowingPointer = 167;   // and off
 
 // Common texts, the same in every language.
 inline constexpr int kCommonTitle = 19;  // "Optivane 5.88.1"

@@ -11,6 +11,17 @@ namespace {
 // Conversion to a 32-bit integer by truncation toward zero.
 int Trunc(double value) { return static_cast<int>(value); }
 
+// value within [-bound, bound].
+double Limit(double value, double bound) { return value > bound ? bound : value < -bound ? -bound : value; }
+
+// half / zoom, never more than bound: a zoom below 1 shows more than the lens, and a tiny stored
+// zoom would otherwise give a source far outside any integer.
+double SourceHalf(double half, float zoom, double bound) {
+    if (!(zoom > 0.0f)) return bound;
+    const double value = half / zoom;
+    return value < bound ? value : bound;
+}
+
 }  // namespace
 
 LensPlacement ComputeLensPlacement(const LensLayout& layout, LensPoint p) {
@@ -35,16 +46,32 @@ LensPlacement ComputeLensPlacement(const LensLayout& layout, LensPoint p) {
         const double zoomMinusOne = static_cast<double>(layout.zoom) - 1.0;
         if (zoomMinusOne != 0.0) {
             const double k = 1.0 / zoomMinusOne + 1.0;
-            offX = (o.x - p.x) / k;
-            offY = (o.y - p.y) / k;
+            // Between 0 and 1 the factor approaches 0 with the zoom; the slide stays within the
+            // screen and the lens together.
+            offX = Limit((o.x - p.x) / k, static_cast<double>(layout.screenW) + out.width);
+            offY = Limit((o.y - p.y) / k, static_cast<double>(layout.screenH) + out.height);
         }
     }
-    const int sw = Trunc(hw / layout.zoom);
-    const int sh = Trunc(hh / layout.zoom);
+    // The source is never larger than the virtual screen (or the lens, where that is larger).
+    const int sw = Trunc(SourceHalf(hw, layout.zoom, hw > layout.screenW * 0.5 ? hw : layout.screenW * 0.5));
+    const int sh = Trunc(SourceHalf(hh, layout.zoom, hh > layout.screenH * 0.5 ? hh : layout.screenH * 0.5));
     out.source = {Trunc((p.x - sw) + offX), Trunc((p.y - sh) + offY), Trunc((p.x + sw) + offX),
                   Trunc((p.y + sh) + offY)};
     out.lens = {p.x - Trunc(hw), p.y - Trunc(hh), p.x + Trunc(hw), p.y + Trunc(hh)};
     return out;
+}
+
+int SourceExtent(int lensExtent, float zoom, int screenExtent) {
+    const float bound = static_cast<float>(lensExtent > screenExtent ? lensExtent : screenExtent);
+    if (!(zoom > 0.0f)) return Trunc(bound);
+    const float extent = static_cast<float>(lensExtent) / zoom;
+    return Trunc(extent < bound ? extent : bound);
+}
+
+float LimitStoredZoom(float zoom) {
+    if (!(zoom > 0.0f)) return 2.0f;
+    if (zoom >= kMaxZoom) return kMaxZoom;
+    return zoom;
 }
 
 LensSize LimitLensSize(int cx, int cy, int screenW, int screenH) {

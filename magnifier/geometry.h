@@ -42,8 +42,14 @@ struct LensPlacement {
 };
 
 // Lens and source for the pointer p. In a window both are centred on p; in full screen the lens is
-// pinned to the screen and the source slides so that a pointer at an edge shows that edge.
+// pinned to the screen and the source slides so that a pointer at an edge shows that edge. Whatever
+// the zoom, the source is no larger than the virtual screen (or the lens, where that is larger) and
+// slides no further than the screen and the lens together.
 LensPlacement ComputeLensPlacement(const LensLayout& layout, LensPoint p);
+
+// The source extent the lens stretches a partial capture from: lensExtent / zoom in single
+// precision, truncated, and no larger than the screen extent (or the lens's, where that is larger).
+int SourceExtent(int lensExtent, float zoom, int screenExtent);
 
 struct LensSize {
     int cx = 0;
@@ -55,6 +61,10 @@ LensSize LimitLensSize(int cx, int cy, int screenW, int screenH);
 
 constexpr float kMinZoom = 1.0f;
 constexpr float kMaxZoom = 16.0f;
+
+// A zoom as stored or passed in: not above 0 gives 2, 16 or more gives 16; every value in (0, 16)
+// is kept, also below 1.
+float LimitStoredZoom(float zoom);
 
 // One step of +1 (direction > 0) or -1, kept within [1, 16].
 float SteppedZoom(float zoom, int direction);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "magnifier/geometry.h"
+#include "magnifier/keyboard_follow.h"
+#include "magnifier/screen_source.h"
 #include "platform/gdi_handles.h"
 #include "platform/win.h"
 #include "settings/lens_settings.h"
@@ -44,6 +46,8 @@ public:
     void CreateMagControl();
     void SetFilterList(HWND control, DWORD filterMode, int count, HWND* windows);
     void CaptureScreen(const RECT* area);
+    // What the picture is copied from; null: the screen.
+    void SetScreenSource(ScreenSource* source) { m_screenSource = source; }
     void Draw(HDC dc);
 
     // Keys of the lens; the main window hands its own key presses here too.
@@ -85,6 +89,10 @@ public:
     int m_visible = 0;
     int m_closeByClick = 1;  // "close_by_mouse_down"
     int m_escSetting = 0;    // "always_hide_by_esc", 0..2
+    int m_follow = 0;        // "follow": the text caret and the focus are followed too
+
+    // Turns following the keyboard on or off; either way the next refresh starts afresh.
+    void SetFollow(int follow);
 
 private:
     // What the refresh remembers between calls.
@@ -122,8 +130,15 @@ private:
     void CaptureAroundLens();
     void SyncTouchBar();
     void RaiseIfCovered();
+    // With following on: the point to centre on, from the pointer p and the keyboard focus.
+    POINT FollowKeyboard(POINT p);
+    bool IsOwnWindow(HWND window) const;
+
+    ScreenSource& Source() { return m_screenSource ? *m_screenSource : TheScreen(); }
 
     TrackingState m_tracking;
+    ScreenSource* m_screenSource = nullptr;
+    KeyboardFollower m_follower;
 };
 
 // The one lens of the process.

@@ -90,7 +90,7 @@ void CRevEzid::CopyScreenPart(HDC screen, const RECT& area, int bitmapLeft, int 
 
 void CRevEzid::CaptureScreen(const RECT* area) {
     ReleaseCapture();
-    WindowDc screen(nullptr);
+    SourceDc screen(Source());
     const RECT virtualScreen = VirtualScreen();
     m_originX = virtualScreen.left;
     m_originY = virtualScreen.top;
@@ -131,7 +131,7 @@ void CRevEzid::CaptureAroundLens() {
         GetWindowRect(m_hwnd, &lens);
         count = Subtract(live, lens, pieces);
     }
-    WindowDc screen(nullptr);
+    SourceDc screen(Source());
     const int bitmapLeft = m_partialCapture ? m_source.left : m_originX;
     const int bitmapTop = m_partialCapture ? m_source.top : m_originY;
     for (int i = 0; i < count; ++i) CopyScreenPart(screen.get(), pieces[i], bitmapLeft, bitmapTop);
@@ -139,8 +139,8 @@ void CRevEzid::CaptureAroundLens() {
 
 void CRevEzid::Draw(HDC dc) {
     if (m_memDC) {
-        const int srcW = static_cast<int>(static_cast<float>(m_width) / m_zoom);
-        const int srcH = static_cast<int>(static_cast<float>(m_height) / m_zoom);
+        const int srcW = SourceExtent(m_width, m_zoom, m_screenW);
+        const int srcH = SourceExtent(m_height, m_zoom, m_screenH);
         const int previous = SetStretchBltMode(dc, COLORONCOLOR);
         int x = 0, y = 0, w = srcW, h = srcH;
         if (!m_partialCapture) {

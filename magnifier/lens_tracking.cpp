@@ -2,7 +2,6 @@
 #include "magnifier/lens.h"
 #include "magnifier/touch_helper.h"
 #include "platform/magnification.h"
-#include "platform/wine.h"
 
 namespace {
 
@@ -31,20 +30,27 @@ void CRevEzid::Tick(int force) {
             reference = t.savedPointer;
             given = &reference;
         } else {
-            t.savedPointer = p;
-            reference = p;
-            // The geometry follows the pointer as just read: a second read would return the same
-            // point, and under Wine each read of a resting pointer asks the X server.
-            if (read) {
-                t.cursor = p;
-                given = &reference;
-            }
+            if (read) t.cursor = p;
+            const POINT followed = m_follow ? FollowKeyboard(p) : p;
+            t.savedPointer = followed;
+            reference = followed;
+            // The geometry follows the point as just read: a second read of the pointer would return
+            // the same point, and under Wine each read of a resting pointer asks the X server.
+            if (read || m_follower.Target() != FollowTarget::Pointer) given = &reference;
         }
     }
     ComputeGeometry(m_lensRect, m_source, given);
+    // A followed caret stays readable: the lens goes below its line, or above it, never over it.
+    if (m_follow && !m_fullScreen && m_follower.Target() == FollowTarget::Caret) {
+        const LensRect clear =
+            LensClearOfCaret(LensRect{m_lensRect.left, m_lensRect.top, m_lensRect.right, m_lensRect.bottom},
+                             m_follower.Caret(), m_originY, m_originY + m_screenH, kCaretGap);
+        m_lensRect.top = clear.top;
+        m_lensRect.bottom = clear.bottom;
+    }
 
     if (m_mode != 0 && !m_magActive) {
-        if (ScreenCopyShowsLayeredWindows())
+        if (Source().ShowsLayeredWindows())
             CaptureAroundLens();
         else
             CaptureScreen(&m_source);
@@ -77,6 +83,51 @@ void CRevEzid::Tick(int force) {
     RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     RaiseIfCovered();
     SyncTouchBar();
+}
+
+void CRevEzid::SetFollow(int follow) {
+    m_follow = follow;
+    m_follower.Reset();
+}
+
+bool CRevEzid::IsOwnWindow(HWND window) const { return m_hwnd && GetAncestor(window, GA_ROOT) == m_hwnd; }
+
+// One read of the foreground thread's caret and focus a refresh; the caret is converted to the
+// screen and the focused control measured only when they moved.
+POINT CRevEzid::FollowKeyboard(POINT p) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    FollowReading reading;
+    reading.pointer = LensPoint{p.x, p.y};
+    if (GetGUIThreadInfo(0, &info)) {
+        if (info.hwndCaret && !IsOwnWindow(info.hwndCaret)) {
+            reading.caretWindow = reinterpret_cast<std::uintptr_t>(info.hwndCaret);
+            reading.caretClient =
+                LensRect{info.rcCaret.left, info.rcCaret.top, info.rcCaret.right, info.rcCaret.bottom};
+        }
+        if (info.hwndFocus && !IsOwnWindow(info.hwndFocus))
+            reading.focusWindow = reinterpret_cast<std::uintptr_t>(info.hwndFocus);
+    }
+    switch (m_follower.Update(reading)) {
+        case FollowChange::Pointer: m_follower.FollowPointer(reading.pointer); break;
+        case FollowChange::Caret: {
+            POINT corners[2] = {{info.rcCaret.left, info.rcCaret.top}, {info.rcCaret.right, info.rcCaret.bottom}};
+            SetLastError(0);
+            if (MapWindowPoints(info.hwndCaret, nullptr, corners, 2) || GetLastError() == 0)
+                m_follower.FollowCaret(LensRect{corners[0].x, corners[0].y, corners[1].x, corners[1].y});
+            break;
+        }
+        case FollowChange::Focus: {
+            RECT control{};
+            if (GetWindowRect(info.hwndFocus, &control))
+                m_follower.FollowFocus(LensRect{control.left, control.top, control.right, control.bottom});
+            break;
+        }
+        case FollowChange::None: break;
+    }
+    if (m_follower.Target() == FollowTarget::Pointer) return p;
+    const LensPoint point = m_follower.Point();
+    return POINT{point.x, point.y};
 }
 
 // Puts the lens on top of its band when a shown window is above it. Hidden windows above it

@@ -69,23 +69,26 @@ LensSettings CRevEzid::Settings() const {
     settings.border = m_border;
     settings.closeByClick = m_closeByClick;
     settings.escSetting = m_escSetting;
+    settings.follow = m_follow;
     return settings;
 }
 
 void CRevEzid::SetSettings(const LensSettings& settings) {
     m_cx = settings.cx;
     m_cy = settings.cy;
-    m_zoom = settings.zoom;
+    // A profile switch meets the stored zoom with the bounds of Create.
+    m_zoom = LimitStoredZoom(settings.zoom);
     m_mode = settings.mode;
     m_fullScreen = settings.fullScreen;
     m_border = settings.border;
     m_closeByClick = settings.closeByClick;
     m_escSetting = settings.escSetting;
+    SetFollow(settings.follow);
 }
 
 void CRevEzid::SaveSettings() const { SaveProfileSettings(Settings()); }
 
-bool CRevEzid::HasFrame() const { return !m_fullScreen && m_border; }
+bool CRevEzid::HasFrame() const { return !m_fullScreen && m_border == 1; }
 
 void CRevEzid::ApplyFrameStyle() {
     LONG style = GetWindowLongW(m_hwnd, GWL_STYLE) & ~static_cast<LONG>(WS_THICKFRAME);
@@ -94,9 +97,7 @@ void CRevEzid::ApplyFrameStyle() {
 }
 
 HWND CRevEzid::Create(int width, int height, float zoom, HWND owner) {
-    m_zoom = zoom;
-    if (!(m_zoom > 0.0f)) m_zoom = 2.0f;
-    if (m_zoom >= 16.0f) m_zoom = 16.0f;
+    m_zoom = LimitStoredZoom(zoom);
     m_width = width;
     m_height = height;
     LoadDynamicApis();

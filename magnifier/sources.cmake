@@ -1,6 +1,7 @@
 # magnifier/: lens window, capture engines, geometry, lens input, touch bar, export.
 target_sources(optivane_core PRIVATE
   magnifier/geometry.cpp
+  magnifier/keyboard_follow.cpp
   magnifier/picture_fit.cpp
 )
 if(WIN32)
@@ -9,6 +10,7 @@ if(WIN32)
     magnifier/lens_engine.cpp
     magnifier/lens_tracking.cpp
     magnifier/touch_helper.cpp
+    magnifier/screen_source.cpp
     magnifier/picture_export.cpp
   )
 endif()

@@ -21,3 +21,4 @@ inline constexpr const wchar_t* kKeyFullScreen = L"full_screen";
 inline constexpr const wchar_t* kKeyWindowBorder = L"window_border";
 inline constexpr const wchar_t* kKeyCloseByMouseDown = L"close_by_mouse_down";
 inline constexpr const wchar_t* kKeyAlwaysHideByEsc = L"always_hide_by_esc";
+inline constexpr const wchar_t* kKeyFollow = L"follow";

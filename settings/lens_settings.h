@@ -2,7 +2,7 @@
 
 #include "settings/ini_names.h"
 
-// The lens settings of one profile: the eight lens keys of its section, as a plain value. The lens
+// The lens settings of one profile: the lens keys of its section, as a plain value. The lens
 // copies them in when a profile is loaded and hands them out to be saved.
 struct LensSettings {
     int cx = 600;  // configured size
@@ -13,6 +13,7 @@ struct LensSettings {
     int border = 1;
     int closeByClick = 1;  // "close_by_mouse_down": a mouse press on the lens hides it
     int escSetting = 0;    // "always_hide_by_esc", 0..2
+    int follow = 0;        // "follow": 1 follows the text caret and the focus too
 };
 
 // One key of the table: an integer field, or (zoom only) a decimal one.
@@ -22,7 +23,7 @@ struct LensSettingKey {
     float LensSettings::*floatField;
 };
 
-// The eight keys in the order they are read and written.
+// The keys in the order they are read and written.
 inline constexpr LensSettingKey kLensSettingKeys[] = {
     {kKeyCx, &LensSettings::cx, nullptr},
     {kKeyCy, &LensSettings::cy, nullptr},
@@ -32,4 +33,11 @@ inline constexpr LensSettingKey kLensSettingKeys[] = {
     {kKeyWindowBorder, &LensSettings::border, nullptr},
     {kKeyCloseByMouseDown, &LensSettings::closeByClick, nullptr},
     {kKeyAlwaysHideByEsc, &LensSettings::escSetting, nullptr},
+    {kKeyFollow, &LensSettings::follow, nullptr},
 };
+
+// A stored value the program does not know reads as the default.
+inline LensSettings WithKnownValues(LensSettings settings) {
+    if (settings.follow != 0 && settings.follow != 1) settings.follow = 0;
+    return settings;
+}

@@ -65,7 +65,7 @@ LensSettings LoadProfileSettings(const LensSettings& inMemory) {
         else
             settings.*key.intField = ReadIniInt(section, key.name, settings.*key.intField);
     }
-    return settings;
+    return WithKnownValues(settings);
 }
 
 void SaveProfileSettings(const LensSettings& settings) {

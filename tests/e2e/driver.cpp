@@ -124,6 +124,32 @@ void Process::Kill() {
     WaitForSingleObject(m_process, 5000);
 }
 
+RunningProgram::~RunningProgram() { Exit(); }
+
+bool RunningProgram::Start(const std::wstring& ini, const std::wstring& flags, const std::wstring& exe,
+                           const std::wstring& folder) {
+    m_main = m_lens = nullptr;
+    std::wstring arguments = L"\"ini_path=" + ini + L"\"";
+    if (!flags.empty()) arguments = flags + L" " + arguments;
+    if (!m_process.Start(exe.empty() ? ProgramPath() : exe, arguments, folder)) return false;
+    m_main = WaitForWindow(L"Optivane", m_process.Id(), 10s);
+    m_lens = WaitForWindow(L"RealTimeMagnifier1", m_process.Id(), 10s);
+    return m_main && m_lens;
+}
+
+void RunningProgram::Command(unsigned id) const {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(m_main, WM_COMMAND, id, 0, SMTO_BLOCK, 5000, &ignored);
+}
+
+long RunningProgram::Exit() {
+    if (!m_process.Running()) return m_process.Handle() ? m_process.WaitExit(1s) : 0;
+    if (m_main) PostCommand(m_main, 105);
+    const long code = m_process.WaitExit(10s);
+    if (code == -1) m_process.Kill();
+    return code;
+}
+
 namespace {
 
 struct FindData {
@@ -325,9 +351,17 @@ COLORREF PatternColor(int x, int y) {
     return static_cast<COLORREF>(r << 16 | g << 8 | b);
 }
 
+COLORREF InvertedPatternColor(int x, int y) { return PatternColor(x, y) ^ 0xFFFFFF; }
+
+bool RunsUnderWine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 namespace {
 
 int g_patternPresses = 0;
+bool g_patternInverted = false;
 
 LRESULT CALLBACK PatternProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     if (message == WM_LBUTTONDOWN) ++g_patternPresses;
@@ -347,7 +381,9 @@ LRESULT CALLBACK PatternProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     info.bmiHeader.biBitCount = 32;
     std::vector<DWORD> bits(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) bits[static_cast<size_t>(y) * w + x] = PatternColor(origin.x + x, origin.y + y);
+        for (int x = 0; x < w; ++x)
+            bits[static_cast<size_t>(y) * w + x] = g_patternInverted ? InvertedPatternColor(origin.x + x, origin.y + y)
+                                                                     : PatternColor(origin.x + x, origin.y + y);
     SetDIBitsToDevice(dc, 0, 0, w, h, 0, 0, 0, h, bits.data(), &info, DIB_RGB_COLORS);
     EndPaint(window, &ps);
     return 0;
@@ -369,7 +405,13 @@ PatternWindow::PatternWindow(const RECT& area) {
 
 int PatternWindow::Presses() const { return g_patternPresses; }
 
+void PatternWindow::SetInverted(bool inverted) {
+    g_patternInverted = inverted;
+    RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
 PatternWindow::~PatternWindow() {
+    g_patternInverted = false;
     if (m_window) DestroyWindow(m_window);
 }
 

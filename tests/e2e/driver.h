@@ -49,6 +49,40 @@ private:
     DWORD m_pid = 0;
 };
 
+// The program started for one test on a settings file of the test, with its main window and its
+// lens found. Ends it with the exit command when it is still running at Exit or destruction (and
+// kills it when that does not end it).
+class RunningProgram {
+public:
+    RunningProgram() = default;
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    // Starts exe (empty: the program under test) with flags ("-bg", or "" to show the lens) and
+    // "ini_path=" the settings file, in folder if one is given; waits up to 10 s for each window.
+    // False when the process or a window did not come.
+    bool Start(const std::wstring& ini, const std::wstring& flags = L"-bg", const std::wstring& exe = L"",
+               const std::wstring& folder = L"");
+    HWND Main() const { return m_main; }
+    HWND Lens() const { return m_lens; }
+    DWORD Id() const { return m_process.Id(); }
+    HANDLE Handle() const { return m_process.Handle(); }
+    bool Running() const { return m_process.Running(); }
+    long WaitExit(Millis deadline) { return m_process.WaitExit(deadline); }
+    void Kill() { m_process.Kill(); }
+    // The command, sent: it has been handled on return (or after 5 s).
+    void Command(unsigned id) const;
+    // The exit command and its end: the exit code, -1 when it did not end within 10 s, and 0
+    // without a running program.
+    long Exit();
+
+private:
+    Process m_process;
+    HWND m_main = nullptr;
+    HWND m_lens = nullptr;
+};
+
 // A top-level window of the class that belongs to the process (any process when pid is 0).
 HWND FindWindowOf(const wchar_t* className, DWORD pid = 0);
 HWND WaitForWindow(const wchar_t* className, DWORD pid, Millis deadline);
@@ -117,12 +151,17 @@ public:
     HWND Handle() const { return m_window; }
     // Left presses the window has received.
     int Presses() const;
+    // Repaints with every colour inverted (InvertedPatternColor), or back; returns once painted.
+    void SetInverted(bool inverted);
 
 private:
     HWND m_window = nullptr;
 };
-// The pattern's colour at a screen pixel, as 0x00RRGGBB.
+// The pattern's colour at a screen pixel, as 0x00RRGGBB, and that of the inverted pattern.
 COLORREF PatternColor(int x, int y);
+COLORREF InvertedPatternColor(int x, int y);
+// Whether this test runs under Wine.
+bool RunsUnderWine();
 
 // Reads a key of an INI file (with the real profile function); fallback when absent.
 std::wstring ReadIni(const std::wstring& file, const wchar_t* section, const wchar_t* key,

@@ -38,8 +38,7 @@ protected:
     void TearDown() override {
         // Whatever a failed step left pressed is released for the tests after this one.
         for (WORD key : {VK_ESCAPE, VK_F12, VK_ADD, VK_LMENU, VK_LCONTROL, VK_RWIN, VK_LWIN}) KeyUp(key);
-        if (m_main) PostCommand(m_main, 105);
-        if (m_app.Running()) m_app.WaitExit(10s);
+        m_app.Exit();
         RemoveTree(m_folder);
     }
 
@@ -48,16 +47,12 @@ protected:
     }
 
     void Start() {
-        ASSERT_TRUE(m_app.Start(ProgramPath(), L"-bg \"ini_path=" + m_ini + L"\""));
-        m_main = WaitForWindow(L"Optivane", m_app.Id(), 10s);
-        ASSERT_NE(m_main, nullptr);
+        ASSERT_TRUE(m_app.Start(m_ini));
+        m_main = m_app.Main();
         ASSERT_TRUE(m_keys.Sync());
     }
 
-    bool LensShown() const {
-        HWND lens = FindWindowOf(L"RealTimeMagnifier1", m_app.Id());
-        return lens && IsVisible(lens);
-    }
+    bool LensShown() const { return IsVisible(m_app.Lens()); }
 
     // Presses a modifier and waits until the system has taken it: the program's hook answers for
     // every event before the event counts, so a key pressed at once after might be judged first.
@@ -110,7 +105,7 @@ protected:
 
     std::wstring m_folder;
     std::wstring m_ini;
-    Process m_app;
+    RunningProgram m_app;
     HWND m_main = nullptr;
     KeyWindow m_keys;
 };

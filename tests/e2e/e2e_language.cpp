@@ -74,13 +74,10 @@ TEST(LanguageArchiveStart, BrokenArchiveShowsAlertAndEndsWithZero) {
 TEST(LanguageArchiveStart, IntactCopyStartsNormally) {
     std::wstring folder = MakeTempFolder(L"language-ok");
     ASSERT_FALSE(folder.empty());
-    Process app;
-    ASSERT_TRUE(app.Start(ProgramPath(), L"-bg \"ini_path=" + folder + L"\\optivane.ini\""));
-    HWND main = WaitForWindow(L"Optivane", app.Id(), 10s);
-    ASSERT_NE(main, nullptr);
+    RunningProgram app;
+    ASSERT_TRUE(app.Start(folder + L"\\optivane.ini"));
     EXPECT_EQ(FindAlert(app.Id()), nullptr);
-    PostCommand(main, 105);
-    EXPECT_EQ(app.WaitExit(10s), 0);
+    EXPECT_EQ(app.Exit(), 0);
     RemoveTree(folder);
 }
 

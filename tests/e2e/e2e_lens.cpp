@@ -21,42 +21,31 @@ protected:
         MovePointer(640, 400);
     }
     void TearDown() override {
-        if (m_main && m_app.Running()) {
-            PostCommand(m_main, kExit);
-            m_app.WaitExit(10s);
-        }
+        m_app.Exit();
         RemoveTree(m_folder);
     }
 
     void StartProgram(bool background) {
-        std::wstring args = L"\"ini_path=" + m_ini + L"\"";
-        if (background) args = L"-BG " + args;
-        ASSERT_TRUE(m_app.Start(ProgramPath(), args));
-        m_main = WaitForWindow(L"Optivane", m_app.Id(), 10s);
-        ASSERT_NE(m_main, nullptr);
-        m_lens = WaitForWindow(kLensClass, m_app.Id(), 10s);
-        ASSERT_NE(m_lens, nullptr);
+        ASSERT_TRUE(m_app.Start(m_ini, background ? L"-BG" : L""));
+        m_main = m_app.Main();
+        m_lens = m_app.Lens();
     }
 
-    // Sends a command and waits until the program has handled it.
-    void Command(unsigned id) {
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(m_main, WM_COMMAND, id, 0, SMTO_BLOCK, 5000, &ignored);
-    }
+    void Command(unsigned id) { m_app.Command(id); }
 
     bool WaitPlaced(POINT pointer, float zoom, bool fullScreen, Millis deadline = 5s) {
-        LensPlacement want = Expected(pointer, zoom, fullScreen);
+        ExpectedLens want = Expected(pointer, zoom, fullScreen);
         return WaitFor([&] { return IsVisible(m_lens) && SameRect(WindowRect(m_lens), want.lens); }, deadline);
     }
 
     // Waits until the picture matches; the last mismatch when it never did.
-    std::string WaitPicture(POINT pointer, float zoom, bool fullScreen) {
-        LensPlacement want = Expected(pointer, zoom, fullScreen);
+    std::string WaitPicture(POINT pointer, float zoom, bool fullScreen, bool inverted = false) {
+        ExpectedLens want = Expected(pointer, zoom, fullScreen);
         std::string mismatch = "lens not placed";
         WaitFor(
             [&] {
                 if (!IsVisible(m_lens) || !SameRect(WindowRect(m_lens), want.lens)) return false;
-                mismatch = LensPictureMismatch(m_lens, want);
+                mismatch = LensPictureMismatch(m_lens, want, 0.0f, inverted);
                 return mismatch.empty();
             },
             5s, 50ms);
@@ -65,7 +54,7 @@ protected:
 
     std::wstring m_folder;
     std::wstring m_ini;
-    Process m_app;
+    RunningProgram m_app;
     HWND m_main = nullptr;
     HWND m_lens = nullptr;
 };
@@ -115,8 +104,36 @@ TEST_F(Lens, ShowsTheScreenUnderThePointerEnlarged) {
         const POINT moved{pointer.x + 37, pointer.y - 23};
         MovePointer(moved.x, moved.y);
         EXPECT_EQ(WaitPicture(moved, c.zoom, false), "") << "row " << i << " after a move";
-        PostCommand(m_main, kExit);
-        EXPECT_EQ(m_app.WaitExit(10s), 0) << "row " << i;
+        EXPECT_EQ(m_app.Exit(), 0) << "row " << i;
+    }
+}
+
+// The live modes over a screen that changes under the resting lens. On Windows a screen copy leaves
+// the lens out, so the next refresh shows the change. Wine's copies show the lens itself; there
+// the program keeps the picture taken while the lens was hidden and renews only the part of the
+// source outside the lens, which in a window is none: the picture stays as it was.
+TEST_F(Lens, LiveModesAtRestOverAChangedScreen) {
+    PatternWindow pattern(RECT{100, 100, 1180, 700});
+    const POINT pointer{640, 400};
+    const bool wine = RunsUnderWine();
+    const unsigned modes[] = {kMode2, kMode3};
+    for (size_t i = 0; i < std::size(modes); ++i) {
+        MovePointer(pointer.x, pointer.y);
+        DeleteFileW(m_ini.c_str());
+        StartProgram(true);
+        Command(modes[i]);
+        Command(kShowHide);
+        ASSERT_EQ(WaitPicture(pointer, 2.0f, false), "") << "row " << i;
+
+        pattern.SetInverted(true);
+        // The change is on the screen beside the lens; then two refreshes of the lens itself.
+        ASSERT_TRUE(WaitFor([] { return ScreenPixel(120, 120) == InvertedPatternColor(120, 120); }, 5s)) << "row " << i;
+        DWORD_PTR ignored = 0;
+        for (int n = 0; n < 2; ++n)
+            SendMessageTimeoutW(m_lens, WM_MOUSEMOVE, 0, MAKELPARAM(300, 75), SMTO_BLOCK, 5000, &ignored);
+        EXPECT_EQ(WaitPicture(pointer, 2.0f, false, !wine), "") << "row " << i << (wine ? " (Wine)" : "");
+        pattern.SetInverted(false);
+        EXPECT_EQ(m_app.Exit(), 0) << "row " << i;
     }
 }
 
@@ -198,8 +215,7 @@ TEST_F(Lens, CloseOnlyHidesAndExitEndsWithZero) {
     EXPECT_TRUE(m_app.Running());
     Command(kShowHide);
     EXPECT_TRUE(WaitPlaced({640, 400}, 2.0f, false));
-    PostCommand(m_main, kExit);
-    EXPECT_EQ(m_app.WaitExit(10s), 0);
+    EXPECT_EQ(m_app.Exit(), 0);
 }
 
 TEST_F(Lens, BackgroundStartWaitsForTheShowCommand) {

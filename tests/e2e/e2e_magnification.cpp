@@ -34,38 +34,29 @@ protected:
         MovePointer(640, 400);
     }
     void TearDown() override {
-        if (m_main && m_app.Running()) {
-            PostMessageW(m_main, WM_COMMAND, kExit, 0);
-            m_app.WaitExit(10s);
-        }
-        m_app.Kill();
+        m_app.Exit();
         if (m_record) UnmapViewOfFile(m_record);
         if (m_section) CloseHandle(m_section);
         RemoveTree(m_folder);
     }
 
     void StartProgram() {
-        ASSERT_TRUE(m_app.Start(m_exe, L"-bg \"ini_path=" + m_folder + L"\\optivane.ini\""));
-        m_main = WaitForWindow(L"Optivane", m_app.Id(), 10s);
-        ASSERT_NE(m_main, nullptr);
-        m_lens = WaitForWindow(L"RealTimeMagnifier1", m_app.Id(), 10s);
-        ASSERT_NE(m_lens, nullptr);
+        ASSERT_TRUE(m_app.Start(m_folder + L"\\optivane.ini", L"-bg", m_exe));
+        m_main = m_app.Main();
+        m_lens = m_app.Lens();
         // The lens makes its control after its window, when it applies its mode: wait until the
         // program's start-up is over and its message loop idles.
         WaitForInputIdle(m_app.Handle(), 10000);
         m_control = FindWindowExW(m_lens, nullptr, L"Magnifier", nullptr);
     }
 
-    void Command(unsigned id) {
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(m_main, WM_COMMAND, id, 0, SMTO_BLOCK, 5000, &ignored);
-    }
+    void Command(unsigned id) { m_app.Command(id); }
 
     bool ControlShown() const { return (GetWindowLongW(m_control, GWL_STYLE) & WS_VISIBLE) != 0; }
 
     // Waits until the picture matches; the last mismatch when it never did.
     std::string WaitPicture(POINT pointer, float zoom, bool control = true) {
-        LensPlacement want = Expected(pointer, zoom, false);
+        ExpectedLens want = Expected(pointer, zoom, false);
         std::string mismatch = "lens not placed";
         WaitFor(
             [&] {
@@ -91,7 +82,7 @@ protected:
     MagRecord* m_record = nullptr;
     std::wstring m_folder;
     std::wstring m_exe;
-    Process m_app;
+    RunningProgram m_app;
     HWND m_main = nullptr;
     HWND m_lens = nullptr;
     HWND m_control = nullptr;
@@ -142,7 +133,7 @@ TEST_F(Magnification, ModeOneShowsTheControlWithSourceTransformAndFilter) {
     // the lens would stay where it is).
     const POINT moved{500, 600};
     MovePointer(moved.x, moved.y);
-    const LensPlacement want = Expected(moved, 2.0f, false);
+    const ExpectedLens want = Expected(moved, 2.0f, false);
     EXPECT_TRUE(WaitFor(
         [&] {
             const RECT& s = m_record->lastSource;
@@ -190,11 +181,9 @@ TEST_F(Magnification, EveryZoomChangeReachesTheControl) {
 
 // A Magnification.dll in the current folder (not the program's) is never loaded.
 TEST_F(Magnification, ALibraryInTheCurrentFolderIsNotLoaded) {
-    ASSERT_TRUE(m_app.Start(ProgramPath(), L"-bg \"ini_path=" + m_folder + L"\\optivane.ini\"", m_folder));
-    m_main = WaitForWindow(L"Optivane", m_app.Id(), 10s);
-    ASSERT_NE(m_main, nullptr);
-    m_lens = WaitForWindow(L"RealTimeMagnifier1", m_app.Id(), 10s);
-    ASSERT_NE(m_lens, nullptr);
+    ASSERT_TRUE(m_app.Start(m_folder + L"\\optivane.ini", L"-bg", L"", m_folder));
+    m_main = m_app.Main();
+    m_lens = m_app.Lens();
     PostMessageW(m_main, WM_COMMAND, kShowHide, 0);
     EXPECT_TRUE(WaitFor([&] { return IsVisible(m_lens); }, 5s));
     EXPECT_EQ(FindWindowExW(m_lens, nullptr, L"Magnifier", nullptr), nullptr);
@@ -205,8 +194,7 @@ TEST_F(Magnification, ALibraryInTheCurrentFolderIsNotLoaded) {
 TEST_F(Magnification, ExitReleasesTheApiOnce) {
     StartProgram();
     EXPECT_EQ(m_record->uninitializeCalls, 0);
-    PostMessageW(m_main, WM_COMMAND, kExit, 0);
-    EXPECT_EQ(m_app.WaitExit(10s), 0);
+    EXPECT_EQ(m_app.Exit(), 0);
     EXPECT_EQ(m_record->uninitializeCalls, 1);
 }
 

@@ -24,15 +24,11 @@ protected:
     void TearDown() override { RemoveTree(m_folder); }
 
     // Starts the program in the background on the test's own settings file.
-    void Start(Process& app) {
-        ASSERT_TRUE(app.Start(ProgramPath(), L"-bg \"ini_path=" + m_ini + L"\""));
-        m_main = WaitForWindow(L"Optivane", app.Id(), 10s);
-        ASSERT_NE(m_main, nullptr);
+    void Start(RunningProgram& app) {
+        ASSERT_TRUE(app.Start(m_ini));
+        m_main = app.Main();
     }
-    void Exit(Process& app) {
-        PostCommand(m_main, 105);
-        EXPECT_EQ(app.WaitExit(10s), 0);
-    }
+    void Exit(RunningProgram& app) { EXPECT_EQ(app.Exit(), 0); }
 
     std::wstring m_folder;
     std::wstring m_ini;
@@ -40,10 +36,10 @@ protected:
 };
 
 TEST_F(Settings, AFirstStartWritesTheTestKeyAndTheLensDefaults) {
-    const Lines expected = {L"TestIni=eeee",        L"cx=600",        L"cy=150",          L"zoom=2.000000",
-                            L"zoom_mode=0",         L"full_screen=0", L"window_border=1", L"close_by_mouse_down=1",
-                            L"always_hide_by_esc=0"};
-    Process app;
+    const Lines expected = {L"TestIni=eeee",         L"cx=600",        L"cy=150",          L"zoom=2.000000",
+                            L"zoom_mode=0",          L"full_screen=0", L"window_border=1", L"close_by_mouse_down=1",
+                            L"always_hide_by_esc=0", L"follow=0"};
+    RunningProgram app;
     Start(app);
     // The creation of the lens already writes its settings, long before the program ends.
     EXPECT_TRUE(WaitFor([&] { return ReadIniSection(m_ini, L"Program") == expected; }, 10s));
@@ -70,12 +66,13 @@ TEST_F(Settings, ARestartWithProfile3KeepsSectionProgramAsItWas) {
     Lines programBefore = ReadIniSection(m_ini, L"Program");
 
     for (int start = 0; start < 2; ++start) {
-        Process app;
+        RunningProgram app;
         Start(app);
         Exit(app);
         EXPECT_EQ(ReadIniSection(m_ini, L"Program"), programBefore) << "start " << start;
         const Lines expected = {L"cx=900",      L"cy=300",        L"zoom=5.000000",   L"always_hide_by_esc=2",
-                                L"zoom_mode=0", L"full_screen=0", L"window_border=1", L"close_by_mouse_down=1"};
+                                L"zoom_mode=0", L"full_screen=0", L"window_border=1", L"close_by_mouse_down=1",
+                                L"follow=0"};
         EXPECT_EQ(ReadIniSection(m_ini, L"Profil-3"), expected) << "start " << start;
     }
 }
@@ -100,7 +97,7 @@ protected:
 
 TEST_F(Autostart, TheMenuCommandWritesAndRemovesTheRunValue) {
     const std::wstring expected = L"\"" + ProgramPath() + L"\" -bg";
-    Process app;
+    RunningProgram app;
     Start(app);
     std::wstring text;
     EXPECT_FALSE(RunValue(text));
@@ -124,7 +121,7 @@ TEST_F(Autostart, AStartMovesAValueOfAnOlderLocationToTheProgram) {
     ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kRun, L"Optivane", REG_SZ, old.c_str(),
                               static_cast<DWORD>(old.size() * sizeof(wchar_t))),
               ERROR_SUCCESS);
-    Process app;
+    RunningProgram app;
     Start(app);
     std::wstring text;
     ASSERT_TRUE(RunValue(text));

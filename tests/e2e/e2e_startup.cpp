@@ -16,11 +16,6 @@ protected:
     }
     void TearDown() override { RemoveTree(m_folder); }
 
-    std::wstring Args(const std::wstring& extra = L"") const {
-        std::wstring args = L"\"ini_path=" + m_ini + L"\"";
-        return extra.empty() ? args : extra + L" " + args;
-    }
-
     std::wstring m_folder;
     std::wstring m_ini;
 };
@@ -28,22 +23,19 @@ protected:
 // The main window counts the InstanceMessage notices it sees through the window list of the test:
 // each notice re-adds the tray icon and posts the show/hide command, so the lens flips visibility.
 TEST_F(Startup, HiddenMainWindowWithTitleAndCommand105EndsWithZero) {
-    Process app;
-    ASSERT_TRUE(app.Start(ProgramPath(), Args(L"-bg")));
-    HWND main = WaitForWindow(L"Optivane", app.Id(), 10s);
-    ASSERT_NE(main, nullptr);
+    RunningProgram app;
+    ASSERT_TRUE(app.Start(m_ini, L"-bg"));
+    HWND main = app.Main();
     EXPECT_EQ(WindowTitle(main), L"Optivane 5.88.1");
     EXPECT_FALSE(IsVisible(main));
 
-    PostCommand(main, 105);
-    EXPECT_EQ(app.WaitExit(10s), 0);
+    EXPECT_EQ(app.Exit(), 0);
 }
 
 TEST_F(Startup, SecondStartEndsWith45054AndLeavesTheFirstRunning) {
-    Process first;
-    ASSERT_TRUE(first.Start(ProgramPath(), Args(L"-bg")));
-    HWND main = WaitForWindow(L"Optivane", first.Id(), 10s);
-    ASSERT_NE(main, nullptr);
+    RunningProgram first;
+    ASSERT_TRUE(first.Start(m_ini, L"-bg"));
+    HWND main = first.Main();
 
     // The second copy is given a settings file of its own, so that any write of it would show.
     std::wstring secondIni = m_folder + L"\\second.ini";
@@ -53,8 +45,7 @@ TEST_F(Startup, SecondStartEndsWith45054AndLeavesTheFirstRunning) {
     EXPECT_TRUE(first.Running());
     EXPECT_EQ(CountWindows(L"Optivane"), 1);
     // The running copy got the notice: its hidden lens is shown, and the next second start hides it.
-    HWND lens = WaitForWindow(L"RealTimeMagnifier1", first.Id(), 10s);
-    ASSERT_NE(lens, nullptr);
+    HWND lens = first.Lens();
     EXPECT_TRUE(WaitFor([&] { return IsVisible(lens); }, 5s));
     Process third;
     ASSERT_TRUE(third.Start(ProgramPath(), L"\"ini_path=" + secondIni + L"\""));
@@ -63,35 +54,30 @@ TEST_F(Startup, SecondStartEndsWith45054AndLeavesTheFirstRunning) {
     // Nothing of the second copy wrote the settings file.
     EXPECT_EQ(GetFileAttributesW(secondIni.c_str()), INVALID_FILE_ATTRIBUTES);
 
-    PostCommand(main, 105);
-    EXPECT_EQ(first.WaitExit(10s), 0);
+    EXPECT_EQ(first.Exit(), 0);
 }
 
 TEST_F(Startup, RunningCopyAnswersTheInstanceMessage) {
-    Process app;
-    ASSERT_TRUE(app.Start(ProgramPath(), Args(L"-bg")));
-    HWND main = WaitForWindow(L"Optivane", app.Id(), 10s);
-    ASSERT_NE(main, nullptr);
+    RunningProgram app;
+    ASSERT_TRUE(app.Start(m_ini, L"-bg"));
+    HWND main = app.Main();
     UINT instanceMessage = RegisterWindowMessageW(L"Optivane");
     DWORD_PTR result = 123;
     ASSERT_NE(SendMessageTimeoutW(main, instanceMessage, 0, 0, SMTO_BLOCK, 5000, &result), 0);
     EXPECT_EQ(result, 0u);
     EXPECT_TRUE(app.Running());
-    PostCommand(main, 105);
-    EXPECT_EQ(app.WaitExit(10s), 0);
+    EXPECT_EQ(app.Exit(), 0);
 }
 
 TEST_F(Startup, AltF4OnTheMainWindowDoesNotCloseIt) {
-    Process app;
-    ASSERT_TRUE(app.Start(ProgramPath(), Args(L"-bg")));
-    HWND main = WaitForWindow(L"Optivane", app.Id(), 10s);
-    ASSERT_NE(main, nullptr);
+    RunningProgram app;
+    ASSERT_TRUE(app.Start(m_ini, L"-bg"));
+    HWND main = app.Main();
     PostCommand(main, 32776);  // the help screen: shown and focused
     ASSERT_TRUE(WaitFor([&] { return IsVisible(main); }, 5s));
     SetForegroundWindow(main);
     WaitFor([&] { return GetForegroundWindow() == main; }, 2s);
-    HWND lens = WaitForWindow(L"RealTimeMagnifier1", app.Id(), 10s);
-    ASSERT_NE(lens, nullptr);
+    HWND lens = app.Lens();
     ASSERT_FALSE(IsVisible(lens));
     PressKeys({VK_MENU, VK_F4});
     // Alt+F4 is the show/hide accelerator: the lens appears and the main window stays.
@@ -103,24 +89,21 @@ TEST_F(Startup, AltF4OnTheMainWindowDoesNotCloseIt) {
     SendMessageTimeoutW(main, WM_CLOSE, 0, 0, SMTO_BLOCK, 5000, &ignored);
     EXPECT_TRUE(app.Running());
     EXPECT_TRUE(WaitFor([&] { return !IsVisible(main); }, 5s));
-    PostCommand(main, 105);
-    EXPECT_EQ(app.WaitExit(10s), 0);
+    EXPECT_EQ(app.Exit(), 0);
 }
 
 // The settings are written once more when the message loop ends: a value changed in the file
 // behind the program's back is replaced by the program's own on exit.
 TEST_F(Startup, ExitSavesTheSettingsAfterTheLoop) {
-    Process app;
-    ASSERT_TRUE(app.Start(ProgramPath(), Args(L"-bg")));
-    HWND main = WaitForWindow(L"Optivane", app.Id(), 10s);
-    ASSERT_NE(main, nullptr);
+    RunningProgram app;
+    ASSERT_TRUE(app.Start(m_ini, L"-bg"));
+    HWND main = app.Main();
     ASSERT_TRUE(WaitFor([&] { return ReadIni(m_ini, L"Program", L"cx") == L"600"; }, 5s));
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
     ASSERT_TRUE(WritePrivateProfileStringW(L"Program", L"cx", L"444", m_ini.c_str()));
     ASSERT_TRUE(WritePrivateProfileStringW(L"Program", L"zoom", L"7.000000", m_ini.c_str()));
-    PostCommand(main, 105);
-    EXPECT_EQ(app.WaitExit(10s), 0);
+    EXPECT_EQ(app.Exit(), 0);
     EXPECT_EQ(ReadIni(m_ini, L"Program", L"cx"), L"600");
     EXPECT_EQ(ReadIni(m_ini, L"Program", L"zoom"), L"2.000000");
 }
@@ -130,11 +113,10 @@ TEST_F(Startup, BackgroundOptionInAnyCase) {
     const wchar_t* rows[] = {L"-BG", L"-bg", L"x=1 -Bg", L"-bG y"};
     for (size_t i = 0; i < std::size(rows); ++i) {
         DeleteFileW(m_ini.c_str());
-        Process app;
-        ASSERT_TRUE(app.Start(ProgramPath(), Args(rows[i]))) << "row " << i;
-        HWND main = WaitForWindow(L"Optivane", app.Id(), 10s);
-        HWND lens = WaitForWindow(L"RealTimeMagnifier1", app.Id(), 10s);
-        ASSERT_TRUE(main && lens) << "row " << i;
+        RunningProgram app;
+        ASSERT_TRUE(app.Start(m_ini, rows[i])) << "row " << i;
+        HWND main = app.Main();
+        HWND lens = app.Lens();
         // Once the start-up messages are handled, a lens shown by itself would be visible.
         DWORD_PTR ignored = 0;
         SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
@@ -142,20 +124,17 @@ TEST_F(Startup, BackgroundOptionInAnyCase) {
         EXPECT_FALSE(IsVisible(lens)) << "row " << i;
         PostCommand(main, 32773);
         EXPECT_TRUE(WaitFor([&] { return IsVisible(lens); }, 5s)) << "row " << i;
-        PostCommand(main, 105);
-        EXPECT_EQ(app.WaitExit(10s), 0) << "row " << i;
+        EXPECT_EQ(app.Exit(), 0) << "row " << i;
     }
 }
 
 // Without "-bg" the lens is shown right after the start.
 TEST_F(Startup, PlainStartShowsTheLens) {
-    Process app;
-    ASSERT_TRUE(app.Start(ProgramPath(), Args()));
-    HWND lens = WaitForWindow(L"RealTimeMagnifier1", app.Id(), 10s);
-    ASSERT_NE(lens, nullptr);
+    RunningProgram app;
+    ASSERT_TRUE(app.Start(m_ini, L""));
+    HWND lens = app.Lens();
     EXPECT_TRUE(WaitFor([&] { return IsVisible(lens); }, 5s));
-    PostCommand(WaitForWindow(L"Optivane", app.Id(), 1s), 105);
-    EXPECT_EQ(app.WaitExit(10s), 0);
+    EXPECT_EQ(app.Exit(), 0);
 }
 
 }  // namespace

@@ -6,28 +6,45 @@
 
 namespace e2e {
 
-// Where the lens should be and what it should magnify, by the program's own rules.
-LensPlacement Expected(POINT pointer, float zoom, bool fullScreen) {
-    LensLayout layout;
-    layout.fullScreen = fullScreen ? 1 : 0;
-    layout.cx = 600;
-    layout.cy = 150;
-    layout.zoom = zoom;
-    layout.originX = GetSystemMetrics(SM_XVIRTUALSCREEN);
-    layout.originY = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    layout.screenW = GetSystemMetrics(SM_CXVIRTUALSCREEN);
-    layout.screenH = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    return ComputeLensPlacement(layout, LensPoint{pointer.x, pointer.y});
+// In a window, lens and source are centred on the pointer: the lens 600 x 150, the source half
+// as wide and high as the lens divided by the zoom (truncated). In full screen the lens is the
+// virtual screen, and the source centre lies at c + (p - c) * (zoom - 1) / zoom for the screen
+// centre c and the pointer p, so that a pointer at an edge shows that edge.
+ExpectedLens Expected(POINT pointer, float zoom, bool fullScreen) {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    ExpectedLens e;
+    if (!fullScreen) {
+        e.width = 600;
+        e.height = 150;
+        e.lens = {pointer.x - 300, pointer.y - 75, pointer.x + 300, pointer.y + 75};
+        const int halfW = static_cast<int>(300 / zoom), halfH = static_cast<int>(75 / zoom);
+        e.source = {pointer.x - halfW, pointer.y - halfH, pointer.x + halfW, pointer.y + halfH};
+        return e;
+    }
+    e.width = width;
+    e.height = height;
+    e.lens = {left, top, left + width, top + height};
+    const double centreX = left + width / 2.0, centreY = top + height / 2.0;
+    const double sourceX = centreX + (pointer.x - centreX) * (zoom - 1.0) / zoom;
+    const double sourceY = centreY + (pointer.y - centreY) * (zoom - 1.0) / zoom;
+    const int halfW = static_cast<int>(width / 2.0 / zoom), halfH = static_cast<int>(height / 2.0 / zoom);
+    e.source = {static_cast<int>(sourceX - halfW), static_cast<int>(sourceY - halfH), static_cast<int>(sourceX + halfW),
+                static_cast<int>(sourceY + halfH)};
+    return e;
 }
 
-bool SameRect(const RECT& a, const LensRect& b) {
+bool SameRect(const RECT& a, const Rect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 // Picture offset u (of `size` pixels) to the source offsets a nearest-neighbour stretch may pick.
 namespace {
 
-bool SourceMatches(int u, int size, int sourceSize, int got, int sourceStart, bool horizontal, int other) {
+bool SourceMatches(int u, int size, int sourceSize, int got, int sourceStart, bool horizontal, int other,
+                   bool inverted) {
     const double exact = static_cast<double>(u) * sourceSize / size;
     const int candidates[] = {static_cast<int>(std::floor(exact)),
                               static_cast<int>(std::floor(exact + 0.5 * sourceSize / size))};
@@ -35,7 +52,7 @@ bool SourceMatches(int u, int size, int sourceSize, int got, int sourceStart, bo
         if (s >= sourceSize) s = sourceSize - 1;
         const int x = horizontal ? sourceStart + s : other;
         const int y = horizontal ? other : sourceStart + s;
-        if (static_cast<COLORREF>(got) == PatternColor(x, y)) return true;
+        if (static_cast<COLORREF>(got) == (inverted ? InvertedPatternColor(x, y) : PatternColor(x, y))) return true;
     }
     return false;
 }
@@ -44,7 +61,7 @@ bool SourceMatches(int u, int size, int sourceSize, int got, int sourceStart, bo
 
 // Compares every pixel of the lens's client area with the pattern enlarged from the source.
 // Empty when all match, else a description of the first few that do not.
-std::string LensPictureMismatch(HWND lens, const LensPlacement& want, float controlZoom) {
+std::string LensPictureMismatch(HWND lens, const ExpectedLens& want, float controlZoom, bool inverted) {
     RECT window = WindowRect(lens);
     RECT client{};
     GetClientRect(lens, &client);
@@ -77,8 +94,8 @@ std::string LensPictureMismatch(HWND lens, const LensPlacement& want, float cont
             for (int dy : {0, 1}) {
                 int row = static_cast<int>(std::floor(sy + dy * 0.5 * sh / pictureH));
                 if (row >= sh) row = sh - 1;
-                if (SourceMatches(u, pictureW, sw, static_cast<int>(got), want.source.left, true,
-                                  want.source.top + row)) {
+                if (SourceMatches(u, pictureW, sw, static_cast<int>(got), want.source.left, true, want.source.top + row,
+                                  inverted)) {
                     ok = true;
                     break;
                 }

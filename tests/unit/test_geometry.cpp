@@ -76,6 +76,27 @@ TEST(LensGeometry, PlacementTable) {
          {-1919, 0},
          {-1920, 0, 1920, 1080},
          {-1919, 0, -639, 360}},
+        // A stored zoom in (0, 1] is kept: the source is larger than the lens.
+        {"600 x 150 at zoom 0.5", Window(600, 150, 0.5f), {1000, 500}, {700, 425, 1300, 575}, {400, 350, 1600, 650}},
+        // A tiny stored zoom: the source is as large as the virtual screen (1920 x 1080) and no
+        // computation leaves the integer range (the sanitizer checks every conversion).
+        {"tiny zoom in a window",
+         Window(600, 150, 0.0000001f),
+         {1000, 500},
+         {700, 425, 1300, 575},
+         {40, -40, 1960, 1040}},
+        {"tiny zoom in a window larger than the screen",
+         Window(2400, 1200, 0.0000001f),
+         {1000, 500},
+         {-200, -100, 2200, 1100},
+         {-200, -100, 2200, 1100}},
+        // In full screen the slide (o - c) / (1 / (zoom - 1) + 1) grows without bound as the zoom
+        // nears 0; it stops at the screen and the lens together, 1920 + 1920 to the left here.
+        {"tiny zoom in full screen, pointer at the right edge",
+         FullScreen(0.0000001f, 1920, 1080),
+         {1920, 540},
+         {0, 0, 1920, 1080},
+         {-3840, 0, -1920, 1080}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const PlacementCase& c = cases[i];
@@ -87,6 +108,28 @@ TEST(LensGeometry, PlacementTable) {
         EXPECT_EQ(got.width, got.lens.Width()) << "row " << i;
         EXPECT_EQ(got.height, got.lens.Height()) << "row " << i;
     }
+}
+
+TEST(LensGeometry, SourceExtentOfAPartialCaptureAndStoredZoomBounds) {
+    const struct {
+        int lens;
+        float zoom;
+        int screen;
+        int extent;
+    } rows[] = {
+        {600, 2.0f, 1920, 300},  {600, 3.0f, 1920, 200},        {150, 2.0f, 1080, 75},
+        {600, 0.5f, 1920, 1200}, {600, 0.0000001f, 1920, 1920}, {2400, 0.0000001f, 1920, 2400},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(SourceExtent(rows[i].lens, rows[i].zoom, rows[i].screen), rows[i].extent) << "row " << i;
+
+    const struct {
+        float stored;
+        float zoom;
+    } zooms[] = {{0.0000001f, 0.0000001f}, {0.5f, 0.5f},    {1.0f, 1.0f}, {15.5f, 15.5f},
+                 {16.0f, 16.0f},           {100.0f, 16.0f}, {0.0f, 2.0f}, {-3.0f, 2.0f}};
+    for (size_t i = 0; i < std::size(zooms); ++i)
+        EXPECT_EQ(LimitStoredZoom(zooms[i].stored), zooms[i].zoom) << "row " << i;
 }
 
 TEST(LensGeometry, FullScreenSourceSlidesAcrossTheScreen) {

@@ -114,6 +114,9 @@ TEST_F(BuiltArchive, EnglishIsTheCatalogue) {
         {23, L"Don't use Esc (real time)"},
         {24, L"Hide via Esc (Real time)"},
         {25, L"Hide via double ESC (Real time)"},
+        {165, L"Follow the keyboard"},
+        {166, L"Following the keyboard"},
+        {167, L"Following the mouse only"},
         {151, L"Default"},
         {152, L"Profile"},
         {134, L"Left Windows key"},
@@ -151,7 +154,7 @@ TEST_F(BuiltArchive, EnglishIsTheCatalogue) {
     int defined = 0;
     for (int id = 0; id < kTextIds; id++)
         defined += archive.Entry(kEnglishSlot, id) && *archive.Entry(kEnglishSlot, id);
-    EXPECT_EQ(defined, 56);
+    EXPECT_EQ(defined, 72);
     EXPECT_STREQ(archive.Lookup(119, kEnglishSlot), L"?STRING?");
     std::wstring copy = archive.EnglishCopy();
     EXPECT_EQ(copy.rfind(L"\nTranslatorName=\r\nTranslatorURL=\r\n", 0), 0u);

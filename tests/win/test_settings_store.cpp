@@ -20,14 +20,15 @@ struct LensValues {
     int cx, cy;
     float zoom;
     int mode, fullScreen, border, closeByClick, esc;
+    int follow = 0;
 };
 
 // The lens settings in memory, as the lens holds them between loads and saves.
 LensSettings g_memory;
 
 LensValues Current() {
-    return {g_memory.cx,         g_memory.cy,     g_memory.zoom,         g_memory.mode,
-            g_memory.fullScreen, g_memory.border, g_memory.closeByClick, g_memory.escSetting};
+    return {g_memory.cx,     g_memory.cy,           g_memory.zoom,       g_memory.mode,  g_memory.fullScreen,
+            g_memory.border, g_memory.closeByClick, g_memory.escSetting, g_memory.follow};
 }
 
 void SetCurrent(const LensValues& v) {
@@ -39,6 +40,7 @@ void SetCurrent(const LensValues& v) {
     g_memory.border = v.border;
     g_memory.closeByClick = v.closeByClick;
     g_memory.escSetting = v.esc;
+    g_memory.follow = v.follow;
 }
 
 // What the lens does with the store: load into memory, save from it, switch profiles.
@@ -55,16 +57,17 @@ void ExpectValues(const LensValues& actual, const LensValues& expected, const ch
     EXPECT_EQ(actual.border, expected.border) << where;
     EXPECT_EQ(actual.closeByClick, expected.closeByClick) << where;
     EXPECT_EQ(actual.esc, expected.esc) << where;
+    EXPECT_EQ(actual.follow, expected.follow) << where;
 }
 
 constexpr LensValues kDefaults{600, 150, 2.0f, 0, 0, 1, 1, 0};
 
-// The eight lens keys as the file holds them, in the order they are written.
+// The lens keys as the file holds them, in the order they are written.
 std::wstring LensLines(const LensValues& v, const std::wstring& zoomText) {
     return L"cx=" + std::to_wstring(v.cx) + L"|cy=" + std::to_wstring(v.cy) + L"|zoom=" + zoomText + L"|zoom_mode=" +
            std::to_wstring(v.mode) + L"|full_screen=" + std::to_wstring(v.fullScreen) + L"|window_border=" +
            std::to_wstring(v.border) + L"|close_by_mouse_down=" + std::to_wstring(v.closeByClick) +
-           L"|always_hide_by_esc=" + std::to_wstring(v.esc);
+           L"|always_hide_by_esc=" + std::to_wstring(v.esc) + L"|follow=" + std::to_wstring(v.follow);
 }
 
 class SettingsStore : public ::testing::Test {
@@ -142,8 +145,8 @@ TEST_F(SettingsStore, WrittenTextsAreTheDecimalForms) {
     EXPECT_EQ(S(ReadProgramString(L"hk_new")), L"L-Win+ESC");
 }
 
-TEST_F(SettingsStore, SaveWritesTheEightKeysInOrderAndLoadReadsThemBack) {
-    const LensValues stored{812, 333, 3.5f, 2, 1, 0, 0, 2};
+TEST_F(SettingsStore, SaveWritesTheLensKeysInOrderAndLoadReadsThemBack) {
+    const LensValues stored{812, 333, 3.5f, 2, 1, 0, 0, 2, 1};
     SetCurrent(stored);
     Save();
     EXPECT_EQ(SectionLines(m_ini, L"Program"), LensLines(stored, L"3.500000"));
@@ -151,6 +154,17 @@ TEST_F(SettingsStore, SaveWritesTheEightKeysInOrderAndLoadReadsThemBack) {
     SetCurrent(kDefaults);
     Load();
     ExpectValues(Current(), stored, "after load");
+}
+
+TEST_F(SettingsStore, AnUnknownFollowValueReadsAsOff) {
+    const char* stored[] = {"2", "-1", "abc", "1", "0"};
+    const int expected[] = {0, 0, 0, 1, 0};
+    for (size_t i = 0; i < std::size(stored); ++i) {
+        Write(std::string("[Program]\r\nfollow=") + stored[i] + "\r\n");
+        g_memory.follow = 1;
+        Load();
+        EXPECT_EQ(g_memory.follow, expected[i]) << "stored " << stored[i];
+    }
 }
 
 TEST_F(SettingsStore, AnUnwritableFileKeepsTheValuesInMemory) {

@@ -1,0 +1,109 @@
+# The release files of Optivane.exe, built by the target "dist" into ${CMAKE_BINARY_DIR}/dist:
+#   Optivane-<version>-portable.zip  the program, README.txt and the licence texts
+#   Optivane-<version>-x64.msi       the per-user Windows Installer package (made by wixl, msitools)
+#   SHA256SUMS                       for both
+# Everything the packages show (version, publisher, icon, addresses) comes from the build settings.
+
+# The same for every version of the package: it is how a newer package finds the older one to replace.
+set(OPTIVANE_UPGRADE_CODE "7B0F3E2C-5D1A-4C8E-9A61-2F4B7D93C015")
+# The product code belongs to one version, so it is derived from the version.
+string(UUID OPTIVANE_PRODUCT_CODE NAMESPACE ${OPTIVANE_UPGRADE_CODE} NAME "Optivane ${OPTIVANE_VERSION} x64"
+       TYPE SHA1 UPPER)
+set(OPTIVANE_FILE_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
+
+# The licence statements of the MinGW-w64 runtime parts that the static link puts into the program,
+# as the distribution's packages ship them.
+set(OPTIVANE_GCC_RUNTIME_COPYRIGHT "/usr/share/doc/gcc-mingw-w64-base/copyright" CACHE FILEPATH
+    "Copyright file of the GCC runtime libraries (libstdc++, libgcc) of the MinGW-w64 compiler")
+set(OPTIVANE_MINGW_RUNTIME_COPYRIGHT "/usr/share/doc/mingw-w64-common/copyright" CACHE FILEPATH
+    "Copyright file of the MinGW-w64 C runtime and winpthreads")
+set(OPTIVANE_GPL3_TEXT "/usr/share/common-licenses/GPL-3" CACHE FILEPATH
+    "Text of the GNU General Public License version 3, to which the GCC runtime exception refers")
+
+find_program(OPTIVANE_WIXL wixl)
+find_program(OPTIVANE_MSIBUILD msibuild)
+find_program(OPTIVANE_ZIP zip)
+find_program(OPTIVANE_SHA256SUM sha256sum)
+set(_missing "")
+foreach(_tool OPTIVANE_WIXL OPTIVANE_MSIBUILD OPTIVANE_ZIP OPTIVANE_SHA256SUM)
+  if(NOT ${_tool})
+    list(APPEND _missing ${_tool})
+  endif()
+endforeach()
+foreach(_file OPTIVANE_GCC_RUNTIME_COPYRIGHT OPTIVANE_MINGW_RUNTIME_COPYRIGHT OPTIVANE_GPL3_TEXT)
+  if(NOT EXISTS ${${_file}})
+    list(APPEND _missing ${_file})
+  endif()
+endforeach()
+if(_missing)
+  message(STATUS "No target dist: missing ${_missing} (scripts/setup installs the tools)")
+  return()
+endif()
+
+set(OPTIVANE_DIST_DIR ${CMAKE_BINARY_DIR}/dist)
+set(_stage ${CMAKE_BINARY_DIR}/packaging)
+set(OPTIVANE_PORTABLE_ZIP ${OPTIVANE_DIST_DIR}/Optivane-${OPTIVANE_VERSION}-portable.zip)
+set(OPTIVANE_MSI ${OPTIVANE_DIST_DIR}/Optivane-${OPTIVANE_VERSION}-x64.msi)
+set(OPTIVANE_SHA256SUMS ${OPTIVANE_DIST_DIR}/SHA256SUMS)
+
+# The texts, with Windows line ends.
+configure_file(${CMAKE_SOURCE_DIR}/packaging/README.txt.in ${_stage}/README.txt @ONLY NEWLINE_STYLE WIN32)
+set(_licences ${_stage}/licences/LICENSE.txt ${_stage}/licences/LICENSE-MinGW-w64-runtime.txt)
+add_custom_command(OUTPUT ${_licences}
+  COMMAND ${CMAKE_COMMAND} -DOUT=${_stage}/licences -DPROGRAM_LICENCE=${CMAKE_SOURCE_DIR}/resources/lang/legal-en.txt
+          -DGCC_COPYRIGHT=${OPTIVANE_GCC_RUNTIME_COPYRIGHT} -DMINGW_COPYRIGHT=${OPTIVANE_MINGW_RUNTIME_COPYRIGHT}
+          -DGPL3=${OPTIVANE_GPL3_TEXT} -P ${CMAKE_SOURCE_DIR}/packaging/licences.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/licences.cmake ${CMAKE_SOURCE_DIR}/resources/lang/legal-en.txt
+          ${OPTIVANE_GCC_RUNTIME_COPYRIGHT}
+          ${OPTIVANE_MINGW_RUNTIME_COPYRIGHT} ${OPTIVANE_GPL3_TEXT}
+  COMMENT "Collecting the licence texts"
+  VERBATIM)
+
+# The portable zip: exactly these files, without folders.
+add_custom_command(OUTPUT ${OPTIVANE_PORTABLE_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_stage}/portable ${OPTIVANE_DIST_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Optivane> ${_stage}/portable/Optivane.exe
+  COMMAND ${CMAKE_COMMAND} -E copy ${_stage}/README.txt ${_stage}/portable/README.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${_licences} ${_stage}/portable
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${OPTIVANE_PORTABLE_ZIP}
+  COMMAND ${OPTIVANE_ZIP} -q -X -D -j ${OPTIVANE_PORTABLE_ZIP} ${_stage}/portable/Optivane.exe
+          ${_stage}/portable/README.txt ${_stage}/portable/LICENSE.txt ${_stage}/portable/LICENSE-MinGW-w64-runtime.txt
+  DEPENDS Optivane ${_stage}/README.txt ${_licences}
+  COMMENT "Packing ${OPTIVANE_PORTABLE_ZIP}"
+  VERBATIM)
+
+# The Windows Installer package, from the files gathered in one folder (wixl takes them by their
+# names there). Two things wixl does not do are set in the tables afterwards:
+# - the program's version in the File table, so that the file version rules of Windows Installer
+#   see a newer program as newer;
+# - an upgrade removes the older version right after InstallValidate, before the newer one is
+#   installed (wixl puts it after InstallFinalize, where Wine's removal of the older version also
+#   drops the newer one's registration under the upgrade code that both share).
+file(MAKE_DIRECTORY ${_stage}/msi)
+add_custom_command(OUTPUT ${OPTIVANE_MSI}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${OPTIVANE_DIST_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Optivane> ${_stage}/msi/Optivane.exe
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/resources/optivane.ico ${_licences} ${_stage}/msi
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${OPTIVANE_MSI}.part
+  COMMAND ${OPTIVANE_WIXL} --arch x64 -o ${OPTIVANE_MSI}.part
+          -D Version=${OPTIVANE_VERSION} -D Manufacturer=${OPTIVANE_PUBLISHER} -D HelpLink=${OPTIVANE_HOMEPAGE}
+          -D UpgradeCode=${OPTIVANE_UPGRADE_CODE} -D ProductCode=${OPTIVANE_PRODUCT_CODE}
+          ${CMAKE_SOURCE_DIR}/packaging/optivane.wxs
+  COMMAND ${OPTIVANE_MSIBUILD} ${OPTIVANE_MSI}.part
+          -q "UPDATE `File` SET `Version` = '${OPTIVANE_FILE_VERSION}' WHERE `File` = 'OptivaneExe'"
+          -q "UPDATE `InstallExecuteSequence` SET `Sequence` = 1401 WHERE `Action` = 'RemoveExistingProducts'"
+  COMMAND ${CMAKE_COMMAND} -E rename ${OPTIVANE_MSI}.part ${OPTIVANE_MSI}
+  DEPENDS Optivane ${CMAKE_SOURCE_DIR}/packaging/optivane.wxs ${CMAKE_SOURCE_DIR}/resources/optivane.ico ${_licences}
+  WORKING_DIRECTORY ${_stage}/msi
+  COMMENT "Building ${OPTIVANE_MSI}"
+  VERBATIM)
+
+add_custom_command(OUTPUT ${OPTIVANE_SHA256SUMS}
+  COMMAND ${OPTIVANE_SHA256SUM} Optivane-${OPTIVANE_VERSION}-portable.zip Optivane-${OPTIVANE_VERSION}-x64.msi
+          > SHA256SUMS
+  DEPENDS ${OPTIVANE_PORTABLE_ZIP} ${OPTIVANE_MSI}
+  WORKING_DIRECTORY ${OPTIVANE_DIST_DIR}
+  COMMENT "Writing ${OPTIVANE_SHA256SUMS}"
+  VERBATIM)
+
+add_custom_target(dist DEPENDS ${OPTIVANE_SHA256SUMS})

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The release files as they leave the build machine: what the zip holds, the checksums, and the
+# tables of both Windows Installer packages (this version and the next), read with msitools.
+# The expected values come from the build settings in the environment (see CMakeLists.txt).
+set -uo pipefail
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+check_eq() {  # what, expected, actual
+  if [ "$2" != "$3" ]; then fail "$1: expected [$2], got [$3]"; fi
+}
+
+zip="$OPTIVANE_DIST/Optivane-$OPTIVANE_VERSION-portable.zip"
+msi="$OPTIVANE_MSI"
+next_msi="$OPTIVANE_NEXT_MSI"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# --- the portable zip: exactly these files, no folders, and the build's program byte for byte
+listing=$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')
+check_eq "files in the zip" "LICENSE-MinGW-w64-runtime.txt LICENSE.txt Optivane.exe README.txt " "$listing"
+unzip -q "$zip" -d "$work/zip" || fail "the zip does not unpack"
+cmp -s "$work/zip/Optivane.exe" "$OPTIVANE_EXE" || fail "Optivane.exe in the zip differs from the build's"
+
+# README.txt: for Windows (CRLF line ends), naming this version and how to make the copy portable.
+readme="$work/zip/README.txt"
+head -n1 "$readme" | grep -q "^Optivane $OPTIVANE_VERSION " || fail "README.txt does not start with the version"
+[ "$(grep -c $'\r$' "$readme")" -eq "$(wc -l <"$readme")" ] || fail "README.txt has lines without CRLF"
+grep -q 'empty file named Optivane.ini beside Optivane.exe' "$readme" || fail "README.txt says nothing of the portable use"
+grep -q '%APPDATA%\\Optivane\\Optivane.ini' "$readme" || fail "README.txt does not say where the settings live"
+
+# The licence texts hold the program's notice and every runtime statement unchanged (line ends aside).
+strip_cr() { tr -d '\r' <"$1"; }
+check_eq "LICENSE.txt" "$(cat "$OPTIVANE_LEGAL")" "$(strip_cr "$work/zip/LICENSE.txt")"
+runtime=$(strip_cr "$work/zip/LICENSE-MinGW-w64-runtime.txt")
+IFS=: read -r -a statements <<<"$OPTIVANE_RUNTIME_COPYRIGHTS"
+for statement in "${statements[@]}"; do
+  [[ "$runtime" == *"$(cat "$statement")"* ]] || fail "LICENSE-MinGW-w64-runtime.txt lacks the text of $statement"
+done
+[[ "$runtime" == *"GCC RUNTIME LIBRARY EXCEPTION"* ]] || fail "the runtime licences lack the GCC runtime library exception"
+
+# --- SHA256SUMS: both files, by name, with the right sums
+(cd "$OPTIVANE_DIST" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the files"
+check_eq "files in SHA256SUMS" \
+  "Optivane-$OPTIVANE_VERSION-portable.zip Optivane-$OPTIVANE_VERSION-x64.msi " \
+  "$(awk '{print $2}' "$OPTIVANE_DIST/SHA256SUMS" | sed 's/^\*//' | LC_ALL=C sort | tr '\n' ' ')"
+
+# --- the packages' tables
+property() {  # package, name: the value in the Property table, or <absent>
+  msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' -v name="$2" '$1 == name { print $2; found = 1 } END { if (!found) print "<absent>" }'
+}
+file_version() { msiinfo export "$1" File | tr -d '\r' | awk -F'\t' '$1 == "OptivaneExe" { print $5 }'; }
+for row in "$msi:$OPTIVANE_VERSION" "$next_msi:$OPTIVANE_NEXT_VERSION"; do
+  package=${row%:*} version=${row##*:}
+  name=$(basename "$package")
+  check_eq "$name ProductName" "Optivane" "$(property "$package" ProductName)"
+  check_eq "$name ProductVersion" "$version" "$(property "$package" ProductVersion)"
+  check_eq "$name Manufacturer" "$OPTIVANE_PUBLISHER" "$(property "$package" Manufacturer)"
+  check_eq "$name UpgradeCode" "{$OPTIVANE_UPGRADE_CODE}" "$(property "$package" UpgradeCode)"
+  check_eq "$name ARPPRODUCTICON" "OptivaneIcon" "$(property "$package" ARPPRODUCTICON)"
+  # Per-user: no ALLUSERS at all (not even 2, which would let the installer choose the machine).
+  check_eq "$name ALLUSERS" "<absent>" "$(property "$package" ALLUSERS)"
+  check_eq "$name MSIINSTALLPERUSER" "<absent>" "$(property "$package" MSIINSTALLPERUSER)"
+  check_eq "$name file version of Optivane.exe" "$version.0" "$(file_version "$package")"
+  summary=$(msiinfo suminfo "$package")
+  # Word count (msiinfo calls it "Source"): 2 = compressed, 8 = no elevation needed.
+  words=$(sed -n 's/^Source: \([0-9]*\).*/\1/p' <<<"$summary")
+  [ -n "$words" ] && [ $((words & 8)) -eq 8 ] || fail "$name: the summary asks for elevation (word count [$words])"
+  grep -q '^Template: x64;1033$' <<<"$summary" || fail "$name: not a 64-bit package"
+  # The icon of the Apps & features entry is the program's icon.
+  msiinfo extract "$package" Icon.OptivaneIcon >"$work/icon" || fail "$name: no icon"
+  cmp -s "$work/icon" "$OPTIVANE_ICON" || fail "$name: the icon is not the program's"
+done
+a=$(property "$msi" ProductCode) b=$(property "$next_msi" ProductCode)
+[ "$a" != "$b" ] || fail "both versions have the product code $a"
+
+[ $failures -eq 0 ] && echo "packaging files: all checks passed"
+exit $((failures > 0))

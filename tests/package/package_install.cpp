@@ -1,0 +1,375 @@
+// The Windows Installer package installed for real: msiexec installs, reinstalls, upgrades and
+// removes it as a user without administrator rights would, and the installed program is started.
+// The packages, the build's programs and the expected values come from the environment.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+// clang-format off
+#include "driver.h"  // the Windows headers, before the installer's and the shell's
+#include <msi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+// clang-format on
+
+using namespace e2e;
+
+namespace {
+
+const wchar_t* kRun = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+std::wstring EnvText(const char* name) {
+    const char* value = std::getenv(name);
+    std::wstring text;
+    for (const char* p = value ? value : ""; *p; ++p) text += static_cast<wchar_t>(static_cast<unsigned char>(*p));
+    return text;
+}
+
+std::wstring EnvPath(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? ToWindowsPath(value) : std::wstring();
+}
+
+std::wstring Folder(int csidl) {
+    wchar_t path[MAX_PATH] = {};
+    if (!SHGetSpecialFolderPathW(nullptr, path, csidl, FALSE)) return std::wstring();
+    return path;
+}
+
+// Where a per-user installation belongs: the user's own program folder and Start menu.
+std::wstring InstallFolder() { return Folder(CSIDL_LOCAL_APPDATA) + L"\\Programs\\Optivane"; }
+std::wstring InstalledProgram() { return InstallFolder() + L"\\Optivane.exe"; }
+std::wstring Shortcut() { return Folder(CSIDL_PROGRAMS) + L"\\Optivane.lnk"; }
+std::wstring SettingsFile() { return Folder(CSIDL_APPDATA) + L"\\Optivane\\Optivane.ini"; }
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool SamePath(const std::wstring& a, const std::wstring& b) { return lstrcmpiW(a.c_str(), b.c_str()) == 0; }
+
+std::optional<FILETIME> LastWrite(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    return data.ftLastWriteTime;
+}
+
+bool SameTime(const std::optional<FILETIME>& a, const std::optional<FILETIME>& b) {
+    return a && b && CompareFileTime(&*a, &*b) == 0;
+}
+
+// A text of the program's version resource ("FileVersion", "CompanyName", ...).
+std::wstring VersionText(const std::wstring& file, const wchar_t* name) {
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+    if (size == 0) return L"<no version resource>";
+    std::vector<BYTE> data(size);
+    if (!GetFileVersionInfoW(file.c_str(), 0, size, data.data())) return L"<no version resource>";
+    std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+    wchar_t* text = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(data.data(), query.c_str(), reinterpret_cast<void**>(&text), &length) || !text)
+        return L"<absent>";
+    return text;
+}
+
+// What a shell link starts: the file and the working folder.
+struct LinkTarget {
+    std::wstring file;
+    std::wstring folder;
+};
+
+LinkTarget ShortcutTarget(const std::wstring& link) {
+    LinkTarget target;
+    IShellLinkW* shellLink = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&shellLink))))
+        return target;
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+        if (SUCCEEDED(file->Load(link.c_str(), STGM_READ))) {
+            wchar_t path[MAX_PATH] = {};
+            if (SUCCEEDED(shellLink->GetPath(path, MAX_PATH, nullptr, 0))) target.file = path;
+            wchar_t folder[MAX_PATH] = {};
+            if (SUCCEEDED(shellLink->GetWorkingDirectory(folder, MAX_PATH))) target.folder = folder;
+        }
+        file->Release();
+    }
+    shellLink->Release();
+    return target;
+}
+
+// Whether the Start-menu shortcut starts the installed program in its folder.
+::testing::AssertionResult ShortcutStartsTheInstalledProgram() {
+    const LinkTarget target = ShortcutTarget(Shortcut());
+    std::wstring folder = target.folder;
+    if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+    if (SamePath(target.file, InstalledProgram()) && SamePath(folder, InstallFolder()))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the shortcut starts " << ::testing::PrintToString(target.file) << " in "
+                                         << ::testing::PrintToString(target.folder);
+}
+
+// Every installed product of the package's upgrade code: the entries a user sees for Optivane.
+std::vector<std::wstring> InstalledProducts() {
+    const std::wstring upgradeCode = L"{" + EnvText("OPTIVANE_UPGRADE_CODE") + L"}";
+    std::vector<std::wstring> products;
+    for (DWORD i = 0;; ++i) {
+        wchar_t code[39] = {};
+        if (MsiEnumRelatedProductsW(upgradeCode.c_str(), 0, i, code) != ERROR_SUCCESS) break;
+        products.emplace_back(code);
+    }
+    return products;
+}
+
+// A property of an installed product in the given installation context; absent when it is not
+// installed there.
+std::optional<std::wstring> ProductInfo(const std::wstring& product, MSIINSTALLCONTEXT context,
+                                        const wchar_t* property) {
+    DWORD length = 0;
+    wchar_t probe[1] = {};
+    UINT status = MsiGetProductInfoExW(product.c_str(), nullptr, context, property, probe, &length);
+    if (status != ERROR_MORE_DATA && status != ERROR_SUCCESS) return std::nullopt;
+    std::vector<wchar_t> value(++length, L'\0');
+    if (MsiGetProductInfoExW(product.c_str(), nullptr, context, property, value.data(), &length) != ERROR_SUCCESS)
+        return std::nullopt;
+    return std::wstring(value.data());
+}
+
+std::optional<std::wstring> UserProductInfo(const std::wstring& product, const wchar_t* property) {
+    return ProductInfo(product, MSIINSTALLCONTEXT_USERUNMANAGED, property);
+}
+
+std::optional<std::wstring> RunValue() {
+    std::wstring text;
+    if (!ReadRegistryText(HKEY_CURRENT_USER, kRun, L"Optivane", text)) return std::nullopt;
+    return text;
+}
+
+class Package : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CoInitialize(nullptr);
+        m_folder = MakeTempFolder(L"package");
+        ASSERT_FALSE(m_folder.empty());
+        m_msi = EnvPath("OPTIVANE_MSI");
+        m_nextMsi = EnvPath("OPTIVANE_NEXT_MSI");
+        m_version = EnvText("OPTIVANE_VERSION");
+        m_nextVersion = EnvText("OPTIVANE_NEXT_VERSION");
+        m_publisher = EnvText("OPTIVANE_PUBLISHER");
+        ASSERT_TRUE(Exists(m_msi) && Exists(m_nextMsi)) << "the packages are missing (packaging_build)";
+        // The user's own settings and autostart value go back as they were after the test.
+        m_hadSettings = Exists(SettingsFile());
+        m_settings = ReadFileBytes(SettingsFile());
+        m_runValue = RunValue();
+        RemoveEveryInstallation();
+        ASSERT_TRUE(InstalledProducts().empty());
+        ASSERT_FALSE(Exists(InstallFolder()));
+        // Windows always has the Run key (the program only opens it); a fresh Wine prefix may not yet.
+        HKEY run = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kRun, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &run, nullptr),
+                  ERROR_SUCCESS);
+        RegDeleteValueW(run, L"Optivane");
+        RegCloseKey(run);
+    }
+
+    void TearDown() override {
+        RemoveEveryInstallation();
+        RestoreSettings();
+        if (m_runValue) {
+            RegSetKeyValueW(HKEY_CURRENT_USER, kRun, L"Optivane", REG_SZ, m_runValue->c_str(),
+                            static_cast<DWORD>(m_runValue->size() * sizeof(wchar_t)));
+        } else {
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, kRun, L"Optivane");
+        }
+        RemoveTree(m_folder);
+        CoUninitialize();
+    }
+
+    // msiexec with the arguments, silent, with a log; its exit code. The log is shown on a failure.
+    long Msiexec(const std::wstring& arguments, long expected = 0) {
+        wchar_t system[MAX_PATH] = {};
+        GetSystemDirectoryW(system, MAX_PATH);
+        const std::wstring log = m_folder + L"\\msiexec-" + std::to_wstring(++m_runs) + L".log";
+        Process msiexec;
+        if (!msiexec.Start(std::wstring(system) + L"\\msiexec.exe", arguments + L" /qn /l*v \"" + log + L"\"")) {
+            ADD_FAILURE() << "msiexec did not start";
+            return -1;
+        }
+        const long code = msiexec.WaitExit(300s);
+        if (code != expected) {
+            std::string text = ReadFileBytes(log);
+            if (text.size() > 6000) text = text.substr(text.size() - 6000);
+            ADD_FAILURE() << "msiexec exit code " << code << ", expected " << expected << "; end of its log:\n" << text;
+        }
+        return code;
+    }
+    long Install(const std::wstring& package, long expected = 0) {
+        return Msiexec(L"/i \"" + package + L"\"", expected);
+    }
+    long Uninstall(const std::wstring& package) { return Msiexec(L"/x \"" + package + L"\""); }
+
+    void RemoveEveryInstallation() {
+        for (const std::wstring& product : InstalledProducts()) Msiexec(L"/x " + product);
+    }
+
+    void RestoreSettings() {
+        const std::wstring file = SettingsFile();
+        if (!m_hadSettings) {
+            DeleteFileW(file.c_str());
+            return;
+        }
+        HANDLE out =
+            CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (out == INVALID_HANDLE_VALUE) return;
+        DWORD written = 0;
+        WriteFile(out, m_settings.data(), static_cast<DWORD>(m_settings.size()), &written, nullptr);
+        CloseHandle(out);
+    }
+
+    std::wstring m_folder, m_msi, m_nextMsi, m_version, m_nextVersion, m_publisher;
+    bool m_hadSettings = false;
+    std::string m_settings;
+    std::optional<std::wstring> m_runValue;
+    int m_runs = 0;
+};
+
+TEST_F(Package, InstallsForTheUserAndTheInstalledProgramShowsItsLens) {
+    ASSERT_EQ(Install(m_msi), 0);
+
+    // The files, in the user's program folder; the program exactly the build's.
+    const std::wstring exe = InstalledProgram();
+    const std::string built = ReadFileBytes(EnvPath("OPTIVANE_EXE"));
+    ASSERT_FALSE(built.empty());
+    EXPECT_TRUE(ReadFileBytes(exe) == built) << "the installed program is not the build's";
+    EXPECT_TRUE(Exists(InstallFolder() + L"\\LICENSE.txt"));
+    EXPECT_TRUE(Exists(InstallFolder() + L"\\LICENSE-MinGW-w64-runtime.txt"));
+    EXPECT_EQ(VersionText(exe, L"FileVersion"), m_version);
+    EXPECT_EQ(VersionText(exe, L"CompanyName"), m_publisher);
+
+    // The Start-menu shortcut starts the installed program.
+    ASSERT_TRUE(Exists(Shortcut()));
+    EXPECT_TRUE(ShortcutStartsTheInstalledProgram());
+
+    // One entry, installed for this user and not for the machine, with the build's name, version,
+    // publisher and icon.
+    const std::vector<std::wstring> products = InstalledProducts();
+    ASSERT_EQ(products.size(), 1u);
+    EXPECT_EQ(UserProductInfo(products[0], INSTALLPROPERTY_INSTALLEDPRODUCTNAME).value_or(L"<absent>"), L"Optivane");
+    EXPECT_EQ(UserProductInfo(products[0], INSTALLPROPERTY_VERSIONSTRING).value_or(L"<absent>"), m_version);
+    EXPECT_EQ(UserProductInfo(products[0], INSTALLPROPERTY_PUBLISHER).value_or(L"<absent>"), m_publisher);
+    EXPECT_FALSE(ProductInfo(products[0], MSIINSTALLCONTEXT_MACHINE, INSTALLPROPERTY_VERSIONSTRING).has_value());
+    const std::wstring icon = UserProductInfo(products[0], INSTALLPROPERTY_PRODUCTICON).value_or(L"");
+    ASSERT_FALSE(icon.empty());
+    EXPECT_TRUE(ReadFileBytes(icon) == ReadFileBytes(EnvPath("OPTIVANE_ICON")))
+        << "the entry's icon is not the program's";
+
+    // The installed program starts, shows its lens and ends with 0 on the exit command.
+    Process app;
+    ASSERT_TRUE(app.Start(exe, L""));
+    HWND main = WaitForWindow(L"Optivane", app.Id(), 20s);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(WindowTitle(main), L"Optivane " + m_version);
+    HWND lens = WaitForWindow(L"RealTimeMagnifier1", app.Id(), 10s);
+    ASSERT_NE(lens, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return IsVisible(lens); }, 10s));
+    PostCommand(main, 105);
+    EXPECT_EQ(app.WaitExit(20s), 0);
+}
+
+// Wine's msiexec writes the shortcuts of installed components once more on a second run (Windows
+// leaves them), so the shortcut is compared by what it starts; the program file must not be touched.
+TEST_F(Package, TheSameVersionAgainChangesNothing) {
+    ASSERT_EQ(Install(m_msi), 0);
+    const std::vector<std::wstring> before = InstalledProducts();
+    ASSERT_EQ(before.size(), 1u);
+    const auto exeTime = LastWrite(InstalledProgram());
+    const std::string exe = ReadFileBytes(InstalledProgram());
+    ASSERT_TRUE(exeTime.has_value());
+    ASSERT_TRUE(ShortcutStartsTheInstalledProgram());
+
+    EXPECT_EQ(Install(m_msi), 0);
+    EXPECT_EQ(InstalledProducts(), before);
+    EXPECT_EQ(UserProductInfo(before[0], INSTALLPROPERTY_VERSIONSTRING).value_or(L"<absent>"), m_version);
+    EXPECT_TRUE(SameTime(LastWrite(InstalledProgram()), exeTime)) << "the program was written again";
+    EXPECT_TRUE(ReadFileBytes(InstalledProgram()) == exe);
+    EXPECT_TRUE(ShortcutStartsTheInstalledProgram());
+}
+
+TEST_F(Package, AHigherVersionReplacesTheOlderInPlace) {
+    ASSERT_EQ(Install(m_msi), 0);
+    const std::vector<std::wstring> older = InstalledProducts();
+    ASSERT_EQ(older.size(), 1u);
+
+    ASSERT_EQ(Install(m_nextMsi), 0);
+    const std::vector<std::wstring> products = InstalledProducts();
+    ASSERT_EQ(products.size(), 1u) << "more than one entry after the upgrade";
+    EXPECT_NE(products[0], older[0]);
+    EXPECT_FALSE(UserProductInfo(older[0], INSTALLPROPERTY_VERSIONSTRING).has_value())
+        << "the older one is still installed";
+    EXPECT_EQ(UserProductInfo(products[0], INSTALLPROPERTY_VERSIONSTRING).value_or(L"<absent>"), m_nextVersion);
+    // In the same place, the newer program.
+    const std::string next = ReadFileBytes(EnvPath("OPTIVANE_NEXT_EXE"));
+    ASSERT_FALSE(next.empty());
+    EXPECT_TRUE(ReadFileBytes(InstalledProgram()) == next) << "the installed program is not the newer build";
+    EXPECT_EQ(VersionText(InstalledProgram(), L"FileVersion"), m_nextVersion);
+    EXPECT_TRUE(ShortcutStartsTheInstalledProgram());
+
+    // The older package does not go back over the newer one.
+    EXPECT_NE(Install(m_msi, 1603), 0);
+    EXPECT_EQ(InstalledProducts(), products);
+    EXPECT_TRUE(ReadFileBytes(InstalledProgram()) == next);
+}
+
+// Windows Installer removes the older version of an upgrade with UPGRADINGPRODUCTCODE set to the newer
+// product; that removal keeps the user's autostart value. (Wine's msiexec starts that removal without
+// the property, so the removal is started here the way Windows starts it.)
+TEST_F(Package, TheOlderVersionsRemovalForAnUpgradeKeepsTheAutostartValue) {
+    ASSERT_EQ(Install(m_msi), 0);
+    const std::vector<std::wstring> products = InstalledProducts();
+    ASSERT_EQ(products.size(), 1u);
+    const std::wstring autostart = L"\"" + InstalledProgram() + L"\" -bg";
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kRun, L"Optivane", REG_SZ, autostart.c_str(),
+                              static_cast<DWORD>(autostart.size() * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+
+    const std::wstring newer = L"{00000000-0000-0000-0000-000000000001}";
+    ASSERT_EQ(Msiexec(L"/x " + products[0] + L" UPGRADINGPRODUCTCODE=" + newer), 0);
+    EXPECT_TRUE(InstalledProducts().empty());
+    EXPECT_FALSE(Exists(InstalledProgram()));
+    EXPECT_EQ(RunValue().value_or(L"<absent>"), autostart);
+}
+
+TEST_F(Package, RemovingTakesTheProgramShortcutAndAutostartAndLeavesTheSettings) {
+    ASSERT_EQ(Install(m_msi), 0);
+    const std::wstring exe = InstalledProgram();
+
+    // The installed program turns "start with Windows" on and writes its settings on exit.
+    {
+        Process app;
+        ASSERT_TRUE(app.Start(exe, L"-bg"));
+        HWND main = WaitForWindow(L"Optivane", app.Id(), 20s);
+        ASSERT_NE(main, nullptr);
+        PostCommand(main, 32778);
+        const std::wstring expected = L"\"" + exe + L"\" -bg";
+        EXPECT_TRUE(WaitFor([&] { return RunValue() && SamePath(*RunValue(), expected); }, 10s))
+            << "Run value: " << ::testing::PrintToString(RunValue().value_or(L"<absent>"));
+        PostCommand(main, 105);
+        EXPECT_EQ(app.WaitExit(20s), 0);
+    }
+    ASSERT_TRUE(RunValue().has_value());
+    ASSERT_TRUE(Exists(SettingsFile()));
+    const std::string settings = ReadFileBytes(SettingsFile());
+    ASSERT_FALSE(settings.empty());
+
+    ASSERT_EQ(Uninstall(m_msi), 0);
+    EXPECT_FALSE(Exists(exe));
+    EXPECT_FALSE(Exists(InstallFolder())) << "the program folder is left";
+    EXPECT_FALSE(Exists(Shortcut()));
+    EXPECT_FALSE(RunValue().has_value()) << "the autostart value is left";
+    EXPECT_TRUE(InstalledProducts().empty());
+    EXPECT_TRUE(ReadFileBytes(SettingsFile()) == settings) << "the settings file was changed or removed";
+}
+
+}  // namespace
