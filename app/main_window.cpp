@@ -7,7 +7,9 @@
 #include "app/app_state.h"
 #include "app/commands.h"
 #include "app/help_screen.h"
+#include "app/menu_commands.h"
 #include "app/tray.h"
+#include "app/tray_event.h"
 #include "app/web_address.h"
 #include "keyboard/hotkey_dialog.h"
 #include "keyboard/hotkey_win.h"
@@ -140,24 +142,28 @@ bool OnCommand(HWND window, unsigned id) {
             g_lens.ApplyBorder();
             SaveProfileSettings(g_lens.Settings());
             return true;
-        case ID_TRANSLATE: ExportTranslation(); return false;
+        case ID_TRANSLATE: ExportTranslationTemplate(); return false;
         case ID_ZOOM_IN:
         case ID_ZOOM_OUT:
             if (!g_lens.m_visible) g_lens.Show();
             g_lens.StepZoom(id == ID_ZOOM_IN ? +1 : -1);
             return false;
-        case ID_LOAD_LANGUAGE: LoadLanguageFromFile(window); return false;
+        case ID_LOAD_LANGUAGE: LoadTranslationWithReport(); return false;
         default: return false;
     }
 }
 
 LRESULT OnTrayCallback(HWND window, LPARAM lParam) {
-    if (lParam == WM_LBUTTONDOWN)
-        PostMessageW(window, WM_COMMAND, ID_SHOW_HIDE, 0);
-    else if (lParam == WM_RBUTTONDOWN)
-        ShowContextMenu(window);
+    switch (DecideTrayEvent(lParam)) {
+        case TrayEventAction::ShowHide: PostMessageW(window, WM_COMMAND, ID_SHOW_HIDE, 0); break;
+        case TrayEventAction::ContextMenu: ShowContextMenu(window); break;
+        case TrayEventAction::None: break;
+    }
     return 0;
 }
+
+// Broadcast by a shell that has just started, for example after a crash of the old one.
+const UINT TaskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
 
 }  // namespace
 
@@ -167,6 +173,11 @@ std::optional<LRESULT> AnswerMainWindowMessage(HWND window, UINT message, WPARAM
         InstallTrayIcon(window);
         PostMessageW(g_mainWindow, WM_COMMAND, ID_SHOW_HIDE, 0);
         return std::nullopt;
+    }
+    // The new shell has no icon yet: add it at once instead of at the watcher's next probe.
+    if (message == TaskbarCreatedMessage && TaskbarCreatedMessage != 0) {
+        Tray().RefreshNow();
+        return 0;
     }
     switch (message) {
         case WM_CREATE: return OnCreate(window);

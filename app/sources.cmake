@@ -1,11 +1,15 @@
 # app/: start-up, main window and command table, tray icon, help screen, window appearance.
 target_sources(optivane_core PRIVATE
   app/web_address.cpp
+  app/tray_rect.cpp
+  app/help_layout.cpp
+  app/dark_mode.cpp
 )
 if(WIN32)
   target_sources(optivane_win PRIVATE
     app/startup.cpp
     app/main_window.cpp
+    app/menu_commands.cpp
     app/tray.cpp
     app/help_screen.cpp
     app/appearance.cpp

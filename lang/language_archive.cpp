@@ -152,21 +152,26 @@ bool LanguageArchive::LoadBlock(const uint8_t* block, size_t size) noexcept {
     if (!block || size < 4) return false;
     const uint32_t decodedSize = static_cast<uint32_t>(block[0]) | static_cast<uint32_t>(block[1]) << 8 |
                                  static_cast<uint32_t>(block[2]) << 16 | static_cast<uint32_t>(block[3]) << 24;
+    // A size that the block cannot hold is a damaged file: nothing is allocated for it.
+    if (decodedSize > LZARI::MostDecodedBytes(size)) return false;
     const size_t units = decodedSize / 2;
     // The decoded bytes and two terminating zeros.
     std::unique_ptr<wchar_t[]> text(new (std::nothrow) wchar_t[units + 2 + (sizeof(wchar_t) == 2 ? 1 : 0)]());
     if (!text) return false;
     // The decoder's fixed tables (some 20 KB) live on the stack for this one run.
     LZARI decoder;
+    bool whole;
     if constexpr (sizeof(wchar_t) == 2) {
         // UTF-16 little-endian straight into the text (Windows is little-endian).
-        decoder.DecodeBlock(block, size, reinterpret_cast<uint8_t*>(text.get()), decodedSize);
+        whole = decoder.DecodeBlock(block, size, reinterpret_cast<uint8_t*>(text.get()), decodedSize);
     } else {
         std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[decodedSize + 1]());
         if (!bytes) return false;
-        decoder.DecodeBlock(block, size, bytes.get(), decodedSize);
+        whole = decoder.DecodeBlock(block, size, bytes.get(), decodedSize);
         for (size_t i = 0; i < units; i++) text[i] = static_cast<wchar_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
     }
+    // A decode that ran far past the block's bits: damaged too.
+    if (!whole) return false;
     text[units] = 0;
     text[units + 1] = 0;
     return LoadText(std::move(text));
@@ -288,6 +293,12 @@ const wchar_t* LanguageArchive::Lookup(int id, int language) const noexcept {
     if (const wchar_t* own = Entry(language, id)) return own;
     if (const wchar_t* english = Entry(kEnglishSlot, id)) return english;
     return L"?STRING?";
+}
+
+bool LanguageArchive::Defines(int id, int language) const noexcept {
+    if (id > 254 || id < 0) return false;
+    if (m_translationLoaded) return m_translation[id] != nullptr;
+    return Entry(language, id) != nullptr || Entry(kEnglishSlot, id) != nullptr;
 }
 
 void LanguageArchive::SetTranslation(std::unique_ptr<wchar_t[]> text) noexcept {

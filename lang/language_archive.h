@@ -37,7 +37,8 @@ public:
     LanguageArchive& operator=(const LanguageArchive&) = delete;
 
     // Decodes an LZARI block and splits the text. False, with nothing loaded, when the block is
-    // shorter than its header or its decoded size cannot be allocated.
+    // shorter than its header, claims a decoded size it cannot hold or that cannot be allocated, or
+    // its decode runs far past its end.
     bool LoadBlock(const uint8_t* block, size_t size) noexcept;
     // Splits a decoded archive text (UTF-16 code units, terminated); takes ownership of it.
     bool LoadText(std::unique_ptr<wchar_t[]> text) noexcept;
@@ -54,11 +55,17 @@ public:
     // The text for an id: the loaded translation once there is one, else the slot of language,
     // else English, else a marker. Never null.
     const wchar_t* Lookup(int id, int language) const noexcept;
+    // Whether Lookup finds a text for the id rather than a marker.
+    bool Defines(int id, int language) const noexcept;
 
     // Replaces the loaded translation by the lines of text (taking ownership) and from then on
     // answers every lookup from it.
     void SetTranslation(std::unique_ptr<wchar_t[]> text) noexcept;
     bool TranslationLoaded() const noexcept { return m_translationLoaded; }
+    // The loaded translation's entry for an id, or null when it has none (or nothing is loaded).
+    const wchar_t* TranslationEntry(int id) const noexcept {
+        return id >= 0 && id < kTextIds ? m_translation[id] : nullptr;
+    }
 
 private:
     void Clear() noexcept;

@@ -24,6 +24,10 @@ bool ReadArchive(const wchar_t* modulePath, LanguageArchive& archive) {
 
 bool LoadLanguageArchiveFrom(const wchar_t* modulePath) { return ReadArchive(modulePath, TheLanguageArchive()); }
 
+bool LoadLanguageArchiveFrom(const wchar_t* modulePath, LanguageArchive& archive) {
+    return ReadArchive(modulePath, archive);
+}
+
 bool LoadLanguageArchive() {
     const WideString path = ModuleFileName(nullptr);
     if (!path.IsEmpty() && LoadLanguageArchiveFrom(path)) return true;

@@ -10,6 +10,7 @@
 bool LoadLanguageArchive();
 // The same from another module file, without the message (the tests read a built program this way).
 bool LoadLanguageArchiveFrom(const wchar_t* modulePath);
+bool LoadLanguageArchiveFrom(const wchar_t* modulePath, LanguageArchive& archive);
 // Sets the current language from the user's default UI language.
 void ChooseDefaultLanguage();
 // Reads a translation file (UTF-16 with byte-order mark, otherwise the ANSI code page); from then on

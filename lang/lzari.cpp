@@ -89,6 +89,7 @@ struct CoderState {
     uint32_t bitCount;  // how many of them are valid
     const uint8_t* next;
     const uint8_t* end;
+    uint64_t pastEnd;  // bytes of ones loaded after the end of the block
 
     // Tops the buffer up to at least 56 valid bits. Eight bytes are loaded at once while the block
     // has them; near its end one byte at a time. Past the end of the block every bit reads as 1,
@@ -103,7 +104,11 @@ struct CoderState {
             return;
         }
         while (bitCount < 56) {
-            uint64_t byte = next < end ? *next++ : 0xFFu;
+            uint64_t byte = 0xFFu;
+            if (next < end)
+                byte = *next++;
+            else
+                pastEnd++;
             bits |= byte << (56 - bitCount);
             bitCount += 8;
         }
@@ -173,7 +178,7 @@ int CountAbove(const uint16_t* cum, int base, uint32_t scaled, uint32_t range) n
 
 }  // namespace
 
-void LZARI::DecodeBlock(const uint8_t* source, size_t sourceSize, uint8_t* sink, size_t sinkCapacity) noexcept {
+bool LZARI::DecodeBlock(const uint8_t* source, size_t sourceSize, uint8_t* sink, size_t sinkCapacity) noexcept {
     m_source = source;
     m_sourceSize = sourceSize;
     m_readPosition = 0;
@@ -190,16 +195,28 @@ void LZARI::DecodeBlock(const uint8_t* source, size_t sourceSize, uint8_t* sink,
                         static_cast<uint32_t>(source[2]) << 16 | static_cast<uint32_t>(source[3]) << 24;
         m_readPosition = 4;
     }
-    if (m_decodedSize != 0) Decode();
+    bool whole = true;
+    if (m_decodedSize > MostDecodedBytes(sourceSize))
+        whole = false;
+    else if (m_decodedSize != 0)
+        whole = Decode();
 
     m_source = nullptr;
     m_sourceSize = 0;
     m_sink = nullptr;
     m_sinkCapacity = 0;
+    return whole;
 }
 
-void LZARI::Decode() noexcept {
-    CoderState coder{m_low, m_high, m_value, 0, 0, m_source + m_readPosition, m_source + m_sourceSize};
+bool LZARI::Decode() noexcept {
+    const uint8_t* const bitsStart = m_source + m_readPosition;
+    CoderState coder{m_low, m_high, m_value, 0, 0, bitsStart, m_source + m_sourceSize, 0};
+    // Bits the decode may take: the block's own and kPastEndBytes of ones after them.
+    const uint64_t bitLimit = (static_cast<uint64_t>(coder.end - bitsStart) + kPastEndBytes) * 8;
+    auto bitsTaken = [&] {
+        return (static_cast<uint64_t>(coder.next - bitsStart) + coder.pastEnd) * 8 - coder.bitCount;
+    };
+    bool whole = true;
     coder.value = coder.TakeBits(M + 2);
     StartModel();
     for (int i = 0; i < N - F; i++) m_window[i] = ' ';
@@ -233,6 +250,10 @@ void LZARI::Decode() noexcept {
             m_window[r] = byte;
             r = (r + 1) & (N - 1);
             count++;
+            if (bitsTaken() > bitLimit) {
+                whole = false;
+                break;
+            }
             continue;
         }
 
@@ -269,6 +290,10 @@ void LZARI::Decode() noexcept {
             }
         }
         count += matchLength;
+        if (bitsTaken() > bitLimit) {
+            whole = false;
+            break;
+        }
     }
 
     m_low = coder.low;
@@ -276,4 +301,5 @@ void LZARI::Decode() noexcept {
     m_value = coder.value;
     m_readPosition = static_cast<size_t>(coder.next - m_source);
     m_sinkLength = length;
+    return whole;
 }

@@ -24,13 +24,29 @@ public:
     LZARI(const LZARI&) = delete;
     LZARI& operator=(const LZARI&) = delete;
 
+    // A damaged block must not keep the program decoding for minutes. Bits past the end of a block
+    // read as 1, but only for kPastEndBytes bytes: a block cut shorter than that near its end still
+    // decodes to its full size, one that needs more is damaged.
+    static constexpr size_t kPastEndBytes = 256;
+    // The coder's best case: every one of the 314 symbols keeps a frequency of at least 1 and the
+    // total stays below 32768, so the likeliest symbol takes at least -log2(1 - 312 / 32767), about
+    // 0.0138 bits (the interval is wider than 2^15, which rounds it by at most 2^-15); a literal then
+    // gives 72.5 bytes per bit. A match gives at most 60 bytes for the position's 9.3 bits or more.
+    // So no block gives more than 580 decoded bytes for each byte it holds.
+    static constexpr uint64_t kMostBytesPerByte = 580;
+    // The largest decoded size that a block of blockSize bytes (header included) can hold.
+    static constexpr uint64_t MostDecodedBytes(size_t blockSize) noexcept {
+        return ((blockSize > 4 ? blockSize - 4 : 0) + kPastEndBytes + 8) * kMostBytesPerByte;
+    }
+
     // Decodes the block into the sink, storing at most sinkCapacity bytes. A block shorter than its
-    // header decodes to nothing.
-    void DecodeBlock(const uint8_t* source, size_t sourceSize, uint8_t* sink, size_t sinkCapacity) noexcept;
+    // header decodes to nothing. False when the block is damaged: its header claims more than it can
+    // hold (nothing is decoded then), or decoding needs more than kPastEndBytes past its end.
+    bool DecodeBlock(const uint8_t* source, size_t sourceSize, uint8_t* sink, size_t sinkCapacity) noexcept;
     uint32_t DecodedSize() const noexcept { return m_decodedSize; }
 
 private:
-    void Decode() noexcept;
+    bool Decode() noexcept;
     void StartModel() noexcept;
     void UpdateModel(int sym) noexcept;
 

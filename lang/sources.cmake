@@ -2,6 +2,8 @@
 target_sources(optivane_core PRIVATE
   lang/lzari.cpp
   lang/language_archive.cpp
+  lang/menu_model.cpp
+  lang/translation_tools.cpp
 )
 if(WIN32)
   target_sources(optivane_win PRIVATE

@@ -13,8 +13,14 @@ struct BitmapTraits {
     static void Close(HBITMAP bitmap) { DeleteObject(bitmap); }
 };
 
+struct FontTraits {
+    using Handle = HFONT;
+    static void Close(HFONT font) { DeleteObject(font); }
+};
+
 using UniqueMemoryDc = UniqueHandle<MemoryDcTraits>;  // from CreateCompatibleDC
 using UniqueBitmap = UniqueHandle<BitmapTraits>;
+using UniqueFont = UniqueHandle<FontTraits>;
 
 // GetDC / ReleaseDC of one window (null: the screen).
 class WindowDc {
@@ -50,7 +56,7 @@ private:
 // SelectObject, undone when it goes out of scope.
 class SelectedObject {
 public:
-    SelectedObject(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(SelectObject(dc, object)) {}
+    SelectedObject(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(object ? SelectObject(dc, object) : nullptr) {}
     ~SelectedObject() {
         if (m_previous) SelectObject(m_dc, m_previous);
     }

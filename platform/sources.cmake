@@ -6,6 +6,7 @@ if(WIN32)
     platform/layered_window.cpp
     platform/dwm.cpp
     platform/dpi.cpp
+    platform/theme.cpp
     platform/wine.cpp
     platform/module_path.cpp
     platform/whole_file.cpp

@@ -16,3 +16,10 @@ Fn ResolveFunction(HMODULE module, const char* name) {
     if (!module) return nullptr;
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
+
+// An entry that a module exports by number only.
+template <typename Fn>
+Fn ResolveOrdinal(HMODULE module, WORD ordinal) {
+    if (!module) return nullptr;
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal))));
+}

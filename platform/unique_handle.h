@@ -23,6 +23,12 @@ public:
 
     Handle get() const noexcept { return m_handle; }
     explicit operator bool() const noexcept { return m_handle != nullptr; }
+    // Gives the handle up to a new owner.
+    Handle release() noexcept {
+        Handle handle = m_handle;
+        m_handle = nullptr;
+        return handle;
+    }
     void reset(Handle handle = nullptr) noexcept {
         if (m_handle) Traits::Close(m_handle);
         m_handle = handle;

@@ -17,9 +17,13 @@ bool WriteCommand(HKEY key, const wchar_t* valueName, const WideString& command)
 
 }  // namespace
 
-int ProbeAutostart(const wchar_t* valueName) {
+int ProbeAutostart(const wchar_t* valueName) { return ProbeAutostartIn(HKEY_CURRENT_USER, kRunKey, valueName); }
+
+int ProbeAutostartIn(HKEY root, const wchar_t* subKey, const wchar_t* valueName) {
     WideString expected = AutostartCommand(ModuleFileName(GetModuleHandleW(nullptr)));
-    UniqueRegKey key = OpenRegKey(HKEY_CURRENT_USER, kRunKey, KEY_QUERY_VALUE | KEY_SET_VALUE);
+    // Reading needs no more than query access: a Run key that the user may read but not write
+    // still shows the value.
+    UniqueRegKey key = OpenRegKey(root, subKey, KEY_QUERY_VALUE);
     if (!key) return 0;
 
     // One spare code unit beyond the 1024 bytes keeps a value of exactly that size terminated.
@@ -29,7 +33,11 @@ int ProbeAutostart(const wchar_t* valueName) {
         ERROR_SUCCESS)
         return 0;
 
-    if (!(WideString(stored) == expected)) WriteCommand(key.get(), valueName, expected);
+    if (!(WideString(stored) == expected)) {
+        // Write access only for a rewrite; without it the value stays as it is.
+        UniqueRegKey writable = OpenRegKey(root, subKey, KEY_SET_VALUE);
+        if (writable) WriteCommand(writable.get(), valueName, expected);
+    }
     return 1;
 }
 

@@ -23,6 +23,7 @@
 // 64 bits with ll, L or I64, int otherwise).
 // A directive with an unknown conversion is copied to the output as it stands.
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -30,6 +31,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "settings/wide_string.h"
@@ -296,16 +298,24 @@ void FormatChar(Output& out, const Directive& item, bool upperConversion, Argume
 
 char ToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// One std::to_chars call, retried with a buffer of the size it needs: 4933 digits before the
-// point is the most a long double can have, plus the precision and a sign, point and exponent.
+// Digits past these are zeros for every value of the type, so std::to_chars is never asked for
+// more and the rest are written here: no decimal of a finite value lies beyond that of the
+// smallest subnormal, 2^-(digits - min_exponent), and no significant digit beyond those decimals
+// and the integer digits.
+template <typename Real>
+constexpr int kExactDecimals = std::numeric_limits<Real>::digits - std::numeric_limits<Real>::min_exponent;
+template <typename Real>
+constexpr int kExactDigits = kExactDecimals<Real> + std::numeric_limits<Real>::max_exponent10 + 1;
+
+// One std::to_chars call into a buffer sized first for the longest text it can give (sign,
+// integer digits, point, the precision, exponent): the library is never handed a buffer it could
+// overrun, whatever it reports.
 template <typename Real>
 bool ToChars(CharBuffer& buffer, Real value, std::chars_format form, int precision, size_t& length) {
-    std::to_chars_result result = std::to_chars(buffer.Begin(), buffer.End(), value, form, precision);
-    if (result.ec != std::errc()) {
-        if (!buffer.Resize(static_cast<size_t>(precision) + 4960)) return false;
-        result = std::to_chars(buffer.Begin(), buffer.End(), value, form, precision);
-        if (result.ec != std::errc()) return false;
-    }
+    size_t longest = static_cast<size_t>(precision) + std::numeric_limits<Real>::max_exponent10 + 16;
+    if (!buffer.Resize(longest)) return false;
+    std::to_chars_result result = std::to_chars(buffer.Begin(), buffer.Begin() + longest, value, form, precision);
+    if (result.ec != std::errc()) return false;
     length = static_cast<size_t>(result.ptr - buffer.Begin());
     return true;
 }
@@ -320,6 +330,21 @@ int ExponentOf(const char* text, size_t length) {
     int value = 0;
     for (; p < text + length; ++p) value = value * 10 + (*p - '0');
     return negative ? -value : value;
+}
+
+// A real number's field: prefix, the digits up to any exponent, zeros, the exponent.
+void WriteRealField(Output& out, const Directive& item, const char* prefix, size_t prefixLength, const char* head,
+                    size_t headLength, size_t zeros, const char* tail, size_t tailLength) {
+    size_t used = prefixLength + headLength + zeros + tailLength;
+    size_t pad = item.width > used ? item.width - used : 0;
+    bool zeroPad = item.zero && !item.left;
+    if (!item.left && !zeroPad) out.Repeat(L' ', pad);
+    out.Write(prefix, prefixLength);
+    if (zeroPad) out.Repeat(L'0', pad);
+    out.Write(head, headLength);
+    out.Repeat(L'0', zeros);
+    out.Write(tail, tailLength);
+    if (item.left) out.Repeat(L' ', pad);
 }
 
 template <typename Real>
@@ -342,50 +367,57 @@ void FormatReal(Output& out, const Directive& item, wchar_t conversion, Real val
         return;
     }
 
-    int precision = item.precision < 0 ? 6 : item.precision;
+    // Digits wanted after the point (fixed) or after the first digit (scientific), in 64 bits: %g
+    // with a precision near INT_MAX asks for more than an int holds.
+    int64_t precision = item.precision < 0 ? 6 : item.precision;
+    int64_t wanted = precision;
+    std::chars_format form = conversion == L'f' ? std::chars_format::fixed : std::chars_format::scientific;
+    bool trim = false;
     CharBuffer buffer;
     size_t length = 0;
-    bool ok;
-    if (conversion == L'f') {
-        ok = ToChars(buffer, magnitude, std::chars_format::fixed, precision, length);
-    } else if (conversion == L'e' || conversion == L'E') {
-        ok = ToChars(buffer, magnitude, std::chars_format::scientific, precision, length);
-    } else {
-        // %g: scientific when the exponent is below -4 or not below the precision, else fixed;
-        // trailing zeros go unless '#' keeps them.
+    if (conversion == L'g' || conversion == L'G') {
+        // Scientific when the exponent (after rounding to the precision) is below -4 or not below
+        // the precision, else fixed; trailing zeros go unless '#' keeps them.
         if (precision == 0) precision = 1;
-        ok = ToChars(buffer, magnitude, std::chars_format::scientific, precision - 1, length);
-        int exponent = ok ? ExponentOf(buffer.Begin(), length) : 0;
-        if (ok && exponent >= -4 && exponent < precision)
-            ok = ToChars(buffer, magnitude, std::chars_format::fixed, precision - 1 - exponent, length);
-        if (ok && !item.alternate) {
-            char* text = buffer.Begin();
-            char* point = static_cast<char*>(std::memchr(text, '.', length));
-            if (point) {
-                char* e = static_cast<char*>(std::memchr(text, 'e', length));
-                char* end = e ? e : text + length;
-                char* cut = end;
-                while (cut[-1] == '0') --cut;
-                if (cut - 1 == point) --cut;
-                std::memmove(cut, end, static_cast<size_t>(text + length - end));
-                length -= static_cast<size_t>(end - cut);
-            }
+        int digits = static_cast<int>(std::min<int64_t>(precision - 1, kExactDigits<Real>));
+        if (!ToChars(buffer, magnitude, std::chars_format::scientific, digits, length)) {
+            out.Fail();
+            return;
         }
+        int exponent = ExponentOf(buffer.Begin(), length);
+        if (exponent >= -4 && exponent < precision) {
+            form = std::chars_format::fixed;
+            wanted = precision - 1 - exponent;
+        } else {
+            wanted = precision - 1;
+        }
+        trim = !item.alternate;
     }
-    if (!ok) {
+    int exact = form == std::chars_format::fixed ? kExactDecimals<Real> : kExactDigits<Real>;
+    int given = static_cast<int>(std::min<int64_t>(wanted, exact));
+    size_t zeros = static_cast<size_t>(wanted - given);
+    if (!ToChars(buffer, magnitude, form, given, length)) {
         // Only a conversion buffer that could not be had ends here.
         out.Fail();
         return;
     }
 
     char* text = buffer.Begin();
-    if (item.alternate && !std::memchr(text, '.', length)) {
-        // '#' always shows the point: before the exponent, or at the end.
-        if (!buffer.Resize(length + 2)) {
-            out.Fail();
-            return;
+    if (trim) {
+        zeros = 0;
+        char* point = static_cast<char*>(std::memchr(text, '.', length));
+        if (point) {
+            char* e = static_cast<char*>(std::memchr(text, 'e', length));
+            char* end = e ? e : text + length;
+            char* cut = end;
+            while (cut[-1] == '0') --cut;
+            if (cut - 1 == point) --cut;
+            std::memmove(cut, end, static_cast<size_t>(text + length - end));
+            length -= static_cast<size_t>(end - cut);
         }
-        text = buffer.Begin();
+    }
+    if (item.alternate && !std::memchr(text, '.', length)) {
+        // '#' always shows the point: before the exponent, or at the end (the buffer has room).
         char* e = static_cast<char*>(std::memchr(text, 'e', length));
         size_t at = e ? static_cast<size_t>(e - text) : length;
         std::memmove(text + at + 1, text + at, length - at);
@@ -394,7 +426,9 @@ void FormatReal(Output& out, const Directive& item, wchar_t conversion, Real val
     }
     if (upper)
         for (size_t i = 0; i < length; ++i) text[i] = ToUpper(text[i]);
-    WriteField(out, item, prefix, prefixLength, 0, text, length, item.zero && !item.left);
+    const char* e = static_cast<const char*>(std::memchr(text, upper ? 'E' : 'e', length));
+    size_t headLength = e ? static_cast<size_t>(e - text) : length;
+    WriteRealField(out, item, prefix, prefixLength, text, headLength, zeros, text + headLength, length - headLength);
 }
 
 void StoreCount(const Directive& item, size_t count, Arguments& args) {

@@ -1,5 +1,6 @@
 #include "driver.h"
 
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <cstdio>
@@ -235,6 +236,22 @@ void KeyUp(WORD key) {
     SendInput(1, &input, sizeof(input));
 }
 
+void KeyDownExtended(WORD key) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
+    SendInput(1, &input, sizeof(input));
+}
+
+void KeyUpExtended(WORD key) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(input));
+}
+
 void PressKeys(std::initializer_list<WORD> keys) {
     for (WORD key : keys) KeyDown(key);
     for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) KeyUp(*it);
@@ -401,6 +418,11 @@ PatternWindow::PatternWindow(const RECT& area) {
                                area.right - area.left, area.bottom - area.top, nullptr, nullptr, wc.hInstance, nullptr);
     ShowWindow(m_window, SW_SHOWNOACTIVATE);
     UpdateWindow(m_window);
+    // Without a desktop taskbar Wine shows the notification icons in a window of its own at the top
+    // left, over the pattern: it is moved off the screen (it stays there; new icons only resize it).
+    if (HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr)) {
+        SetWindowPos(tray, nullptr, -2000, -2000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 int PatternWindow::Presses() const { return g_patternPresses; }
@@ -454,6 +476,29 @@ bool ReadRegistryText(HKEY root, const wchar_t* subKey, const wchar_t* name, std
     text.assign(data.data(), bytes / sizeof(wchar_t));
     if (!text.empty() && text.back() == L'\0') text.pop_back();
     return true;
+}
+
+bool TrayIconPresent(HWND window, UINT id) {
+    NOTIFYICONDATAW record{};
+    record.cbSize = sizeof(record);
+    record.hWnd = window;
+    record.uID = id;
+    return Shell_NotifyIconW(NIM_MODIFY, &record) != FALSE;
+}
+
+bool DeleteTrayIcon(HWND window, UINT id) {
+    NOTIFYICONDATAW record{};
+    record.cbSize = sizeof(record);
+    record.hWnd = window;
+    record.uID = id;
+    return Shell_NotifyIconW(NIM_DELETE, &record) != FALSE;
+}
+
+int CountTrayIconWindows() {
+    HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr);
+    int count = 0;
+    for (HWND icon = nullptr; (icon = FindWindowExW(tray, icon, L"__winex11_tray_icon", nullptr));) ++count;
+    return count;
 }
 
 }  // namespace e2e

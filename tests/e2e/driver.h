@@ -101,6 +101,9 @@ void Click(int x, int y);
 void PressKeys(std::initializer_list<WORD> keys);
 void KeyDown(WORD key);
 void KeyUp(WORD key);
+// The same with the extended-key flag (right Alt, right Ctrl).
+void KeyDownExtended(WORD key);
+void KeyUpExtended(WORD key);
 
 // Whether the system reads the key as held (GetAsyncKeyState), whoever pressed it.
 bool KeyHeld(WORD key);
@@ -172,5 +175,14 @@ std::string ReadFileBytes(const std::wstring& path);
 
 // A string value of the registry as stored (one trailing NUL dropped); false when it is absent.
 bool ReadRegistryText(HKEY root, const wchar_t* subKey, const wchar_t* name, std::wstring& text);
+
+// Whether the shell has the notification icon of window and id: a modify that changes nothing
+// succeeds only for an icon the shell has.
+bool TrayIconPresent(HWND window, UINT id);
+// Deletes a notification icon as the shell would lose it.
+bool DeleteTrayIcon(HWND window, UINT id);
+// The notification icons on the screen, counted by their windows in the tray window that Wine
+// shows when there is no desktop with a taskbar (0 when it shows none).
+int CountTrayIconWindows();
 
 }  // namespace e2e

@@ -38,6 +38,7 @@ protected:
     void TearDown() override {
         // Whatever a failed step left pressed is released for the tests after this one.
         for (WORD key : {VK_ESCAPE, VK_F12, VK_ADD, VK_LMENU, VK_LCONTROL, VK_RWIN, VK_LWIN}) KeyUp(key);
+        for (WORD key : {VK_RMENU, VK_RCONTROL}) KeyUpExtended(key);
         m_app.Exit();
         RemoveTree(m_folder);
     }
@@ -157,6 +158,56 @@ TEST_F(Hotkey, ChangedHotkeyWorksAtOnceAndTheOldOneNoLongerDoes) {
     KeyUp(VK_LWIN);
     ASSERT_TRUE(m_keys.Sync());
     EXPECT_TRUE(WaitIdle() && LensShown());
+}
+
+TEST_F(Hotkey, RightHandModifiersAreReleasedWhenTheHotkeyFires) {
+    // While the keys are still down, the focused window sees the modifier released (window
+    // messages name Alt and Ctrl without their side) and the system holds no modifier any more.
+    struct Case {
+        const char* name;
+        int listPosition;
+        WORD key;
+        bool extended;
+        WORD seenReleased;
+    };
+    const Case cases[] = {
+        {"R-Win", 1, VK_RWIN, false, VK_RWIN},
+        {"Alt-Gr", 3, VK_RMENU, true, VK_MENU},
+        {"R-Ctrl", 6, VK_RCONTROL, true, VK_CONTROL},
+    };
+    const WORD modifiers[] = {VK_LWIN, VK_RWIN, VK_LMENU, VK_RMENU, VK_MENU, VK_LCONTROL, VK_RCONTROL, VK_CONTROL};
+    Start();
+    ASSERT_TRUE(LensWorks());
+    bool shown = false;
+    for (const Case& c : cases) {
+        ChooseHotkey(c.listPosition, 50);  // the modifier with ESC
+        m_keys.Clear();
+        if (c.extended)
+            KeyDownExtended(c.key);
+        else
+            KeyDown(c.key);
+        EXPECT_TRUE(WaitFor([&] { return KeyHeld(c.key); }, 15s)) << c.name;
+        EXPECT_TRUE(WaitFor([&] { return m_keys.Downs(c.seenReleased) >= 1; }, 5s)) << c.name;
+        KeyDown(VK_ESCAPE);
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                for (WORD key : modifiers)
+                    if (KeyHeld(key)) return false;
+                return m_keys.Ups(c.seenReleased) >= 1;
+            },
+            5s))
+            << c.name;
+        for (WORD key : modifiers) EXPECT_FALSE(KeyHeld(key)) << c.name << " key " << key;
+        KeyUp(VK_ESCAPE);
+        if (c.extended)
+            KeyUpExtended(c.key);
+        else
+            KeyUp(c.key);
+        ASSERT_TRUE(m_keys.Sync()) << c.name;
+        EXPECT_EQ(m_keys.Downs(VK_ESCAPE), 0) << c.name;  // swallowed
+        shown = !shown;
+        EXPECT_TRUE(LensBecomes(shown)) << c.name;
+    }
 }
 
 TEST_F(Hotkey, DisabledNeverFires) {

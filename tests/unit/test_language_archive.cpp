@@ -265,6 +265,39 @@ TEST(ArchiveBlock, ShortBlockLoadsNothing) {
     EXPECT_EQ(archive->LanguageCount(), 0);
 }
 
+TEST(ArchiveBlock, DamagedBlockLoadsNothing) {
+    // A header the block cannot hold and a decode far past the block's bits are damaged files; a
+    // block cut a little before its end still loads, with its texts right up to the damage.
+    std::vector<uint8_t> text = Utf16Bytes(FixtureText());
+    const std::vector<uint8_t> good = LzariEncode(text.data(), text.size());
+    auto withHeader = [&](std::vector<uint8_t> block, uint32_t size) {
+        for (int k = 0; k < 4; k++) block[k] = static_cast<uint8_t>(size >> 8 * k);
+        return block;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> block;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"intact", good, true},
+        {"claiming 0x7FFFFFFF bytes", withHeader(good, 0x7FFFFFFF), false},
+        {"claiming one byte more than the block can hold",
+         withHeader(good, static_cast<uint32_t>((good.size() - 4 + 264) * 580 + 1)), false},
+        {"claiming 20 times its decoded size", withHeader(good, static_cast<uint32_t>(text.size() * 20)), false},
+        {"cut 3 bytes before its end", std::vector<uint8_t>(good.begin(), good.end() - 3), true},
+    };
+    for (const Case& c : cases) {
+        auto archive = std::make_unique<LanguageArchive>();
+        EXPECT_EQ(archive->LoadBlock(c.block.data(), c.block.size()), c.loads) << c.name;
+        if (c.loads) {
+            EXPECT_STREQ(archive->LanguageName(0), L"Deutsch\tGerman") << c.name;
+        } else {
+            EXPECT_EQ(archive->LanguageCount(), 0) << c.name;
+        }
+    }
+}
+
 TEST(DefaultLanguage, MapsPrimaryLanguagesAndSublanguages) {
     struct Case {
         int primary;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lang/lzari.h"
+#include "tests/unit/lzari_stepwise.h"
 #include "tools/langpack/lzari_encoder.h"
 
 namespace {
@@ -22,13 +23,15 @@ struct Decoded {
     Bytes bytes;       // the sink, capacity bytes
     bool guardIntact;  // nothing was written past the capacity
     uint32_t decodedSize;
+    bool whole;  // what DecodeBlock returned
 };
 
 Decoded Decode(const Bytes& block, size_t capacity) {
     Bytes sink(capacity + kGuardSize, kGuard);
     auto decoder = std::make_unique<LZARI>();
-    decoder->DecodeBlock(block.data(), block.size(), sink.data(), capacity);
-    Decoded result{Bytes(sink.begin(), sink.begin() + static_cast<long>(capacity)), true, decoder->DecodedSize()};
+    bool whole = decoder->DecodeBlock(block.data(), block.size(), sink.data(), capacity);
+    Decoded result{Bytes(sink.begin(), sink.begin() + static_cast<long>(capacity)), true, decoder->DecodedSize(),
+                   whole};
     for (size_t i = capacity; i < sink.size(); i++) result.guardIntact = result.guardIntact && sink[i] == kGuard;
     return result;
 }
@@ -79,115 +82,6 @@ Bytes Concat(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
-
-// The decoder as first published, one bit and one byte at a time, with linear searches: what the
-// program's decoder must give for any block, damaged ones included.
-class StepwiseDecoder {
-public:
-    Bytes Decode(const Bytes& block, size_t capacity) {
-        Bytes sink;
-        if (block.size() < 4) return sink;
-        m_block = &block;
-        m_next = 4;
-        uint32_t size = block[0] | block[1] << 8 | block[2] << 16 | static_cast<uint32_t>(block[3]) << 24;
-        if (size == 0) return sink;
-        for (int i = 0; i < 17; i++) m_value = 2 * m_value + NextBit();
-        for (int sym = 314; sym >= 1; sym--) {
-            m_charToSym[sym - 1] = sym;
-            m_symToChar[sym] = sym - 1;
-            m_symFreq[sym] = 1;
-            m_symCum[sym - 1] = m_symCum[sym] + 1;
-        }
-        for (int i = 4096; i >= 1; i--) m_positionCum[i - 1] = m_positionCum[i] + 10000 / (i + 200);
-        uint8_t window[4096] = {};  // the last 60 bytes start as 0, as in a zeroed buffer
-        std::fill(window, window + 4036, uint8_t(' '));
-        uint32_t r = 4036;
-        for (uint32_t count = 0; count < size;) {
-            int sym = Search(m_symCum, 314);
-            Narrow(m_symCum[sym - 1], m_symCum[sym], m_symCum[0]);
-            int c = m_symToChar[sym];
-            Update(sym);
-            uint32_t from = r, length = 1;
-            if (c >= 256) {
-                int position = Search(m_positionCum, 4096) - 1;
-                Narrow(m_positionCum[position], m_positionCum[position + 1], m_positionCum[0]);
-                from = (r - position - 1) & 4095;
-                length = c - 253;
-            } else {
-                window[r] = static_cast<uint8_t>(c);
-            }
-            for (uint32_t k = 0; k < length; k++) {
-                uint8_t byte = window[(from + k) & 4095];
-                if (sink.size() < capacity) sink.push_back(byte);
-                window[r] = byte;
-                r = (r + 1) & 4095;
-            }
-            count += length;
-        }
-        return sink;
-    }
-
-private:
-    uint32_t NextBit() {
-        if ((m_mask >>= 1) == 0) {
-            m_byte = m_next < m_block->size() ? (*m_block)[m_next] : 0xFF;
-            m_next++;
-            m_mask = 0x80;
-        }
-        return (m_byte & m_mask) != 0;
-    }
-    // The first index with cum[index] <= target, looked for from 1 up.
-    int Search(const uint32_t* cum, int last) {
-        uint32_t target = ((m_value - m_low + 1) * cum[0] - 1) / (m_high - m_low);
-        int index = 1;
-        while (index < last && cum[index] > target) index++;
-        return index;
-    }
-    void Narrow(uint32_t cumHigh, uint32_t cumLow, uint32_t total) {
-        uint32_t range = m_high - m_low;
-        m_high = m_low + range * cumHigh / total;
-        m_low += range * cumLow / total;
-        for (;;) {
-            if (m_low >= 0x10000) {
-                m_value -= 0x10000, m_low -= 0x10000, m_high -= 0x10000;
-            } else if (m_low >= 0x8000 && m_high <= 0x18000) {
-                m_value -= 0x8000, m_low -= 0x8000, m_high -= 0x8000;
-            } else if (m_high <= 0x10000) {
-            } else {
-                break;
-            }
-            m_low += m_low;
-            m_high += m_high;
-            m_value = 2 * m_value + NextBit();
-        }
-    }
-    void Update(int sym) {
-        if (m_symCum[0] >= 32767) {
-            uint32_t c = 0;
-            for (int i = 314; i > 0; i--) {
-                m_symCum[i] = c;
-                c += (m_symFreq[i] = (m_symFreq[i] + 1) >> 1);
-            }
-            m_symCum[0] = c;
-        }
-        int i = sym;
-        while (m_symFreq[i] == m_symFreq[i - 1]) i--;
-        if (i < sym) {
-            std::swap(m_symToChar[i], m_symToChar[sym]);
-            m_charToSym[m_symToChar[i]] = i;
-            m_charToSym[m_symToChar[sym]] = sym;
-        }
-        m_symFreq[i]++;
-        while (--i >= 0) m_symCum[i]++;
-    }
-
-    const Bytes* m_block = nullptr;
-    size_t m_next = 0;
-    uint32_t m_byte = 0, m_mask = 0;
-    uint32_t m_low = 0, m_high = 0x20000, m_value = 0;
-    int m_charToSym[314] = {}, m_symToChar[315] = {};
-    uint32_t m_symFreq[315] = {}, m_symCum[315] = {}, m_positionCum[4097] = {};
-};
 
 TEST(Lzari, DecodesWhatTheEncoderMade) {
     const Bytes random4000 = RandomBytes(4000, 1);
@@ -281,19 +175,83 @@ TEST(Lzari, SinkNeverGetsMoreThanItsCapacity) {
     EXPECT_EQ(out.decodedSize, text.size());
 }
 
-TEST(Lzari, TruncatedBlockStillGivesTheDecodedSize) {
-    // Missing bits read as 1: the output goes wrong after the cut, but decoding ends with exactly
-    // the decoded size and the part before the cut is right.
+TEST(Lzari, BlockCutNearItsEndStillGivesTheDecodedSize) {
+    // Missing bits read as 1 for up to 256 bytes: the output goes wrong after the cut, but decoding
+    // ends with exactly the decoded size and the part before the cut is right.
     Bytes text = Utf16Text(40000);
     Bytes block = Encode(text);
-    for (size_t keep : {block.size() / 2, size_t(4), size_t(5)}) {
-        Bytes cut(block.begin(), block.begin() + static_cast<long>(keep));
-        Decoded out = Decode(cut, text.size());
-        EXPECT_EQ(out.decodedSize, text.size()) << "kept " << keep;
-        EXPECT_TRUE(out.guardIntact) << "kept " << keep;
-        size_t right = keep > 8 ? text.size() / 4 : 0;
-        EXPECT_TRUE(std::equal(text.begin(), text.begin() + static_cast<long>(right), out.bytes.begin()))
-            << "kept " << keep;
+    for (size_t cut : {size_t(1), size_t(8), size_t(40), size_t(60)}) {
+        Bytes shorter(block.begin(), block.end() - static_cast<long>(cut));
+        Decoded out = Decode(shorter, text.size());
+        EXPECT_TRUE(out.whole) << "cut " << cut;
+        EXPECT_EQ(out.decodedSize, text.size()) << "cut " << cut;
+        EXPECT_TRUE(out.guardIntact) << "cut " << cut;
+        EXPECT_TRUE(std::equal(text.begin(), text.begin() + static_cast<long>(text.size() / 2), out.bytes.begin()))
+            << "cut " << cut;
+    }
+}
+
+TEST(Lzari, DecodeFarPastTheBlockIsDamaged) {
+    // Cut far from its end, or claiming more than its bits hold, a block runs out of bits long
+    // before the decoded size: decoding stops after 256 bytes of ones and says so.
+    Bytes text = Utf16Text(40000);
+    Bytes block = Encode(text);
+    struct Case {
+        const char* name;
+        Bytes block;
+        size_t right;  // leading bytes that must still be right
+    };
+    Bytes bigger = block;
+    const uint32_t claimed = 4000000;  // within the bound for a block of this size
+    for (int k = 0; k < 4; k++) bigger[k] = static_cast<uint8_t>(claimed >> 8 * k);
+    const Case cases[] = {
+        {"cut in half", Bytes(block.begin(), block.begin() + static_cast<long>(block.size() / 2)), text.size() / 4},
+        {"cut to one byte of bits", Bytes(block.begin(), block.begin() + 5), 0},
+        {"cut 200 bytes short", Bytes(block.begin(), block.end() - 200), text.size() / 2},
+        {"a header of 4 MB over 80 KB of text", bigger, text.size()},
+    };
+    for (const Case& c : cases) {
+        Decoded out = Decode(c.block, text.size());
+        EXPECT_FALSE(out.whole) << c.name;
+        EXPECT_TRUE(out.guardIntact) << c.name;
+        EXPECT_TRUE(std::equal(text.begin(), text.begin() + static_cast<long>(c.right), out.bytes.begin())) << c.name;
+    }
+}
+
+TEST(Lzari, SizeBeyondWhatTheBlockCanHoldDecodesNothing) {
+    // 580 decoded bytes for each byte of bits, of the 256 bytes of ones and 8 more: for 100 bytes of
+    // bits, 364 * 580 = 211120.
+    Bytes block = RandomBytes(104, 11);
+    struct Case {
+        uint32_t size;
+        bool decodes;
+    };
+    const Case cases[] = {{211120, true}, {211121, false}, {0x7FFFFFFF, false}, {0xFFFFFFFF, false}};
+    for (const Case& c : cases) {
+        for (int k = 0; k < 4; k++) block[k] = static_cast<uint8_t>(c.size >> 8 * k);
+        Decoded out = Decode(block, 256);
+        EXPECT_EQ(out.decodedSize, c.size);
+        EXPECT_FALSE(out.whole) << c.size;  // random bits never fill 211120 bytes either
+        EXPECT_EQ(out.bytes != Bytes(256, kGuard), c.decodes) << c.size;
+        EXPECT_TRUE(out.guardIntact) << c.size;
+    }
+    EXPECT_EQ(LZARI::MostDecodedBytes(104), 211120u);
+    EXPECT_EQ(LZARI::MostDecodedBytes(4), 264u * 580);
+    EXPECT_EQ(LZARI::MostDecodedBytes(0), 264u * 580);
+}
+
+TEST(Lzari, BestCaseStaysWithinTheBound) {
+    // What the bound rests on, seen from outside: bits of all ones decode to the first symbol again
+    // and again, each time likelier (the best case); they still give fewer than 580 bytes a byte.
+    for (size_t bits : {size_t(8), size_t(1000), size_t(8000)}) {
+        Bytes block(4 + bits, 0xFF);
+        const uint32_t claimed = static_cast<uint32_t>(LZARI::MostDecodedBytes(block.size()));
+        for (int k = 0; k < 4; k++) block[k] = static_cast<uint8_t>(claimed >> 8 * k);
+        StepwiseDecoder reference;
+        Bytes out = reference.Decode(block, claimed);
+        EXPECT_FALSE(reference.whole) << bits;
+        EXPECT_LT(out.size(), claimed) << bits;
+        if (bits == 8000) EXPECT_GT(out.size() * 2, claimed) << "not far from the bound";
     }
 }
 
@@ -320,7 +278,11 @@ TEST(Lzari, DamagedBlocksDecodeAsTheStepwiseDecoderDoes) {
         for (int k = 0; k < 4; k++) block[k] = static_cast<uint8_t>(size >> 8 * k);
         size_t capacity = row % 5 == 0 ? size / 2 : size;
         Decoded out = Decode(block, capacity);
-        EXPECT_TRUE(out.bytes == StepwiseDecoder().Decode(block, capacity)) << "row " << row;
+        StepwiseDecoder reference;
+        Bytes expected = reference.Decode(block, capacity);
+        expected.resize(capacity, kGuard);  // a decode stopped early leaves the rest of the sink alone
+        EXPECT_TRUE(out.bytes == expected) << "row " << row;
+        EXPECT_EQ(out.whole, reference.whole) << "row " << row;
         EXPECT_TRUE(out.guardIntact) << "row " << row;
     }
 }

@@ -376,6 +376,78 @@ TEST(WideStringFormat, FixedPointIsCompleteAtAnyMagnitude) {
     EXPECT_EQ(Text(s), L"<" + longText + L">");
 }
 
+TEST(WideStringFormat, PrecisionBeyondTheExactDigitsIsZeros) {
+    // Past a double's last exact digit the text goes on in zeros, for zero too.
+    struct Case {
+        const wchar_t* format;
+        double value;
+        std::wstring expected;
+    };
+    const std::wstring zeros3000(3000, L'0');
+    const Case cases[] = {
+        {L"%.3000f", 0.0, L"0." + zeros3000},
+        {L"%.3000e", -0.0, L"-0." + zeros3000 + L"e+00"},
+        {L"%.3000E", 0.0, L"0." + zeros3000 + L"E+00"},
+        {L"%.3000f", 1.5, L"1.5" + std::wstring(2999, L'0')},
+        {L"%#.3000g", 0.0, L"0." + std::wstring(2999, L'0')},
+        {L"%.3000g", 0.0, L"0"},
+        {L"[%-3010.3000f]", 0.0, L"[0." + zeros3000 + L"        ]"},
+        {L"%03010.3000f", -0.0, L"-00000000." + zeros3000},
+        // 2^-1074 has 751 significant digits, the last a 5.
+        {L"%.3000e", std::numeric_limits<double>::denorm_min(), L""},
+    };
+    for (size_t row = 0; row < std::size(cases); row++) {
+        const Case& c = cases[row];
+        WideString s(L"old");
+        ASSERT_EQ(s.Format(c.format, c.value), 1) << "row " << row;
+        std::wstring text = Text(s);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(text, c.expected) << "row " << row;
+            continue;
+        }
+        ASSERT_EQ(text.size(), 3002u + 5) << "row " << row;
+        EXPECT_EQ(text.substr(0, 12), L"4.9406564584") << "row " << row;
+        EXPECT_EQ(text[751], L'5') << "row " << row;
+        EXPECT_EQ(text.substr(752, 3002 - 752), std::wstring(3002 - 752, L'0')) << "row " << row;
+        EXPECT_EQ(text.substr(3002), L"e-324") << "row " << row;
+    }
+}
+
+TEST(WideStringFormat, PrecisionNearIntMax) {
+    // Zeros beyond what a value can hold fail the call cleanly; trimmed %g texts are complete.
+    const std::wstring exact001 = L"0.01000000000000000020816681711721685132943093776702880859375";
+    struct Case {
+        const char* name;
+        int result;
+        std::wstring expected;
+        int (*run)(WideString&);
+    };
+    const Case cases[] = {
+        {"%.5555555555f of 0", 0, L"keep", [](WideString& s) { return s.Format(L"%.5555555555f", 0.0); }},
+        {"%.2147483642f of 0", 0, L"keep", [](WideString& s) { return s.Format(L"%.2147483642f", 0.0); }},
+        {"%.2147483647e of -0", 0, L"keep", [](WideString& s) { return s.Format(L"%.2147483647e", -0.0); }},
+        {"%#.2147483647g of 0", 0, L"keep", [](WideString& s) { return s.Format(L"%#.2147483647g", 0.0); }},
+        {"%.*f of 0, INT_MAX", 0, L"keep", [](WideString& s) { return s.Format(L"%.*f", INT_MAX, 0.0); }},
+        {"%.*Lf of 0, INT_MAX", 0, L"keep", [](WideString& s) { return s.Format(L"%.*Lf", INT_MAX, 0.0L); }},
+        {"%.2147483647f of 1", 0, L"keep", [](WideString& s) { return s.Format(L"%.2147483647f", 1.0); }},
+        {"%.2147483647g of 0", 1, L"0", [](WideString& s) { return s.Format(L"%.2147483647g", 0.0); }},
+        {"%.2147483647g of 0.01", 1, exact001, [](WideString& s) { return s.Format(L"%.2147483647g", 0.01); }},
+        {"%.2147483645g of 0.01", 1, exact001, [](WideString& s) { return s.Format(L"%.2147483645g", 0.01); }},
+        {"%.*G of 0.001", 1, L"0.001000000000000000020816681711721685132943093776702880859375",
+         [](WideString& s) { return s.Format(L"%.*G", INT_MAX, 0.001); }},
+        {"%.2147483647G of 1e300", 1,
+         L"100000000000000005250476025520442024870446858110815915491585411551180245798890819578637137508044786404370444"
+         L"383288387817694252323536043057564479218478670698284838720092657580373783023379478809005936895323497079994508"
+         L"1119038967640880074652742780142494579258788820056842838115669472196386865459400540160",
+         [](WideString& s) { return s.Format(L"%.2147483647G", 1e300); }},
+    };
+    for (const Case& c : cases) {
+        WideString s(L"keep");
+        EXPECT_EQ(c.run(s), c.result) << c.name;
+        EXPECT_EQ(Text(s), c.expected) << c.name;
+    }
+}
+
 TEST(WideStringFormat, FormatsItsOwnCharacters) {
     WideString s(L"abc");
     ASSERT_EQ(s.Format(L"%s-%s", s.Chars(), s.Chars()), 1);

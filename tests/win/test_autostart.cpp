@@ -11,6 +11,9 @@
 #include "settings/autostart.h"
 #include "settings_test_files.h"
 
+// After the Windows headers it builds on.
+#include <sddl.h>
+
 namespace {
 
 const wchar_t* kRun = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
@@ -165,6 +168,73 @@ TEST_F(Autostart, EnableWritesTheWholeTextForALongProgramPath) {
     ASSERT_GT(expected.size(), 259u);
     EXPECT_EQ(Read().Text(), expected);
     e2e::RemoveTree(folder);
+}
+
+// A Run key that the user may read but not change: a key of the test's own with a security
+// descriptor that grants everyone read access (and the delete and DACL rights to remove it).
+class ReadOnlyRunKey : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_key = L"SOFTWARE\\OptivaneTest-" + std::to_wstring(GetCurrentProcessId()) + L"-readonly";
+        HKEY key = nullptr;
+        ASSERT_EQ(
+            RegCreateKeyExW(HKEY_CURRENT_USER, m_key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+    void TearDown() override { RegDeleteKeyW(HKEY_CURRENT_USER, m_key.c_str()); }
+
+    void Store(const std::wstring& text) {
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, m_key.c_str(), L"Optivane", REG_SZ, text.data(),
+                                  static_cast<DWORD>(text.size() * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+    }
+    void MakeReadOnly() {
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;0x70019;;;WD)", SDDL_REVISION_1,
+                                                                         &descriptor, nullptr));
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, m_key.c_str(), 0, WRITE_DAC, &key), ERROR_SUCCESS);
+        EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor), ERROR_SUCCESS);
+        RegCloseKey(key);
+        LocalFree(descriptor);
+        // The system now refuses write access to the key.
+        ASSERT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, m_key.c_str(), 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+    }
+    std::wstring Stored() const {
+        wchar_t text[600] = {};
+        DWORD bytes = sizeof(text) - sizeof(wchar_t);
+        if (RegGetValueW(HKEY_CURRENT_USER, m_key.c_str(), L"Optivane", RRF_RT_REG_SZ, nullptr, text, &bytes) !=
+            ERROR_SUCCESS)
+            return L"<absent>";
+        return text;
+    }
+
+    std::wstring m_key;
+};
+
+TEST_F(ReadOnlyRunKey, ProbeFindsTheValueAndLeavesItAlone) {
+    const std::wstring own = L"\"" + OwnPath() + L"\" -bg";
+    const std::wstring other = L"\"C:\\Old Place\\Optivane.exe\" -bg";
+    struct Case {
+        const wchar_t* name;
+        std::wstring stored;
+        bool readOnly;
+        std::wstring after;
+    };
+    const Case cases[] = {
+        {L"read-only, this program's path", own, true, own},
+        {L"read-only, another path: cannot be rewritten", other, true, other},
+        {L"writable, another path: rewritten", other, false, own},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Store(c.stored);
+        if (c.readOnly) MakeReadOnly();
+        EXPECT_EQ(ProbeAutostartIn(HKEY_CURRENT_USER, m_key.c_str(), L"Optivane"), 1) << c.name;
+        EXPECT_EQ(Stored(), c.after) << c.name;
+    }
 }
 
 }  // namespace

@@ -9,12 +9,15 @@
 #include "keyboard/hotkey.h"
 #include "keyboard/hotkey_dialog.h"
 #include "lang/language_archive.h"
+#include "lang/language_archive_win.h"
 #include "resources/resource.h"
 #include "settings/settings_store.h"
 
 namespace {
 
-constexpr int kModifierTextIds[] = {134, 135, 136, 137, 138, 139, 140, 145};
+// The modifier list in English (language texts 134 to 140 and 145).
+const wchar_t* const kEnglishModifiers[] = {
+    L"Left Windows key", L"Right Windows key", L"Ctrl + Alt", L"Alt-Gr", L"Ctrl", L"Alt", L"Right Ctrl", L"Disabled"};
 
 std::wstring ProgramFile() {
     const char* exe = std::getenv("OPTIVANE_EXE");
@@ -66,6 +69,10 @@ protected:
         ASSERT_FALSE(exe.empty()) << "OPTIVANE_EXE is not set";
         m_module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(m_module, nullptr);
+        // The dialog's texts come from the program's archive, in English.
+        ASSERT_TRUE(LoadLanguageArchiveFrom(exe.c_str()));
+        m_savedLanguage = g_currentLanguage;
+        g_currentLanguage = kEnglishSlot;
 
         wchar_t folder[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, folder);
@@ -88,6 +95,7 @@ protected:
         if (m_owner) DestroyWindow(m_owner);
         if (!m_ini.empty()) DeleteFileW(m_ini.c_str());
         SettingsPath[0] = L'\0';
+        g_currentLanguage = m_savedLanguage;
         if (m_module) FreeLibrary(m_module);
     }
 
@@ -99,8 +107,7 @@ protected:
         return text;
     }
 
-    // The settings store reads the file only once it is built; until then stored texts cannot
-    // reach the dialog.
+    // Whether the settings store reads this file: the stored-text checks need it.
     bool SettingsStoreReads() {
         Store(L"R-Win+A");
         bool reads = ReadProgramString(L"hk_new") == L"R-Win+A";
@@ -118,6 +125,7 @@ protected:
     }
 
     HMODULE m_module = nullptr;
+    int m_savedLanguage = kEnglishSlot;
     std::wstring m_ini;
     HWND m_owner = nullptr;
     HotkeyBinding m_savedHotkey;
@@ -219,7 +227,7 @@ TEST_F(ScreenHotkeyDialog, ListsInTheirOrderAndTheDefaultSelection) {
     EXPECT_EQ(title, L"HotKey ;)");
     EXPECT_EQ(owner, m_owner);
     ASSERT_EQ(modifiers.size(), 8u);
-    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(modifiers[i], GetLanguageText(kModifierTextIds[i])) << "row " << i;
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(modifiers[i], kEnglishModifiers[i]) << "row " << i;
     ASSERT_EQ(keys.size(), 51u);
     std::wstring all;
     for (const std::wstring& k : keys) all += k + L" ";
@@ -281,10 +289,9 @@ TEST_F(ScreenHotkeyDialog, OkStoresTheChoiceAndChangesTheLiveHotkeyAtOnce) {
         {L"Ctrl-Alt+F12", 7, 50, L"Disabled+ESC", 100, 0x1B, 0}, {L"L-Win+ESC", 3, 49, L"Alt-Gr+-", 3, 0x2D, 0x08},
         {L"L-Win+ESC", 1, 48, L"R-Win++", 1, 0x2B, 0x02},
     };
-    const bool reads = SettingsStoreReads();
+    ASSERT_TRUE(SettingsStoreReads());
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
         const Case& c = cases[i];
-        if (c.modifier < 0 && !reads) continue;  // needs the stored text in the dialog
         Store(c.stored);
         ApplyStoredHotkey(L"L-Win+ESC", m_owner, g_hotkey);
         INT_PTR result = Run([&](HWND dialog) {
@@ -293,7 +300,7 @@ TEST_F(ScreenHotkeyDialog, OkStoresTheChoiceAndChangesTheLiveHotkeyAtOnce) {
             PostMessageW(dialog, WM_COMMAND, IDOK, 0);
         });
         EXPECT_EQ(result, IDOK) << "row " << i;
-        if (reads) EXPECT_EQ(Stored(), c.text) << "row " << i;
+        EXPECT_EQ(Stored(), c.text) << "row " << i;
         EXPECT_EQ(g_hotkey.modifierCode, c.code) << "row " << i;
         EXPECT_EQ(g_hotkey.key, c.virtualKey) << "row " << i;
         EXPECT_EQ(g_hotkey.modifierMask, c.mask) << "row " << i;

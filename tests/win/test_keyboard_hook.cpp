@@ -1,6 +1,7 @@
 // The hook procedure with real key states (SetKeyboardState) and a real target window.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <initializer_list>
 #include <vector>
 
@@ -89,7 +90,6 @@ TEST_F(ScreenKeyboardHook, EventsAndWhatBecomesOfThem) {
         {{VK_LWIN, VK_LCONTROL}, HC_ACTION, WM_KEYDOWN, VK_ESCAPE, 0, 0, none, none},
         {{VK_RWIN}, HC_ACTION, WM_KEYDOWN, VK_ESCAPE, 0, 0, none, none},
         {{VK_LWIN}, HC_ACTION, WM_KEYDOWN, VK_ESCAPE, kInjectionMarker, 0, none, none},
-        {{VK_LWIN}, 3, WM_KEYDOWN, VK_ESCAPE, 0, 0, none, none},  // not HC_ACTION: handed on
         {{VK_LWIN}, HC_ACTION, WM_KEYDOWN, VK_ADD, 0, 0, none, {33102}},
         {{VK_LWIN}, HC_ACTION, WM_KEYDOWN, VK_SUBTRACT, 0, 0, none, {33103}},
         {{VK_LWIN, VK_RWIN}, HC_ACTION, WM_KEYDOWN, VK_ADD, 0, 0, none, none},
@@ -103,6 +103,89 @@ TEST_F(ScreenKeyboardHook, EventsAndWhatBecomesOfThem) {
         EXPECT_EQ(Posted(), c.posted) << "row " << i;
         EXPECT_EQ(g_sentCommands, c.sent) << "row " << i;
     }
+}
+
+// The hand-on, seen from a real hook chain: the test's outer hook, installed last and so called
+// first, hands a prepared event to the program's hook procedure; the inner hook, next in the chain,
+// records what the program's procedure handed on through CallNextHookEx.
+constexpr ULONG_PTR kTrigger = 0x7E57;
+constexpr DWORD kPreparedScanCode = 0x5A;
+struct Prepared {
+    int code;
+    UINT message;
+    KBDLLHOOKSTRUCT info;
+};
+Prepared g_prepared{};
+bool g_outerCalled = false;
+LRESULT g_outerResult = -1;
+std::vector<int> g_innerSaw;  // the codes of the prepared events the inner hook received
+
+LRESULT CALLBACK InnerHook(int code, WPARAM message, LPARAM event) noexcept {
+    const auto* info = reinterpret_cast<const KBDLLHOOKSTRUCT*>(event);
+    if (info && info->scanCode == kPreparedScanCode && info->vkCode == g_prepared.info.vkCode)
+        g_innerSaw.push_back(code);
+    return CallNextHookEx(nullptr, code, message, event);
+}
+
+LRESULT CALLBACK OuterHook(int code, WPARAM message, LPARAM event) noexcept {
+    const auto* info = reinterpret_cast<const KBDLLHOOKSTRUCT*>(event);
+    if (code == HC_ACTION && info->vkCode == VK_F24 && info->dwExtraInfo == kTrigger && !(info->flags & LLKHF_UP)) {
+        g_outerCalled = true;
+        g_outerResult =
+            KeyboardHookProc(g_prepared.code, g_prepared.message, reinterpret_cast<LPARAM>(&g_prepared.info));
+        return 1;  // the trigger itself goes no further
+    }
+    return CallNextHookEx(nullptr, code, message, event);
+}
+
+TEST_F(ScreenKeyboardHook, WhatIsHandedOnReachesTheNextHook) {
+    struct Case {
+        const char* name;
+        std::initializer_list<int> held;
+        int code;
+        DWORD key;
+        bool handedOn;
+    };
+    const Case cases[] = {
+        {"not HC_ACTION, with the hotkey's keys", {VK_LWIN}, 3, VK_ESCAPE, true},
+        {"an ordinary key", {}, HC_ACTION, 'A', true},
+        {"the hotkey: swallowed", {VK_LWIN}, HC_ACTION, VK_ESCAPE, false},
+    };
+    HHOOK inner = SetWindowsHookExW(WH_KEYBOARD_LL, InnerHook, GetModuleHandleW(nullptr), 0);
+    ASSERT_NE(inner, nullptr);
+    HHOOK outer = SetWindowsHookExW(WH_KEYBOARD_LL, OuterHook, GetModuleHandleW(nullptr), 0);
+    ASSERT_NE(outer, nullptr);
+    for (const Case& c : cases) {
+        g_prepared = Prepared{c.code, WM_KEYDOWN, {}};
+        g_prepared.info.vkCode = c.key;
+        g_prepared.info.scanCode = kPreparedScanCode;
+        g_outerCalled = false;
+        g_outerResult = -1;
+        g_innerSaw.clear();
+        Hold(c.held);
+        INPUT trigger[2] = {};
+        for (INPUT& input : trigger) {
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = VK_F24;
+            input.ki.dwExtraInfo = kTrigger;
+        }
+        trigger[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ASSERT_EQ(SendInput(1, &trigger[0], sizeof(INPUT)), 1u) << c.name;
+        // Low-level hooks run in this thread's message loop.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        MSG msg;
+        while (!g_outerCalled && std::chrono::steady_clock::now() < deadline) {
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+            if (!g_outerCalled) MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+        EXPECT_TRUE(g_outerCalled) << c.name;
+        EXPECT_EQ(g_innerSaw, c.handedOn ? std::vector<int>{c.code} : std::vector<int>{}) << c.name;
+        EXPECT_EQ(g_outerResult, c.handedOn ? 0 : 1) << c.name;
+        SendInput(1, &trigger[1], sizeof(INPUT));
+        Posted();
+    }
+    UnhookWindowsHookEx(outer);
+    UnhookWindowsHookEx(inner);
 }
 
 }  // namespace

@@ -128,6 +128,25 @@ TEST_F(SettingsStore, StoredTextsReadAsIntegersAndDecimals) {
     EXPECT_EQ(ReadIniInt(L"Other", L"w1", 5), 5);
 }
 
+TEST_F(SettingsStore, TextsLongerThan1023CharactersAreCut) {
+    // The buffer holds 1023 characters and the terminator: 1023 and 1024 give the first 1023.
+    std::string text;
+    for (int i = 0; i < 1030; ++i) text += static_cast<char>('a' + i % 26);
+    Write("[Program]\r\nk1023=" + text.substr(0, 1023) + "\r\nk1024=" + text.substr(0, 1024) + "\r\nk1030=" + text +
+          "\r\nk1022=" + text.substr(0, 1022) + "\r\n");
+    const std::wstring wide(text.begin(), text.end());
+    struct Case {
+        const wchar_t* key;
+        size_t length;
+    };
+    const Case cases[] = {{L"k1022", 1022}, {L"k1023", 1023}, {L"k1024", 1023}, {L"k1030", 1023}};
+    for (const Case& c : cases) {
+        std::wstring read = S(ReadProgramString(c.key));
+        EXPECT_EQ(read.size(), c.length) << c.key;
+        EXPECT_EQ(read, wide.substr(0, c.length)) << c.key;
+    }
+}
+
 TEST_F(SettingsStore, WrittenTextsAreTheDecimalForms) {
     WriteIniFloat(L"S", L"zoom", 2.5f);
     WriteIniFloat(L"S", L"big", 3.0e38f);

@@ -1,7 +1,8 @@
 // Shows what a person would see on a virtual display: draws the test pattern over the screen,
 // waits until the program's lens is shown, zooms in once and writes the screen, with the touch bar
 // above the lens, to a .bmp file.
-//   screenshot OUT.bmp READY-FILE
+//   screenshot OUT.bmp READY-FILE [HELP.bmp]
+// With HELP.bmp it then asks the program for its help screen and writes the screen again.
 // READY-FILE is created once the pattern is up, so that the program is started after it and its
 // still picture shows the pattern.
 #include <cstdio>
@@ -68,5 +69,24 @@ int wmain(int argc, wchar_t** argv) {
     WaitFor([&] { return (bar = FindWindowOf(L"TheTouchHelper-Class")) && IsVisible(bar); }, 10s);
     WaitFor([] { return false; }, 500ms);  // the lens at the new zoom
     bool ok = WriteBmp(argv[1], width, height, ScreenRect(RECT{0, 0, width, height}));
+    if (argc >= 4) {
+        HWND main = FindWindowOf(L"Optivane");
+        ShowWindow(pattern.Handle(), SW_HIDE);
+        if (main && lens && IsVisible(lens)) {
+            PostCommand(main, 32773);  // the lens away, so that it does not cover the help screen
+            WaitFor([&] { return !IsVisible(lens); }, 10s);
+        }
+        if (main) PostCommand(main, 32776);  // the help screen
+        // Shown, and its background painted (green 0, red and blue adding up to 200).
+        auto painted = [&] {
+            POINT origin{0, 0};
+            ClientToScreen(main, &origin);
+            const COLORREF c = ScreenPixel(origin.x + 5, origin.y + 60);
+            return IsVisible(main) && (c & 0xFF00) == 0 && (c >> 16) + (c & 0xFF) == 200;
+        };
+        const bool shown = main && WaitFor(painted, 30s, 50ms);
+        WaitFor([] { return false; }, 500ms);
+        ok = WriteBmp(argv[3], width, height, ScreenRect(RECT{0, 0, width, height})) && shown && ok;
+    }
     return ok && lens ? 0 : 1;
 }

@@ -1,0 +1,61 @@
+#include "app/menu_commands.h"
+
+#include "app/app_state.h"
+#include "lang/context_menu.h"
+#include "lang/language_archive.h"
+#include "lang/text_catalogue.h"
+#include "magnifier/lens.h"
+#include "platform/layered_window.h"
+#include "settings/profiles.h"
+#include "settings/settings_store.h"
+#include "version.h"
+
+ContextMenuState CurrentMenuState() {
+    // The profile captions follow the current language.
+    g_profileDefaultCaption = GetLanguageText(kTextProfileDefault);
+    g_profileCaptionStem = GetLanguageText(kTextProfileStem);
+
+    ContextMenuState state;
+    AddArchiveLanguages(state, TheLanguageArchive());
+    state.currentLanguage = g_currentLanguage;
+    state.mode = g_lens.m_mode;
+    state.border = g_lens.m_border;
+    state.closeByClick = g_lens.m_closeByClick;
+    state.escSetting = g_lens.m_escSetting;
+    state.autostart = g_autostart;
+    state.currentProfile = g_currentProfile;
+    state.profileDefaultCaption = g_profileDefaultCaption.Chars();
+    state.profileCaptionStem = g_profileCaptionStem.Chars();
+    state.layeredWindows = LayeredWindows().setAttributes != nullptr;
+    state.developerMarker = DeveloperMarkerPresent();
+    state.programName = L"Optivane";
+    state.version = OPTIVANE_VERSION_TEXT;
+    state.text = [](int id) { return GetLanguageText(id); };
+    return state;
+}
+
+int CarryOutMenuCommand(HWND window, int command) {
+    const MenuChoice choice = ClassifyMenuCommand(command);
+    switch (choice.action) {
+        case MenuAction::None: return 0;
+        case MenuAction::Mode: g_lens.RequestMode(choice.value); return 1;
+        case MenuAction::CloseByClick:
+            g_lens.m_closeByClick = !g_lens.m_closeByClick;
+            SaveProfileSettings(g_lens.Settings());
+            return 1;
+        case MenuAction::EscSetting:
+            // Written with the next save of the lens settings.
+            g_lens.m_escSetting = choice.value;
+            return 1;
+        case MenuAction::Profile:
+            g_lens.SetSettings(SelectProfile(ID_PROFILE_FIRST + static_cast<UINT>(choice.value), g_lens.Settings()));
+            return 1;
+        case MenuAction::Forward: SendMessageW(window, WM_COMMAND, static_cast<WPARAM>(choice.value), 0); return 0;
+    }
+    return 0;
+}
+
+int ShowContextMenu(HWND window) {
+    const int command = TrackMenuItems(window, BuildContextMenu(CurrentMenuState()));
+    return CarryOutMenuCommand(window, command);
+}

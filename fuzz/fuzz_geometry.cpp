@@ -1,0 +1,57 @@
+// The lens geometry with any value the settings file can hold (any stored integer for the size
+// and the mode flags, any stored decimal for the zoom), any screen the system can report and any
+// pointer position.
+#include <cstdint>
+
+#include "fuzz/fuzz_input.h"
+#include "magnifier/geometry.h"
+#include "settings/value_forms.h"
+
+namespace {
+
+int Between(int32_t value, int low, int high) {
+    const int64_t span = static_cast<int64_t>(high) - low + 1;
+    return static_cast<int>(low + ((static_cast<int64_t>(value) % span) + span) % span);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzInput input(data, size);
+    LensLayout layout;
+    layout.fullScreen = input.Take<int32_t>();
+    layout.cx = input.Take<int32_t>();
+    layout.cy = input.Take<int32_t>();
+    layout.screenW = Between(input.Take<int32_t>(), 1, 32767);
+    layout.screenH = Between(input.Take<int32_t>(), 1, 32767);
+    layout.originX = Between(input.Take<int32_t>(), -32768, 32767);
+    layout.originY = Between(input.Take<int32_t>(), -32768, 32767);
+    layout.frameLeft = Between(input.Take<int32_t>(), 0, 64);
+    layout.frameTop = Between(input.Take<int32_t>(), 0, 64);
+    const LensPoint pointer{Between(input.Take<int32_t>(), -65536, 65535),
+                            Between(input.Take<int32_t>(), -65536, 65535)};
+    const int direction = input.Take<int8_t>();
+    const short wheel = input.Take<int16_t>();
+    const int scroll = input.Take<int32_t>();
+    const auto zoomInput = static_cast<ZoomInput>(input.Take<uint8_t>() % (static_cast<int>(ZoomInput::WheelDown) + 1));
+    // The zoom as the settings file holds it: a decimal text, read the program's way, with the
+    // bounds the lens applies when it is created (nothing above 16, 2 for none or a negative one;
+    // a value in (0, 1] is kept).
+    const std::wstring stored = input.TakeText(64);
+    layout.zoom = DecimalToFloat(ParseDecimal(stored.c_str()));
+    if (!(layout.zoom > 0.0f)) layout.zoom = 2.0f;
+    if (layout.zoom >= 16.0f) layout.zoom = 16.0f;
+
+    const LensSize limited = LimitLensSize(layout.cx, layout.cy, layout.screenW, layout.screenH);
+    ComputeLensPlacement(layout, pointer);
+    layout.cx = limited.cx;
+    layout.cy = limited.cy;
+    ComputeLensPlacement(layout, pointer);
+    SteppedZoom(layout.zoom, direction);
+    ZoomAfterInput(layout.zoom, zoomInput);
+    ZoomInput fromWheel;
+    WheelZoomInput(wheel, fromWheel);
+    ZoomInput fromScroll;
+    ScrollZoomInput(scroll, fromScroll);
+    return 0;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "resources/resource.h"
+
+// The context menu as plain data: what the menu shows for a given state of the program, built
+// afresh each time it opens, and what a chosen command asks for. No Windows types: the Win32
+// layer turns the items into menus and the main window carries out the choice.
+
+// One language slot of the archive as the language submenu sees it.
+struct MenuLanguage {
+    const wchar_t* name = nullptr;  // header text; null when the slot has none
+    int completeness = 0;           // percent of the English texts it translates
+};
+
+struct ContextMenuState {
+    std::vector<MenuLanguage> languages;  // index = slot
+    int currentLanguage = 1;
+    int mode = 0;  // the lens's window mode, 0..2
+    int border = 1;
+    int closeByClick = 1;
+    int escSetting = 0;  // 0..2
+    int autostart = 0;
+    int currentProfile = 0;
+    std::wstring profileDefaultCaption;  // "Default"
+    std::wstring profileCaptionStem;     // "Profile": the submenu's caption and the stem of profiles 1 to 5
+    bool layeredWindows = true;          // SetLayeredWindowAttributes exists: the mode items are offered
+    bool developerMarker = false;        // language items show their slot number
+    std::wstring programName;            // "Optivane"
+    std::wstring version;                // "5.88.1"
+    // The language text of an id (never null).
+    std::function<const wchar_t*(int)> text;
+};
+
+enum MenuItemFlags : unsigned {
+    kMenuSeparator = 1u << 0,
+    kMenuGrayed = 1u << 1,  // greyed and disabled
+    kMenuChecked = 1u << 2,
+};
+
+struct MenuItem {
+    std::wstring text;
+    unsigned command = 0;
+    unsigned flags = 0;
+    std::vector<MenuItem> submenu;  // not empty: the item opens this submenu
+};
+
+// The six profiles of the profile submenu, ID_PROFILE_FIRST + profile number.
+inline constexpr int kMenuProfiles = 6;
+
+// The items of the main menu; the language and profile submenus hang from the first entries.
+std::vector<MenuItem> BuildContextMenu(const ContextMenuState& state);
+
+// What a command returned by the menu asks for. The menu settles modes, close-by-click, the Esc
+// setting and profiles itself; everything else goes on to the main window.
+enum class MenuAction { None, Mode, CloseByClick, EscSetting, Profile, Forward };
+struct MenuChoice {
+    MenuAction action = MenuAction::None;
+    int value = 0;  // the mode, Esc value or profile; the command for Forward
+};
+MenuChoice ClassifyMenuCommand(int command);

@@ -1,0 +1,438 @@
+// The context menu of the real program: opened from the tray icon, WM_CONTEXTMENU and the key L of
+// the help screen, and driven with the keyboard as a user would.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+
+using namespace e2e;
+
+namespace {
+
+const wchar_t* kRun = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr UINT kTrayCallback = 32868;
+
+// Keys that walk the main menu from no selection. With layered windows the menu holds 20 items
+// that are not separators: Up once reaches "Exit", Down once "Language".
+enum class Open { Tray, ContextMenuMessage, HelpKeyL };
+
+class ContextMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = MakeTempFolder(L"menu");
+        ASSERT_FALSE(m_folder.empty());
+        m_ini = m_folder + L"\\optivane.ini";
+    }
+    void TearDown() override {
+        if (m_app.Running()) {
+            PostCommand(m_main, 105);
+            m_app.WaitExit(10s);
+        }
+        RemoveTree(m_folder);
+        // A test that stopped half-way leaves no Run value behind.
+        HKEY run = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, kRun, 0, KEY_SET_VALUE, &run) == ERROR_SUCCESS) {
+            RegDeleteValueW(run, L"Optivane");
+            RegCloseKey(run);
+        }
+    }
+
+    void Start(const std::wstring& extra = L"") {
+        ASSERT_TRUE(m_app.Start(ProgramPath(), L"-bg \"ini_path=" + m_ini + L"\"" + extra));
+        m_main = WaitForWindow(L"Optivane", m_app.Id(), 10s);
+        ASSERT_NE(m_main, nullptr);
+        // The lens exists and has written its settings once.
+        ASSERT_TRUE(WaitFor([&] { return ReadIni(m_ini, L"Program", L"always_hide_by_esc") != L"<absent>"; }, 10s));
+    }
+
+    HWND Menu() const {
+        HWND menu = FindWindowOf(L"#32768", m_app.Id());
+        return menu && IsVisible(menu) ? menu : nullptr;
+    }
+
+    // Opens the menu one of the three ways; true when its window appeared.
+    bool OpenMenu(Open how) {
+        MovePointer(400, 300);
+        switch (how) {
+            case Open::Tray: PostMessageW(m_main, kTrayCallback, 1, WM_RBUTTONDOWN); break;
+            case Open::ContextMenuMessage:
+                PostMessageW(m_main, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_main), MAKELPARAM(-1, -1));
+                break;
+            case Open::HelpKeyL:
+                PostCommand(m_main, 32776);
+                if (!WaitFor([&] { return IsVisible(m_main) && GetForegroundWindow() == m_main; }, 10s)) return false;
+                // The help screen reads the key's state when the message arrives: held, as a user holds
+                // it. A press that comes with the focus change may be lost to it: press again.
+                for (int attempt = 0; attempt < 5; ++attempt) {
+                    KeyDown('L');
+                    const bool opened = WaitFor([&] { return InMenu(); }, 2s);
+                    KeyUp('L');
+                    if (opened) return true;
+                }
+                return false;
+        }
+        return WaitFor([&] { return InMenu(); }, 10s);
+    }
+
+    // The menu is shown and the program's thread runs its menu loop with the keyboard.
+    bool InMenu() const {
+        if (!Menu()) return false;
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(m_main, nullptr), &info)) return false;
+        DWORD foreground = 0;
+        GetWindowThreadProcessId(GetForegroundWindow(), &foreground);
+        return (info.flags & GUI_INMENUMODE) != 0 && info.hwndMenuOwner && foreground == m_app.Id();
+    }
+
+    // The program's visible menus, the one opened last first.
+    std::vector<HWND> Menus() const {
+        std::vector<HWND> menus;
+        for (HWND w = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w;
+             w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid == m_app.Id() && IsVisible(w)) menus.push_back(w);
+        }
+        return menus;
+    }
+    int VisibleMenus() const { return static_cast<int>(Menus().size()); }
+
+    // Where the highlighted item of the menu opened last is drawn: the first row of the menu's
+    // middle column in the highlight colour, or -1 when no item is highlighted.
+    int Highlight() const {
+        std::vector<HWND> menus = Menus();
+        if (menus.empty()) return -1;
+        const RECT area = WindowRect(menus.front());
+        const COLORREF system = GetSysColor(COLOR_HIGHLIGHT);
+        const COLORREF highlight = (GetRValue(system) << 16) | (GetGValue(system) << 8) | GetBValue(system);
+        const int x = (area.right - area.left) / 2;
+        const std::vector<COLORREF> column = ScreenRect(RECT{area.left + x, area.top, area.left + x + 1, area.bottom});
+        for (size_t y = 0; y < column.size(); ++y)
+            if (column[y] == highlight) return static_cast<int>(y);
+        return -1;
+    }
+
+    // Presses the keys one after the other, each once the menu has answered the one before (the
+    // highlight moved, a submenu opened), and waits until every menu of the program has closed.
+    bool Choose(std::initializer_list<WORD> keys) {
+        for (WORD key : keys) {
+            const int menus = VisibleMenus();
+            const int before = Highlight();
+            PressKeys({key});
+            bool answered = true;
+            if (key == VK_UP || key == VK_DOWN)
+                answered = WaitFor([&] { return VisibleMenus() == menus && Highlight() != before; }, 10s);
+            else if (key == VK_RIGHT)
+                answered = WaitFor([&] { return VisibleMenus() == menus + 1 && Highlight() >= 0; }, 10s);
+            if (!answered) {
+                ADD_FAILURE() << "the menu did not answer key " << key;
+                PressKeys({VK_ESCAPE});
+                PressKeys({VK_ESCAPE});
+                return false;
+            }
+        }
+        return WaitFor([&] { return VisibleMenus() == 0; }, 10s);
+    }
+
+    // Returns once the program has handled everything sent to it before, the chosen command included.
+    bool Settle() const {
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutW(m_main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result) != 0;
+    }
+
+    std::wstring Ini(const wchar_t* key, const wchar_t* section = L"Program") { return ReadIni(m_ini, section, key); }
+
+    std::wstring m_folder;
+    std::wstring m_ini;
+    Process m_app;
+    HWND m_main = nullptr;
+};
+
+TEST_F(ContextMenu, EachOfTheThreeWaysOpensItAndExitEndsWithZero) {
+    const Open ways[] = {Open::Tray, Open::ContextMenuMessage, Open::HelpKeyL};
+    const char* names[] = {"tray right button", "WM_CONTEXTMENU", "key L on the help screen"};
+    for (size_t i = 0; i < std::size(ways); ++i) {
+        SCOPED_TRACE(names[i]);
+        Start();
+        ASSERT_TRUE(OpenMenu(ways[i]));
+        // Up from no selection wraps to the last item, "Exit".
+        EXPECT_TRUE(Choose({VK_UP, VK_RETURN}));
+        EXPECT_EQ(m_app.WaitExit(10s), 0);
+    }
+}
+
+TEST_F(ContextMenu, EscapeClosesItAndTheProgramGoesOn) {
+    Start();
+    ASSERT_TRUE(OpenMenu(Open::Tray));
+    EXPECT_TRUE(Choose({VK_ESCAPE}));
+    EXPECT_TRUE(m_app.Running());
+    // It opens again at once.
+    ASSERT_TRUE(OpenMenu(Open::ContextMenuMessage));
+    EXPECT_TRUE(Choose({VK_ESCAPE}));
+}
+
+TEST_F(ContextMenu, CloseThisMenuDoesNothing) {
+    Start();
+    const std::vector<std::wstring> before = ReadIniSection(m_ini, L"Program");
+    HWND lens = WaitForWindow(L"RealTimeMagnifier1", m_app.Id(), 10s);
+    ASSERT_NE(lens, nullptr);
+    ASSERT_TRUE(OpenMenu(Open::Tray));
+    // Fourth item from the end: Exit, Start with Windows, Disable Window Border, Close this menu.
+    EXPECT_TRUE(Choose({VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN}));
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(m_app.Running());
+    EXPECT_FALSE(IsVisible(lens));
+    EXPECT_EQ(ReadIniSection(m_ini, L"Program"), before);
+    std::wstring value;
+    EXPECT_FALSE(ReadRegistryText(HKEY_CURRENT_USER, kRun, L"Optivane", value));
+}
+
+TEST_F(ContextMenu, ModeItemsSetTheModeAndShowTheLens) {
+    Start();
+    HWND lens = WaitForWindow(L"RealTimeMagnifier1", m_app.Id(), 10s);
+    ASSERT_NE(lens, nullptr);
+    ASSERT_EQ(Ini(L"zoom_mode"), L"0");
+    struct Row {
+        std::initializer_list<WORD> keys;
+        const wchar_t* mode;
+    };
+    // From the end: ... "Real time + mouse transparency" is fifth, "Real time" sixth, "Normal" seventh.
+    const Row rows[] = {
+        {{VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN}, L"1"},
+        {{VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN}, L"2"},
+        {{VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN}, L"0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string("mode ") + static_cast<char>(row.mode[0]));
+        ASSERT_TRUE(OpenMenu(Open::Tray));
+        EXPECT_TRUE(Choose(row.keys));
+        EXPECT_TRUE(WaitFor([&] { return Ini(L"zoom_mode") == row.mode; }, 10s)) << Ini(L"zoom_mode");
+        EXPECT_TRUE(WaitFor([&] { return IsVisible(lens); }, 10s));
+        // Mode 2 lets the mouse through the lens.
+        const bool transparent = (GetWindowLongW(lens, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0;
+        EXPECT_EQ(transparent, row.mode[0] == L'2');
+        PostCommand(m_main, 32773);
+        EXPECT_TRUE(WaitFor([&] { return !IsVisible(lens); }, 10s));
+    }
+}
+
+TEST_F(ContextMenu, ItemsForwardedToTheMainWindow) {
+    struct Row {
+        const char* what;
+        std::initializer_list<WORD> keys;
+        std::function<bool()> done;
+    };
+    auto lensShown = [this] {
+        HWND lens = FindWindowOf(L"RealTimeMagnifier1", m_app.Id());
+        return lens && IsVisible(lens);
+    };
+    const Row rows[] = {
+        {"Help shows the help screen",
+         {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
+         [this] { return IsVisible(m_main); }},
+        {"Hot-Key opens the hotkey dialog",
+         {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
+         [this] {
+             HWND dialog = FindWindowOf(L"#32770", m_app.Id());
+             if (!dialog || !IsVisible(dialog)) return false;
+             PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+             return true;
+         }},
+        {"Full-Screen",
+         {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
+         [this] { return Ini(L"full_screen") == L"1"; }},
+        {"show and hide", {VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN}, lensShown},
+        {"Disable Window Border", {VK_UP, VK_UP, VK_UP, VK_RETURN}, [this] { return Ini(L"window_border") == L"0"; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Start();
+        ASSERT_TRUE(OpenMenu(Open::Tray));
+        EXPECT_TRUE(Choose(row.keys));
+        EXPECT_TRUE(WaitFor(row.done, 10s));
+        PostCommand(m_main, 105);
+        EXPECT_EQ(m_app.WaitExit(10s), 0);
+    }
+}
+
+TEST_F(ContextMenu, ProfileItemSwitchesTheProfile) {
+    std::string text =
+        "[Program]\r\nzoom=2.000000\r\n"
+        "[Profil-3]\r\ncx=640\r\ncy=200\r\nzoom=5.000000\r\nzoom_mode=0\r\nfull_screen=0\r\nwindow_border=1\r\n"
+        "close_by_mouse_down=1\r\nalways_hide_by_esc=0\r\n";
+    {
+        HANDLE file = CreateFileW(m_ini.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+    Start();
+    ASSERT_TRUE(OpenMenu(Open::Tray));
+    // The profile submenu is the second item; Right opens it on "Default", then three down: Profile-3.
+    EXPECT_TRUE(Choose({VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}));
+    EXPECT_TRUE(WaitFor([&] { return Ini(L"m_profil") == L"3"; }, 10s)) << Ini(L"m_profil");
+    // The next save goes to the new profile with its loaded values.
+    PostCommand(m_main, 32791);  // full screen
+    EXPECT_TRUE(WaitFor([&] { return Ini(L"full_screen", L"Profil-3") == L"1"; }, 10s));
+    EXPECT_EQ(Ini(L"zoom", L"Profil-3"), L"5.000000");
+    EXPECT_EQ(Ini(L"cx", L"Profil-3"), L"640");
+    EXPECT_EQ(Ini(L"full_screen"), L"0");
+}
+
+TEST_F(ContextMenu, CloseByClickAndEscItems) {
+    Start();
+    ASSERT_EQ(Ini(L"close_by_mouse_down"), L"1");
+    ASSERT_TRUE(OpenMenu(Open::Tray));
+    // "Close by Mouse-Click" is the eighth item: saved at once.
+    EXPECT_TRUE(Choose({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}));
+    EXPECT_TRUE(WaitFor([&] { return Ini(L"close_by_mouse_down") == L"0"; }, 10s));
+
+    ASSERT_TRUE(OpenMenu(Open::Tray));
+    // "Hide via double ESC" is the eleventh: kept until the next save.
+    EXPECT_TRUE(Choose({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN,
+                        VK_DOWN, VK_RETURN}));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Ini(L"always_hide_by_esc"), L"0");
+    PostCommand(m_main, 32791);  // full screen saves the lens settings
+    EXPECT_TRUE(WaitFor([&] { return Ini(L"always_hide_by_esc") == L"2"; }, 10s));
+    EXPECT_EQ(Ini(L"full_screen"), L"1");
+}
+
+TEST_F(ContextMenu, AutostartItemWritesAndRemovesTheRunValue) {
+    Start();
+    std::wstring value;
+    ASSERT_FALSE(ReadRegistryText(HKEY_CURRENT_USER, kRun, L"Optivane", value));
+    ASSERT_TRUE(OpenMenu(Open::Tray));
+    EXPECT_TRUE(Choose({VK_UP, VK_UP, VK_RETURN}));
+    EXPECT_TRUE(WaitFor([&] { return ReadRegistryText(HKEY_CURRENT_USER, kRun, L"Optivane", value); }, 10s));
+    wchar_t full[MAX_PATH] = {};
+    GetFullPathNameW(ProgramPath().c_str(), MAX_PATH, full, nullptr);
+    EXPECT_EQ(value, L"\"" + std::wstring(full) + L"\" -bg");
+
+    ASSERT_TRUE(OpenMenu(Open::Tray));
+    EXPECT_TRUE(Choose({VK_UP, VK_UP, VK_RETURN}));
+    EXPECT_TRUE(WaitFor([&] { return !ReadRegistryText(HKEY_CURRENT_USER, kRun, L"Optivane", value); }, 10s));
+}
+
+TEST_F(ContextMenu, LanguageItemStoresTheLanguageAndTheNextMenuSpeaksIt) {
+    Start();
+    // Another process cannot read the program's menus under Wine; their size shows the texts changed.
+    auto menuSize = [&] {
+        EXPECT_TRUE(OpenMenu(Open::Tray));
+        const RECT area = Menus().empty() ? RECT{} : WindowRect(Menus().front());
+        EXPECT_TRUE(Choose({VK_ESCAPE}));
+        return SIZE{area.right - area.left, area.bottom - area.top};
+    };
+    const SIZE english = menuSize();
+
+    ASSERT_TRUE(OpenMenu(Open::Tray));
+    // The language submenu is the first item; Right opens it on "Deutsch".
+    EXPECT_TRUE(Choose({VK_DOWN, VK_RIGHT, VK_RETURN}));
+    EXPECT_TRUE(WaitFor([&] { return Ini(L"lng") == L"0"; }, 10s)) << Ini(L"lng");
+    const SIZE german = menuSize();
+    EXPECT_NE(german.cx, english.cx);
+    EXPECT_EQ(german.cy, english.cy);
+
+    ASSERT_TRUE(OpenMenu(Open::Tray));
+    // "Deutsch" is greyed now; the next item is "Englisch".
+    EXPECT_TRUE(Choose({VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}));
+    EXPECT_TRUE(WaitFor([&] { return Ini(L"lng") == L"1"; }, 10s)) << Ini(L"lng");
+    const SIZE back = menuSize();
+    EXPECT_EQ(back.cx, english.cx);
+}
+
+// A visible top-level window whose title contains the text.
+HWND WindowTitled(const wchar_t* part) {
+    struct Search {
+        const wchar_t* part;
+        HWND found;
+    } search{part, nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (IsWindowVisible(w) && WindowTitle(w).find(s->part) != std::wstring::npos) s->found = w;
+            return s->found ? FALSE : TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST_F(ContextMenu, TranslateWritesTheTemplateAndOpensIt) {
+    // The program's temporary folder is the test's own.
+    const std::wstring temp = m_folder + L"\\temp\\";
+    ASSERT_TRUE(CreateDirectoryW(temp.c_str(), nullptr));
+    wchar_t oldTmp[MAX_PATH] = {};
+    wchar_t oldTemp[MAX_PATH] = {};
+    GetEnvironmentVariableW(L"TMP", oldTmp, MAX_PATH);
+    GetEnvironmentVariableW(L"TEMP", oldTemp, MAX_PATH);
+    SetEnvironmentVariableW(L"TMP", temp.c_str());
+    SetEnvironmentVariableW(L"TEMP", temp.c_str());
+    Start();
+    SetEnvironmentVariableW(L"TMP", oldTmp);
+    SetEnvironmentVariableW(L"TEMP", oldTemp);
+
+    // A fresh prefix knows no editor for ".txt": give the user one, Wine's own, for this test.
+    HKEY txt = nullptr;
+    bool ownAssociation = false;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, L".txt", 0, KEY_READ, &txt) == ERROR_SUCCESS) {
+        RegCloseKey(txt);
+    } else if (RegCreateKeyExW(HKEY_CLASSES_ROOT, L".txt", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &txt, nullptr) ==
+               ERROR_SUCCESS) {
+        const wchar_t kind[] = L"txtfile";
+        RegSetValueExW(txt, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(kind), sizeof(kind));
+        RegCloseKey(txt);
+        ownAssociation = true;
+    }
+
+    EXPECT_TRUE(OpenMenu(Open::Tray));
+    // In the language submenu Up wraps from the first item to "Load from File", then "Translate".
+    EXPECT_TRUE(Choose({VK_DOWN, VK_RIGHT, VK_UP, VK_UP, VK_RETURN}));
+    const std::wstring path = temp + L"translate_Optivane.txt";
+    std::string bytes;
+    EXPECT_TRUE(WaitFor([&] { return (bytes = ReadFileBytes(path)).size() > 3000; }, 10s));
+
+    // The editor the shell opened on it.
+    HWND editor = nullptr;
+    WaitFor([&] { return (editor = WindowTitled(L"translate_Optivane")) != nullptr; }, 20s);
+    EXPECT_NE(editor, nullptr) << "no editor shows the template";
+    if (editor) {
+        DWORD editorPid = 0;
+        GetWindowThreadProcessId(editor, &editorPid);
+        PostMessageW(editor, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(editor); }, 10s));
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, editorPid)) {
+            if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 0);
+            CloseHandle(process);
+        }
+    }
+    if (ownAssociation) RegDeleteKeyW(HKEY_CLASSES_ROOT, L".txt");
+
+    ASSERT_EQ(bytes.size() % 2, 0u);
+    std::wstring text;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
+                                     (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    const std::wstring header =
+        L"\uFEFFPlease don't forget to write in e-mail subject: Strings for Optivane 5.88.1 Language:xxxxxx\r\n"
+        L"Please send the string list back to me";
+    EXPECT_EQ(text.substr(0, header.size()), header);
+    // After the request, a blank line, then the English section as decoded: from its header's line feed.
+    const size_t english = text.find(L"\r\n\r\n\nTranslatorName=\r\nTranslatorURL=\r\n0=English\r\n");
+    EXPECT_NE(english, std::wstring::npos);
+    EXPECT_NE(text.find(L"\r\n22=Exit\r\n", english), std::wstring::npos);
+    EXPECT_NE(text.find(L"\r\n[Help]\r\n", english), std::wstring::npos);
+    EXPECT_NE(text.find(L"\r\n152=Profile\r\n", english), std::wstring::npos);
+    // Every line ends with CR LF, except the header line of the English section, cut before it; the
+    // file ends with two empty lines.
+    for (size_t at = text.find(L'\n'); at != std::wstring::npos; at = text.find(L'\n', at + 1))
+        if (at != english + 4) EXPECT_EQ(text[at - 1], L'\r') << "line feed at " << at;
+    EXPECT_EQ(text.substr(text.size() - 6), L"\r\n\r\n\r\n");
+    EXPECT_EQ(text.find(L"##"), std::wstring::npos);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The notification-area icon of the real program: present while it runs, one only, back after the
+// shell lost it, gone after exit; its presses reach the main window.
+#include <gtest/gtest.h>
+
+#include "driver.h"
+
+using namespace e2e;
+
+namespace {
+
+constexpr UINT kIconId = 107;
+constexpr UINT kTrayCallback = 32868;
+
+class Tray : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = MakeTempFolder(L"tray");
+        ASSERT_FALSE(m_folder.empty());
+        m_args = L"-bg \"ini_path=" + m_folder + L"\\optivane.ini\"";
+        m_iconsBefore = CountTrayIconWindows();
+        ASSERT_TRUE(m_app.Start(ProgramPath(), m_args));
+        m_main = WaitForWindow(L"Optivane", m_app.Id(), 10s);
+        ASSERT_NE(m_main, nullptr);
+        m_lens = WaitForWindow(L"RealTimeMagnifier1", m_app.Id(), 10s);
+        ASSERT_NE(m_lens, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return TrayIconPresent(m_main, kIconId); }, 10s));
+    }
+    void TearDown() override {
+        if (m_app.Running()) {
+            PostCommand(m_main, 105);
+            m_app.WaitExit(10s);
+        }
+        RemoveTree(m_folder);
+    }
+    // Every message posted to the main window before this call has been handled after it.
+    void Sync() const {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(m_main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+    }
+
+    std::wstring m_folder;
+    std::wstring m_args;
+    int m_iconsBefore = 0;
+    Process m_app;
+    HWND m_main = nullptr;
+    HWND m_lens = nullptr;
+};
+
+TEST_F(Tray, OneIconWithId107WhileRunningAndNoneAfterExit) {
+    EXPECT_FALSE(TrayIconPresent(m_main, kIconId + 1));
+    EXPECT_EQ(CountTrayIconWindows(), m_iconsBefore + 1);
+
+    // A second start makes the running copy remove and re-add its icon: still exactly one.
+    Process second;
+    ASSERT_TRUE(second.Start(ProgramPath(), m_args));
+    EXPECT_EQ(second.WaitExit(10s), 45054);
+    Sync();
+    EXPECT_TRUE(TrayIconPresent(m_main, kIconId));
+    EXPECT_EQ(CountTrayIconWindows(), m_iconsBefore + 1);
+
+    PostCommand(m_main, 105);
+    EXPECT_EQ(m_app.WaitExit(10s), 0);
+    EXPECT_FALSE(TrayIconPresent(m_main, kIconId));
+    EXPECT_TRUE(WaitFor([&] { return CountTrayIconWindows() == m_iconsBefore; }, 5s));
+}
+
+// The watcher probes every 5 seconds and adds the icon again when the shell has lost it.
+TEST_F(Tray, WatcherAddsTheIconAgainAfterTheShellLostIt) {
+    ASSERT_TRUE(DeleteTrayIcon(m_main, kIconId));
+    ASSERT_FALSE(TrayIconPresent(m_main, kIconId));
+    EXPECT_TRUE(WaitFor([&] { return TrayIconPresent(m_main, kIconId); }, 20s, 50ms));
+    EXPECT_EQ(CountTrayIconWindows(), m_iconsBefore + 1);
+}
+
+// A restarted shell announces itself with "TaskbarCreated": the icon is back before the main window
+// answers, without waiting for the watcher.
+TEST_F(Tray, TaskbarCreatedAddsTheIconAtOnce) {
+    const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(DeleteTrayIcon(m_main, kIconId)) << "round " << round;
+        DWORD_PTR ignored = 0;
+        ASSERT_NE(SendMessageTimeoutW(m_main, taskbarCreated, 0, 0, SMTO_BLOCK, 10000, &ignored), 0u);
+        EXPECT_TRUE(TrayIconPresent(m_main, kIconId)) << "round " << round;
+    }
+    EXPECT_EQ(CountTrayIconWindows(), m_iconsBefore + 1);
+    // The watcher goes on after the refresh.
+    ASSERT_TRUE(DeleteTrayIcon(m_main, kIconId));
+    EXPECT_TRUE(WaitFor([&] { return TrayIconPresent(m_main, kIconId); }, 20s, 50ms));
+}
+
+// A left press toggles the lens; releases, double clicks, moves and other buttons do nothing.
+TEST_F(Tray, LeftPressTogglesTheLensOtherEventsDoNothing) {
+    ASSERT_FALSE(IsVisible(m_lens));
+    PostMessageW(m_main, kTrayCallback, kIconId, WM_LBUTTONDOWN);
+    EXPECT_TRUE(WaitFor([&] { return IsVisible(m_lens); }, 5s));
+    const LPARAM others[] = {WM_MOUSEMOVE,     WM_LBUTTONUP,   WM_LBUTTONDBLCLK, WM_RBUTTONUP,
+                             WM_RBUTTONDBLCLK, WM_MBUTTONDOWN, WM_MBUTTONUP,     0};
+    for (LPARAM event : others) {
+        PostMessageW(m_main, kTrayCallback, kIconId, event);
+        Sync();
+        Sync();
+        EXPECT_TRUE(IsVisible(m_lens)) << "event " << event;
+    }
+    PostMessageW(m_main, kTrayCallback, kIconId, WM_LBUTTONDOWN);
+    EXPECT_TRUE(WaitFor([&] { return !IsVisible(m_lens); }, 5s));
+    for (LPARAM event : others) {
+        PostMessageW(m_main, kTrayCallback, kIconId, event);
+        Sync();
+        Sync();
+        EXPECT_FALSE(IsVisible(m_lens)) << "event " << event;
+    }
+}
+
+// The key T in the help screen hides it into the notification area; the program runs on.
+TEST_F(Tray, KeyTHidesTheHelpScreen) {
+    PostCommand(m_main, 32776);
+    ASSERT_TRUE(WaitFor([&] { return IsVisible(m_main); }, 5s));
+    SetForegroundWindow(m_main);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == m_main; }, 5s));
+    // The help screen reads its keys by their physical state: T is held until the window is hidden.
+    KeyDown('T');
+    EXPECT_TRUE(WaitFor([&] { return !IsVisible(m_main); }, 10s));
+    KeyUp('T');
+    EXPECT_FALSE(IsIconic(m_main));
+    EXPECT_TRUE(m_app.Running());
+    EXPECT_TRUE(TrayIconPresent(m_main, kIconId));
+}
+
+}  // namespace

@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "lang/menu_model.h"
+
+namespace {
+
+// The English texts the menu shows, as the program's English section has them.
+const wchar_t* EnglishText(int id) {
+    static const std::map<int, const wchar_t*> texts = {
+        {6, L"Close this menu"},
+        {7, L"Start with Windows"},
+        {8, L"Normal "},
+        {9, L"Real time"},
+        {10, L"Real time + mouse transparency (working mode)"},
+        {11, L"Homepage - More Freeware"},
+        {12, L"Donate - Help support my work!"},
+        {14, L"Help"},
+        {15, L"Full-Screen (On/Off)\tF11"},
+        {16, L"Close by Mouse-Click "},
+        {18, L"Disable Window Border"},
+        {19, L"Options"},
+        {20, L"Optivane (On/Off)\\tL-Win+Esc"},
+        {21, L"Hot-Key"},
+        {22, L"Exit"},
+        {23, L"Don't use Esc (real time)"},
+        {24, L"Hide via Esc (Real time)"},
+        {25, L"Hide via double ESC (Real time)"},
+    };
+    auto found = texts.find(id);
+    return found == texts.end() ? L"?STRING?" : found->second;
+}
+
+// The header texts of the built-in archive's slots, and the 29th slot without a name.
+const wchar_t* const kHeaders[] = {
+    L"Deutsch\tGerman",
+    L"Englisch\tEnglish",
+    L"Swedish\tSvenska",
+    L"Polish\tPolski",
+    L"Spanish\tEspa\u00F1ol",
+    L"Greek\t\u03B5\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC",
+    L"Arabic\t\u0627\u0644\u0639\u0631\u0628\u064A\u0629",
+    L"Slovenian\tSlovenski",
+    L"French\tFran\u00E7ais",
+    L"Russian\tP\u0443\u0441\u0441\u043A\u0438\u0439",
+    L"Nederlands\tDutch",
+    L"Simplified-Chinese\t\u4E2D\u6587(\u7B80\u4F53)",
+    L"Traditional-Chinese\t\u4E2D\u570B\u50B3\u7D71 \uFF08\u53F0\u7063\uFF09",
+    L"Serbian\tC\u0440\u043F\u0441\u043A\u0438",
+    L"Hungarian\tMagyar",
+    L"Italian\tItaliano",
+    L"Persian\t\u067E\u0627\u0631\u0633\u06CC",
+    L"Korean\t\uD55C\uAD6D\uC5B4",
+    L"Japanese\t\u65E5\u672C\u8A9E",
+    L"Malay\tMalaysia",
+    L"Indonesian\tIndonesia",
+    L"Filipino\tPilipino",
+    L"Spanish-VE\tVenezuela",
+    L"Turkish\tT\u00FCrk\u00E7e",
+    L"Ukrainian\t\u0423\u043A\u0440\u0430\u0457\u043D\u0441\u044C\u043A\u0430",
+    L"Bosnian\tBosanski / Hrvatski / Srpski",
+    L"Finnish\tSuomi",
+    L"Flemish\tBelgium",
+    nullptr,
+};
+
+ContextMenuState BuiltInState() {
+    ContextMenuState state;
+    for (size_t slot = 0; slot < std::size(kHeaders); ++slot)
+        state.languages.push_back(MenuLanguage{kHeaders[slot], kHeaders[slot] ? (slot == 2 ? 80 : 100) : 0});
+    state.currentLanguage = 1;
+    state.profileDefaultCaption = L"Default";
+    state.profileCaptionStem = L"Profile";
+    state.programName = L"Optivane";
+    state.version = L"5.88.1";
+    state.text = EnglishText;
+    return state;
+}
+
+// One entry of a menu in a form that reads well in a failure message.
+std::wstring Describe(const MenuItem& item) {
+    if (item.flags & kMenuSeparator) return L"----";
+    std::wstring text = item.text + L" #" + std::to_wstring(item.command);
+    if (item.flags & kMenuGrayed) text += L" grey";
+    if (item.flags & kMenuChecked) text += L" check";
+    if (!item.submenu.empty()) text += L" >" + std::to_wstring(item.submenu.size());
+    return text;
+}
+
+std::vector<std::wstring> Describe(const std::vector<MenuItem>& items) {
+    std::vector<std::wstring> lines;
+    for (const MenuItem& item : items) lines.push_back(Describe(item));
+    return lines;
+}
+
+const MenuItem* FindCommand(const std::vector<MenuItem>& items, unsigned command) {
+    for (const MenuItem& item : items) {
+        if (!(item.flags & kMenuSeparator) && item.submenu.empty() && item.command == command) return &item;
+        if (const MenuItem* inner = FindCommand(item.submenu, command)) return inner;
+    }
+    return nullptr;
+}
+
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+void ExpectMenu(const std::vector<MenuItem>& items, const std::vector<std::wstring>& expected) {
+    std::vector<std::wstring> actual = Describe(items);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(Narrow(actual[i]), Narrow(expected[i])) << "position " << i + 1;
+}
+
+TEST(ContextMenuModel, MainMenuInOrderWithLayeredWindows) {
+    ContextMenuState state = BuiltInState();
+    ExpectMenu(BuildContextMenu(state), {
+                                            L"Language #0 >31",
+                                            L"----",
+                                            L"Profile #0 >6",
+                                            L"----",
+                                            L"Homepage - More Freeware #32775",
+                                            L"Donate - Help support my work! #32790",
+                                            L"----",
+                                            L"Help (Optivane 5.88.1) #32776",
+                                            L"----",
+                                            L"Hot-Key #32777",
+                                            L"Full-Screen (On/Off)\tF11 #32791",
+                                            L"Close by Mouse-Click  #20012 check",
+                                            L"----",
+                                            L"Don't use Esc (real time) #20013 check",
+                                            L"Hide via Esc (Real time) #20014",
+                                            L"Hide via double ESC (Real time) #20015",
+                                            L"----",
+                                            L"Optivane (On/Off)\\tL-Win+Esc #32773",
+                                            L"----",
+                                            L"Optivane 5.88.1 Options: #0 grey",
+                                            L"Normal  \tF1 #11110 check",
+                                            L"Real time \tF2 #11111",
+                                            L"Real time + mouse transparency (working mode) \tF3 #11112",
+                                            L"----",
+                                            L"Close this menu #0",
+                                            L"Disable Window Border #32792",
+                                            L"Start with Windows #32778",
+                                            L"----",
+                                            L"Exit #105",
+                                        });
+}
+
+TEST(ContextMenuModel, WithoutLayeredWindowsTwentyOneEntriesAndNoModes) {
+    ContextMenuState state = BuiltInState();
+    state.layeredWindows = false;
+    state.border = 0;
+    std::vector<MenuItem> menu = BuildContextMenu(state);
+    EXPECT_EQ(menu.size(), 21u);
+    EXPECT_EQ(Describe(menu[17]), L"Optivane (On/Off)\\tL-Win+Esc #32773");
+    EXPECT_EQ(Describe(menu[18]), L"Start with Windows #32778");
+    EXPECT_EQ(Describe(menu[20]), L"Exit #105");
+    for (unsigned command : {11110u, 11111u, 11112u, 32792u}) EXPECT_EQ(FindCommand(menu, command), nullptr) << command;
+}
+
+TEST(ContextMenuModel, LanguageSubmenuOfTheBuiltInArchive) {
+    ContextMenuState state = BuiltInState();
+    state.currentLanguage = 0;
+    const std::vector<MenuItem> languages = BuildContextMenu(state)[0].submenu;
+    ASSERT_EQ(languages.size(), 28u + 3u);
+    EXPECT_EQ(Describe(languages[0]), L"Deutsch\tGerman / 100 % #33000 grey");
+    EXPECT_EQ(Describe(languages[1]), L"Englisch\tEnglish / 100 % #33001");
+    EXPECT_EQ(Describe(languages[2]), L"Swedish\tSvenska / 80 % #33002");
+    EXPECT_EQ(Describe(languages[27]), L"Flemish\tBelgium / 100 % #33027");
+    EXPECT_EQ(Describe(languages[28]), L"----");
+    EXPECT_EQ(Describe(languages[29]), L"Translate #33101");
+    EXPECT_EQ(Describe(languages[30]), L"Load from File (Unicode) #33121");
+    for (size_t i = 1; i < languages.size(); ++i) EXPECT_EQ(languages[i].flags & kMenuGrayed, 0u) << i;
+    EXPECT_EQ(FindCommand(languages, 33028), nullptr);  // the slot without a name
+}
+
+TEST(ContextMenuModel, ShortHeadersAndUnlistedCurrentLanguages) {
+    struct Case {
+        const char* what;
+        int currentLanguage;
+        const wchar_t* header3;
+        std::vector<std::wstring> expected;
+    };
+    const Case cases[] = {
+        {"a header of five characters is not listed",
+         1,
+         L"Polsk",
+         {L"Deutsch\tGerman / 100 % #33000", L"Englisch\tEnglish / 100 % #33001 grey"}},
+        {"six characters are",
+         1,
+         L"Polski",
+         {L"Deutsch\tGerman / 100 % #33000", L"Englisch\tEnglish / 100 % #33001 grey", L"Polski / 100 % #33003"}},
+        {"the current slot is not listed: nothing greyed",
+         3,
+         L"Polsk",
+         {L"Deutsch\tGerman / 100 % #33000", L"Englisch\tEnglish / 100 % #33001"}},
+        {"current language beyond the slots",
+         50,
+         L"Polski",
+         {L"Deutsch\tGerman / 100 % #33000", L"Englisch\tEnglish / 100 % #33001", L"Polski / 100 % #33003"}},
+        {"negative current language",
+         -1,
+         L"Polski",
+         {L"Deutsch\tGerman / 100 % #33000", L"Englisch\tEnglish / 100 % #33001", L"Polski / 100 % #33003"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ContextMenuState state = BuiltInState();
+        state.languages = {{L"Deutsch\tGerman", 100}, {L"Englisch\tEnglish", 100}, {nullptr, 0}, {c.header3, 100}};
+        state.currentLanguage = c.currentLanguage;
+        std::vector<MenuItem> languages = BuildContextMenu(state)[0].submenu;
+        languages.resize(languages.size() - 3);  // the separator and the two tools
+        ExpectMenu(languages, c.expected);
+    }
+}
+
+TEST(ContextMenuModel, NumberedLanguagesWithTheDeveloperMarker) {
+    ContextMenuState state = BuiltInState();
+    state.developerMarker = true;
+    state.languages[26].completeness = 7;
+    const std::vector<MenuItem> languages = BuildContextMenu(state)[0].submenu;
+    EXPECT_EQ(Describe(languages[0]), L"0) Deutsch\tGerman | 100 % #33000");
+    EXPECT_EQ(Describe(languages[1]), L"1) Englisch\tEnglish | 100 % #33001 grey");
+    EXPECT_EQ(Describe(languages[26]), L"26) Finnish\tSuomi | 7 % #33026");
+}
+
+TEST(ContextMenuModel, CheckMarksFollowEachInput) {
+    struct Case {
+        const char* what;
+        void (*change)(ContextMenuState&);
+        std::vector<unsigned> checked;  // every checked command of the main menu and the profile submenu
+    };
+    const Case cases[] = {
+        {"as started", [](ContextMenuState&) {}, {33110, 20012, 20013, 11110}},
+        {"close-by-click off", [](ContextMenuState& s) { s.closeByClick = 0; }, {33110, 20013, 11110}},
+        {"close-by-click any non-zero", [](ContextMenuState& s) { s.closeByClick = 7; }, {33110, 20012, 20013, 11110}},
+        {"Esc 1", [](ContextMenuState& s) { s.escSetting = 1; }, {33110, 20012, 20014, 11110}},
+        {"Esc 2", [](ContextMenuState& s) { s.escSetting = 2; }, {33110, 20012, 20015, 11110}},
+        {"Esc out of range", [](ContextMenuState& s) { s.escSetting = 3; }, {33110, 20012, 11110}},
+        {"mode 1", [](ContextMenuState& s) { s.mode = 1; }, {33110, 20012, 20013, 11111}},
+        {"mode 2", [](ContextMenuState& s) { s.mode = 2; }, {33110, 20012, 20013, 11112}},
+        {"mode out of range", [](ContextMenuState& s) { s.mode = 3; }, {33110, 20012, 20013}},
+        {"no border", [](ContextMenuState& s) { s.border = 0; }, {33110, 20012, 20013, 11110, 32792}},
+        {"autostart", [](ContextMenuState& s) { s.autostart = 1; }, {33110, 20012, 20013, 11110, 32778}},
+        {"profile 3", [](ContextMenuState& s) { s.currentProfile = 3; }, {33113, 20012, 20013, 11110}},
+        {"profile 5", [](ContextMenuState& s) { s.currentProfile = 5; }, {33115, 20012, 20013, 11110}},
+        {"profile out of range", [](ContextMenuState& s) { s.currentProfile = 9; }, {20012, 20013, 11110}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ContextMenuState state = BuiltInState();
+        c.change(state);
+        std::vector<MenuItem> menu = BuildContextMenu(state);
+        std::vector<unsigned> checked;
+        for (const MenuItem& item : menu[2].submenu)
+            if (item.flags & kMenuChecked) checked.push_back(item.command);
+        for (const MenuItem& item : menu)
+            if (item.flags & kMenuChecked) checked.push_back(item.command);
+        EXPECT_EQ(checked, c.checked);
+    }
+}
+
+TEST(ContextMenuModel, ProfileSubmenuFromTheCaptions) {
+    ContextMenuState state = BuiltInState();
+    state.profileDefaultCaption = L"Standard";
+    state.profileCaptionStem = L"Profil";
+    state.currentProfile = 2;
+    std::vector<MenuItem> menu = BuildContextMenu(state);
+    EXPECT_EQ(Describe(menu[2]), L"Profil #0 >6");
+    ExpectMenu(menu[2].submenu, {L"Standard #33110", L"Profil-1 #33111", L"Profil-2 #33112 check", L"Profil-3 #33113",
+                                 L"Profil-4 #33114", L"Profil-5 #33115"});
+}
+
+TEST(ContextMenuModel, TextsComeFromTheLookup) {
+    // A translation that defines only "Exit": every other text shows the lookup's marker.
+    ContextMenuState state = BuiltInState();
+    state.text = [](int id) { return id == 22 ? L"Beenden" : L"?.Str.?"; };
+    std::vector<MenuItem> menu = BuildContextMenu(state);
+    EXPECT_EQ(menu.back().text, L"Beenden");
+    EXPECT_EQ(menu[4].text, L"?.Str.?");
+    EXPECT_EQ(menu[7].text, L"?.Str.? (Optivane 5.88.1)");
+    EXPECT_EQ(menu[19].text, L"Optivane 5.88.1 ?.Str.?:");
+    EXPECT_EQ(menu[20].text, L"?.Str.? \tF1");
+    EXPECT_EQ(menu[0].text, L"Language");
+}
+
+TEST(ContextMenuModel, ChosenCommands) {
+    struct Case {
+        int command;
+        MenuAction action;
+        int value;
+    };
+    const Case cases[] = {
+        {0, MenuAction::None, 0},
+        {-1, MenuAction::None, 0},
+        {11109, MenuAction::Forward, 11109},
+        {11110, MenuAction::Mode, 0},
+        {11112, MenuAction::Mode, 2},
+        {11113, MenuAction::Forward, 11113},
+        {20012, MenuAction::CloseByClick, 0},
+        {20013, MenuAction::EscSetting, 0},
+        {20015, MenuAction::EscSetting, 2},
+        {20016, MenuAction::Forward, 20016},
+        {33110, MenuAction::Profile, 0},
+        {33115, MenuAction::Profile, 5},
+        {33116, MenuAction::Forward, 33116},
+        {33109, MenuAction::Forward, 33109},
+        {105, MenuAction::Forward, 105},
+        {33000, MenuAction::Forward, 33000},
+        {33101, MenuAction::Forward, 33101},
+        {32773, MenuAction::Forward, 32773},
+    };
+    for (const Case& c : cases) {
+        MenuChoice choice = ClassifyMenuCommand(c.command);
+        EXPECT_EQ(choice.action, c.action) << c.command;
+        EXPECT_EQ(choice.value, c.value) << c.command;
+    }
+}
+
+}  // namespace

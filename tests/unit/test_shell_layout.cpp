@@ -1,0 +1,241 @@
+// The application shell's portable decisions: the tray rectangle, the tray's mouse events, the help
+// screen's measures and its text.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/help_layout.h"
+#include "app/tray_event.h"
+#include "app/tray_rect.h"
+#include "lang/language_archive.h"
+
+namespace {
+
+std::string Show(const PixelRect& r) {
+    return "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + "}";
+}
+
+TEST(TrayRect, FourRulesFirstThatApplies) {
+    const PixelRect notify{1700, 1040, 1900, 1080};
+    const PixelRect work{0, 0, 1920, 1040};
+    struct Case {
+        const char* name;
+        TrayRectFacts facts;
+        PixelRect expected;
+    };
+    auto facts = [&](bool notifyArea, bool position, TaskbarEdge edge, PixelRect bar, bool trayWindow,
+                     PixelRect trayRect) {
+        TrayRectFacts f;
+        f.notifyArea = notifyArea;
+        f.notifyAreaRect = notify;
+        f.taskbarPosition = position;
+        f.taskbarEdge = edge;
+        f.taskbarRect = bar;
+        f.trayWindow = trayWindow;
+        f.trayWindowRect = trayRect;
+        f.workArea = work;
+        return f;
+    };
+    const PixelRect bottomBar{0, 1040, 1920, 1080};
+    const PixelRect topBar{0, 0, 1920, 40};
+    const PixelRect leftBar{0, 0, 62, 1080};
+    const PixelRect rightBar{1858, 0, 1920, 1080};
+    const PixelRect none{};
+    const Case cases[] = {
+        {"notify window wins over everything", facts(true, true, TaskbarEdge::Left, leftBar, true, leftBar), notify},
+        // An 84-pixel strip that ends 16 pixels before the taskbar's end.
+        {"taskbar at the bottom",
+         facts(false, true, TaskbarEdge::Bottom, bottomBar, true, bottomBar),
+         {1820, 1040, 1904, 1080}},
+        {"taskbar at the top", facts(false, true, TaskbarEdge::Top, topBar, false, none), {1820, 0, 1904, 40}},
+        {"taskbar on the left", facts(false, true, TaskbarEdge::Left, leftBar, false, none), {0, 980, 62, 1064}},
+        {"taskbar on the right",
+         facts(false, true, TaskbarEdge::Right, rightBar, false, none),
+         {1858, 980, 1920, 1064}},
+        // The tray window's last 150 × 30 pixels, where it is larger than that.
+        {"tray window, large",
+         facts(false, false, TaskbarEdge::Bottom, none, true, bottomBar),
+         {1770, 1050, 1920, 1080}},
+        {"tray window, exactly 150 x 30",
+         facts(false, false, TaskbarEdge::Bottom, none, true, {10, 20, 160, 50}),
+         {10, 20, 160, 50}},
+        {"tray window, 151 x 31",
+         facts(false, false, TaskbarEdge::Bottom, none, true, {10, 20, 161, 51}),
+         {11, 21, 161, 51}},
+        {"tray window, small", facts(false, false, TaskbarEdge::Bottom, none, true, {5, 5, 105, 25}), {5, 5, 105, 25}},
+        {"no shell windows: the work area's corner",
+         facts(false, false, TaskbarEdge::Bottom, none, false, none),
+         {1770, 1010, 1920, 1040}},
+    };
+    for (const Case& c : cases) {
+        const PixelRect got = ChooseTrayRect(c.facts);
+        EXPECT_TRUE(got == c.expected) << c.name << ": got " << Show(got) << ", expected " << Show(c.expected);
+    }
+}
+
+TEST(TrayEvent, OnlyTheTwoPressesDoSomething) {
+    struct Case {
+        intptr_t message;
+        TrayEventAction action;
+    };
+    const Case cases[] = {
+        {0x0201, TrayEventAction::ShowHide},     // left press
+        {0x0204, TrayEventAction::ContextMenu},  // right press
+        {0x0200, TrayEventAction::None},         // move
+        {0x0202, TrayEventAction::None},         // left release
+        {0x0203, TrayEventAction::None},         // left double click
+        {0x0205, TrayEventAction::None},         // right release
+        {0x0206, TrayEventAction::None},         // right double click
+        {0x0207, TrayEventAction::None},         // middle press
+        {0x0400, TrayEventAction::None},         // NIN_SELECT of newer shells
+        {0, TrayEventAction::None},
+        {0x10201, TrayEventAction::None},  // the press with bits above it is another value
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecideTrayEvent(c.message), c.action) << "message " << c.message;
+}
+
+TEST(HelpLayout, FontHeightAndShadowOffsetScaleWithTheWidth) {
+    struct Case {
+        int width;
+        int fontHeight;
+        int offset;
+    };
+    const Case cases[] = {
+        {1680, -30, -3}, {1280, -22, -2}, {1920, -34, -3}, {560, -10, -1},  {559, -9, 0},
+        {0, 0, 0},       {1, 0, 0},       {3360, -60, -6}, {2240, -40, -4},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HelpFontHeight(c.width), c.fontHeight) << "width " << c.width;
+        EXPECT_EQ(HelpShadowOffset(c.width), c.offset) << "width " << c.width;
+    }
+}
+
+// y / H in single precision, times 200, truncated.
+TEST(HelpLayout, GradientRows) {
+    struct Case {
+        int y;
+        int height;
+        int red;
+    };
+    const Case cases[] = {
+        {0, 800, 0},
+        {400, 800, 100},
+        {799, 800, 199},
+        {0, 1, 0},
+        {539, 1080, 99},
+        {540, 1080, 100},
+        {1079, 1080, 199},
+        // Single precision throughout: 7/10 is just below 0.7 as a float, and times 200 in single
+        // precision rounds to 140 (in double precision it would stay 139.99...).
+        {7, 10, 140},
+        // 21/40 = 0.525 is just below it as a float, and the single-precision product 104.99999 stays below 105.
+        {21, 40, 104},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HelpGradientRed(c.y, c.height), c.red) << c.y << " of " << c.height;
+}
+
+std::unique_ptr<wchar_t[]> Owned(const std::wstring& text) {
+    std::unique_ptr<wchar_t[]> copy(new wchar_t[text.size() + 1]);
+    std::wmemcpy(copy.get(), text.c_str(), text.size() + 1);
+    return copy;
+}
+
+// German (slot 0) with the help texts, English (slot 1) with them and text 119 only where asked.
+std::wstring ArchiveText(bool german119, bool english119) {
+    std::wstring text = L"\uFEFF##\r\n19=Optivane\r\n##\r\nLicence\r\n##\r\nLizenz\r\n";
+    auto section = [&](const wchar_t* header, const wchar_t* prefix, bool with119) {
+        text += header;
+        for (int id = 101; id <= 122; ++id) {
+            if (id == 119 && !with119) continue;
+            if (id > 119 && id < 122) continue;
+            text += std::to_wstring(id) + L"=" + prefix + std::to_wstring(id) + L"\r\n";
+        }
+    };
+    section(L"##=Deutsch\tGerman\r\n", L"de", german119);
+    section(L"##=Englisch\tEnglish\r\n", L"en", english119);
+    text += L"##\r\n";
+    return text;
+}
+
+std::wstring ExpectedHelp(const std::wstring& p, bool with119) {
+    const std::wstring n = L"\r\n";
+    std::wstring t = p + L"101" + n + p + L"102" + n + n;
+    for (int id = 103; id <= 108; ++id) t += p + std::to_wstring(id) + n;
+    if (with119) t += p + L"119" + n;
+    for (int id = 109; id <= 114; ++id) t += p + std::to_wstring(id) + n;
+    t += n + p + L"115" + n + p + L"116" + n + n + p + L"117" + n + p + L"118" + n + n + p + L"122" + n + n;
+    return t;
+}
+
+TEST(HelpText, LinesInOrderAndTheLineOf119OnlyWhereItIsDefined) {
+    struct Case {
+        const char* name;
+        bool german119;
+        bool english119;
+        int language;
+        const wchar_t* prefix;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"English without 119", false, false, 1, L"en", false},
+        {"German without 119", false, false, 0, L"de", false},
+        {"German with 119", true, false, 0, L"de", true},
+        {"English with 119", false, true, 1, L"en", true},
+    };
+    for (const Case& c : cases) {
+        LanguageArchive archive;
+        ASSERT_TRUE(archive.LoadText(Owned(ArchiveText(c.german119, c.english119)))) << c.name;
+        wchar_t buffer[kHelpTextUnits];
+        const wchar_t* text = BuildHelpText(buffer, archive, c.language);
+        EXPECT_EQ(text, buffer) << c.name;
+        EXPECT_EQ(std::wstring(text), ExpectedHelp(c.prefix, c.shown)) << c.name;
+    }
+    // German without its own 119 takes English's, as every other text would.
+    LanguageArchive archive;
+    ASSERT_TRUE(archive.LoadText(Owned(ArchiveText(false, true))));
+    wchar_t buffer[kHelpTextUnits];
+    EXPECT_NE(std::wstring(BuildHelpText(buffer, archive, 0)).find(L"\r\nen119\r\nde109\r\n"), std::wstring::npos);
+}
+
+// A loaded translation answers every lookup: its own 119 decides, whatever the archive has.
+TEST(HelpText, ALoadedTranslationDecidesAboutTheLineOf119) {
+    for (bool with119 : {false, true}) {
+        LanguageArchive archive;
+        ASSERT_TRUE(archive.LoadText(Owned(ArchiveText(true, true))));
+        std::wstring lines;
+        for (int id = 101; id <= 122; ++id) {
+            if ((id == 119 && !with119) || (id > 119 && id < 122)) continue;
+            lines += std::to_wstring(id) + L"=tr" + std::to_wstring(id) + L"\r\n";
+        }
+        archive.SetTranslation(Owned(lines));
+        wchar_t buffer[kHelpTextUnits];
+        EXPECT_EQ(std::wstring(BuildHelpText(buffer, archive, 1)), ExpectedHelp(L"tr", with119)) << with119;
+    }
+}
+
+// Texts longer than the buffer are cut at 2047 characters, terminated, nothing written past it.
+TEST(HelpText, CutAt2047Characters) {
+    std::wstring text = L"\uFEFF##\r\n19=Optivane\r\n##\r\nLicence\r\n##\r\nLizenz\r\n##=Deutsch\tGerman\r\n";
+    text += L"##=Englisch\tEnglish\r\n";
+    for (int id = 101; id <= 122; ++id)
+        text += std::to_wstring(id) + L"=" + std::wstring(150, L'a' + (id % 26)) + L"\r\n";
+    text += L"##\r\n";
+    LanguageArchive archive;
+    ASSERT_TRUE(archive.LoadText(Owned(text)));
+    wchar_t buffer[kHelpTextUnits + 8];
+    for (wchar_t& unit : buffer) unit = L'#';
+    wchar_t(&help)[kHelpTextUnits] = *reinterpret_cast<wchar_t(*)[kHelpTextUnits]>(buffer);
+    BuildHelpText(help, archive, 1);
+    EXPECT_EQ(std::wcslen(buffer), 2047u);
+    EXPECT_EQ(buffer[2047], L'\0');
+    for (size_t i = kHelpTextUnits; i < kHelpTextUnits + 8; ++i) EXPECT_EQ(buffer[i], L'#') << i;
+    // The first 2047 characters are those of the whole text.
+    std::wstring whole =
+        std::wstring(150, L'a' + 101 % 26) + L"\r\n" + std::wstring(150, L'a' + 102 % 26) + L"\r\n\r\n";
+    EXPECT_EQ(std::wstring(buffer, whole.size()), whole);
+}
+
+}  // namespace
