@@ -59,7 +59,8 @@ LRESULT OnCreate(HWND window) {
         g_lens.m_height = 300;
         g_lens.SetSettings(LoadProfileSettings(g_lens.Settings()));
         LoadHotkey(window);
-        g_lens.Create(700, 300, g_lens.m_zoom, window);
+        // Without "-bg" the show command below is the first message the lens meets.
+        g_lens.Create(700, 300, g_lens.m_zoom, window, BackgroundStart == 0);
     }
     if (BackgroundStart == 0) PostMessageW(window, WM_COMMAND, ID_SHOW_HIDE, 0);
     return 0;

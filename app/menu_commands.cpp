@@ -22,6 +22,7 @@ ContextMenuState CurrentMenuState() {
     state.border = g_lens.m_border;
     state.closeByClick = g_lens.m_closeByClick;
     state.escSetting = g_lens.m_escSetting;
+    state.follow = g_lens.m_follow;
     state.autostart = g_autostart;
     state.currentProfile = g_currentProfile;
     state.profileDefaultCaption = g_profileDefaultCaption.Chars();
@@ -41,6 +42,10 @@ int CarryOutMenuCommand(HWND window, int command) {
         case MenuAction::Mode: g_lens.RequestMode(choice.value); return 1;
         case MenuAction::CloseByClick:
             g_lens.m_closeByClick = !g_lens.m_closeByClick;
+            SaveProfileSettings(g_lens.Settings());
+            return 1;
+        case MenuAction::FollowKeyboard:
+            g_lens.SetFollow(!g_lens.m_follow);
             SaveProfileSettings(g_lens.Settings());
             return 1;
         case MenuAction::EscSetting:

@@ -11,6 +11,12 @@ using namespace e2e;
 
 namespace {
 
+constexpr unsigned kFullScreenCommand = 32791;
+// The program's own waits on the way to a shown lens: none at start; 30 ms after a full-screen
+// change in mode 0, so that the still picture is taken once the hidden lens has left the screen.
+constexpr double kStartDelayMs = 0.0;
+constexpr double kFullScreenDelayMs = 30.0;
+
 double StartOnce(const std::wstring& exe, const std::wstring& args, const wchar_t* className, bool waitExit) {
     LARGE_INTEGER freq, t0, t1;
     QueryPerformanceFrequency(&freq);
@@ -49,6 +55,24 @@ double StartUntilLens(const std::wstring& exe, const std::wstring& args) {
     return (t1.QuadPart - t0.QuadPart) * 1000.0 / freq.QuadPart;
 }
 
+// A full-screen change of a shown lens until the lens is on the screen again with its new size.
+double FullScreenChangeOnce(HWND main, HWND lens) {
+    LARGE_INTEGER freq, t0, t1;
+    QueryPerformanceFrequency(&freq);
+    const RECT before = WindowRect(lens);
+    QueryPerformanceCounter(&t0);
+    PostMessageW(main, WM_COMMAND, kFullScreenCommand, 0);
+    if (!WaitFor(
+            [&] {
+                const RECT now = WindowRect(lens);
+                return IsVisible(lens) && !EqualRect(&now, &before);
+            },
+            20s, 1ms))
+        return -1;
+    QueryPerformanceCounter(&t1);
+    return (t1.QuadPart - t0.QuadPart) * 1000.0 / freq.QuadPart;
+}
+
 // Pointer move until the lens has followed it.
 double FollowOnce(HWND lens, int x, int y) {
     LARGE_INTEGER freq, t0, t1;
@@ -77,19 +101,23 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring floor = argv[1];
     std::wstring folder = MakeTempFolder(L"bench");
     std::wstring args = L"-bg \"ini_path=" + folder + L"\\bench.ini\"";
-    std::vector<double> program, baseline;
+    // The three starts in turn, so that each ratio compares starts made at nearly the same time on a
+    // machine whose speed drifts.
+    std::vector<double> program, baseline, lens, programRatio, lensRatio;
+    std::vector<double> follow, fullScreen, windowed;
+    std::wstring lensArgs = L"\"ini_path=" + folder + L"\\bench.ini\"";
     for (int i = 0; i < runs + 1; ++i) {
         double a = StartOnce(exe, args, L"Optivane", false);
         double b = StartOnce(floor, L"", nullptr, true);
+        double c = StartUntilLens(exe, lensArgs);
         if (i == 0) continue;  // warm-up
         program.push_back(a);
         baseline.push_back(b);
-    }
-    std::vector<double> lens, follow;
-    std::wstring lensArgs = L"\"ini_path=" + folder + L"\\bench.ini\"";
-    for (int i = 0; i < runs + 1; ++i) {
-        double a = StartUntilLens(exe, lensArgs);
-        if (i > 0) lens.push_back(a);
+        lens.push_back(c);
+        if (b > 0) {
+            programRatio.push_back(a / b);
+            lensRatio.push_back((c - kStartDelayMs) / b);
+        }
     }
     {
         Process app;
@@ -97,6 +125,12 @@ int wmain(int argc, wchar_t** argv) {
         HWND window = nullptr;
         WaitFor([&] { return (window = FindWindowOf(L"RealTimeMagnifier1", app.Id())) && IsVisible(window); }, 20s);
         for (int i = 0; i < runs; ++i) follow.push_back(FollowOnce(window, 400 + 40 * (i % 2), 300 + 30 * (i % 2)));
+        // Into full screen and back, in mode 0 (the settings file holds no other mode).
+        HWND main = FindWindowOf(L"Optivane", app.Id());
+        for (int i = 0; i < 2 * runs; ++i) {
+            const double ms = FullScreenChangeOnce(main, window);
+            if (ms >= 0) (i % 2 == 0 ? fullScreen : windowed).push_back(ms);
+        }
         PostMessageW(FindWindowOf(L"Optivane", app.Id()), WM_COMMAND, 105, 0);
         app.WaitExit(10s);
     }
@@ -122,9 +156,19 @@ int wmain(int argc, wchar_t** argv) {
     double mp = Median(program), mb = Median(baseline);
     std::printf("start until main window: median %.1f ms over %d runs\n", mp, runs);
     std::printf("wine floor (one window): median %.1f ms over %d runs\n", mb, runs);
-    std::printf("ratio start / floor: %.2f\n", mb > 0 ? mp / mb : 0.0);
-    std::printf("start until lens visible: median %.1f ms over %d runs (ratio to floor %.2f)\n", ml, runs,
-                mb > 0 ? ml / mb : 0.0);
+    std::printf("ratio start / floor: %.2f (median of the ratios run by run)\n", Median(programRatio));
+    std::printf(
+        "start until lens visible: median %.1f ms over %d runs, of which the program's own waits %.0f ms (%.0f %%)\n",
+        ml, runs, kStartDelayMs, ml > 0 ? 100.0 * kStartDelayMs / ml : 0.0);
+    std::printf("ratio (start until lens visible - own waits) / floor: %.2f (median of the ratios run by run)\n",
+                Median(lensRatio));
+    // Under Wine without a window manager, hiding a framed lens waits up to 2 s for one.
+    const double mfs = Median(fullScreen), mw = Median(windowed);
+    std::printf(
+        "full-screen change in mode 0 until the lens is shown again: median %.1f ms into full screen, %.1f ms back "
+        "(%zu runs each), of which the delayed show %.0f ms (%.0f %%, %.0f %%)\n",
+        mfs, mw, windowed.size(), kFullScreenDelayMs, mfs > 0 ? 100.0 * kFullScreenDelayMs / mfs : 0.0,
+        mw > 0 ? 100.0 * kFullScreenDelayMs / mw : 0.0);
     std::printf(
         "second start until it has ended: median %.1f ms when it shows the lens, %.1f ms when it hides it (%d runs "
         "each)\n",

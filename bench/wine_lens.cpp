@@ -1,8 +1,12 @@
 // CPU time of the lens refresh under Wine, measured in this process with the program's own lens
 // (the process's CPU time is only reliable for the process itself there). Pointer at rest over a
 // test pattern; the X server's share of the drawing is not included.
+// With "rest SECONDS" it runs the lens at rest in modes 0, 1 and 2 instead, each as a stretch
+// announced on its standard output, for bench/rest.py to measure from outside.
 #include <cstdio>
+#include <cwchar>
 
+#include "bench/rest_phase.h"
 #include "driver.h"
 #include "magnifier/lens.h"
 
@@ -43,35 +47,29 @@ void PerRefresh(const char* what, int mode, int fullScreen, int count, int force
     std::printf("%-48s %.2f ms CPU, %.2f ms wall per refresh (%d refreshes)\n", what, cpu / count, wall / count, count);
 }
 
-// The lens as the program runs it, on its timer: the share of one core over `seconds`.
-void AtRest(const char* what, int mode, double seconds) {
-    Prepare(mode, 0);
-    const double c0 = CpuMs(), w0 = WallMs();
-    // A plain message loop, as the program's, until a timer of our own ends it.
-    const UINT_PTR end = SetTimer(nullptr, 0, static_cast<UINT>(seconds * 1000), nullptr);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == end) break;
-        DispatchMessageW(&msg);
-    }
-    KillTimer(nullptr, end);
-    const double cpu = CpuMs() - c0, wall = WallMs() - w0;
-    std::printf("%-48s %.2f %% of a core (%.0f ms CPU in %.0f ms)\n", what, 100.0 * cpu / wall, cpu, wall);
-}
-
 }  // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
     PatternWindow pattern(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
     MovePointer(640, 400);
     HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     if (!g_lens.Create(700, 300, 2.0f, owner)) return 1;
+    if (argc > 2 && std::wcscmp(argv[1], L"rest") == 0) {
+        // The lens as the program runs it: on its own timer, in a plain message loop.
+        const double seconds = _wtof(argv[2]);
+        const char* names[] = {"mode0", "mode1", "mode2"};
+        for (int mode = 0; mode < 3; ++mode) {
+            Prepare(mode, 0);
+            RunRestPhase(names[mode], seconds);
+        }
+        g_lens.Hide();
+        return 0;
+    }
     PerRefresh("mode 1, GDI path, 600 x 150, zoom 2:", 1, 0, 500);
     PerRefresh("mode 1, GDI path, full screen, zoom 2:", 1, 1, 200);
     PerRefresh("mode 0, 600 x 150, zoom 2, forced refresh:", 0, 0, 500);
     PerRefresh("mode 0, 600 x 150, zoom 2, unchanged refresh:", 0, 0, 2000, 0);
-    AtRest("mode 0, pointer at rest, on the 20 ms timer:", 0, 5.0);
-    AtRest("mode 1, pointer at rest, on the 20 ms timer:", 1, 5.0);
+    PerRefresh("mode 1, GDI path, 600 x 150, zoom 2, unchanged:", 1, 0, 2000, 0);
     g_lens.Hide();
     return 0;
 }

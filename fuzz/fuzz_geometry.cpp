@@ -1,6 +1,6 @@
 // The lens geometry with any value the settings file can hold (any stored integer for the size
-// and the mode flags, any stored decimal for the zoom), any screen the system can report and any
-// pointer position.
+// and the mode flags, any stored decimal for the zoom), taken the way the lens takes them, any
+// screen the system can report and any pointer position.
 #include <cstdint>
 
 #include "fuzz/fuzz_input.h"
@@ -35,18 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int scroll = input.Take<int32_t>();
     const auto zoomInput = static_cast<ZoomInput>(input.Take<uint8_t>() % (static_cast<int>(ZoomInput::WheelDown) + 1));
     // The zoom as the settings file holds it: a decimal text, read the program's way, with the
-    // bounds the lens applies when it is created (nothing above 16, 2 for none or a negative one;
-    // a value in (0, 1] is kept).
+    // bounds the lens applies to a stored zoom (a value in (0, 1] is kept).
     const std::wstring stored = input.TakeText(64);
-    layout.zoom = DecimalToFloat(ParseDecimal(stored.c_str()));
-    if (!(layout.zoom > 0.0f)) layout.zoom = 2.0f;
-    if (layout.zoom >= 16.0f) layout.zoom = 16.0f;
+    layout.zoom = LimitStoredZoom(DecimalToFloat(ParseDecimal(stored.c_str())));
 
+    // The lens limits a stored size (LimitLensSize in SetSize) whenever it is shown, before any
+    // refresh: the placement works from the limited size, in a window and in full screen.
     const LensSize limited = LimitLensSize(layout.cx, layout.cy, layout.screenW, layout.screenH);
-    ComputeLensPlacement(layout, pointer);
     layout.cx = limited.cx;
     layout.cy = limited.cy;
     ComputeLensPlacement(layout, pointer);
+    SourceExtent(layout.cx, layout.zoom, layout.screenW);
+    SourceExtent(layout.cy, layout.zoom, layout.screenH);
     SteppedZoom(layout.zoom, direction);
     ZoomAfterInput(layout.zoom, zoomInput);
     ZoomInput fromWheel;

@@ -78,6 +78,7 @@ std::vector<MenuItem> BuildContextMenu(const ContextMenuState& state) {
     menu.push_back(Item(text(kTextHotkey), ID_SET_HOTKEY));
     menu.push_back(Item(text(kTextFullScreen), ID_FULL_SCREEN));
     menu.push_back(Item(text(kTextCloseByMouseClick), ID_CLOSE_BY_MOUSE, CheckedIf(state.closeByClick != 0)));
+    menu.push_back(Item(text(kTextFollowKeyboard), ID_FOLLOW_KEYBOARD, CheckedIf(state.follow != 0)));
     menu.push_back(Separator());
     for (int value = 0; value < 3; ++value)
         menu.push_back(Item(text(kTextEscNone + value), ID_ESC_MODE_FIRST + static_cast<unsigned>(value),
@@ -107,6 +108,7 @@ MenuChoice ClassifyMenuCommand(int command) {
     const unsigned id = static_cast<unsigned>(command);
     if (id >= ID_MODE_FIRST && id < ID_MODE_FIRST + 3) return {MenuAction::Mode, static_cast<int>(id - ID_MODE_FIRST)};
     if (id == ID_CLOSE_BY_MOUSE) return {MenuAction::CloseByClick, 0};
+    if (id == ID_FOLLOW_KEYBOARD) return {MenuAction::FollowKeyboard, 0};
     if (id >= ID_ESC_MODE_FIRST && id < ID_ESC_MODE_FIRST + 3)
         return {MenuAction::EscSetting, static_cast<int>(id - ID_ESC_MODE_FIRST)};
     if (id >= ID_PROFILE_FIRST && id < ID_PROFILE_FIRST + kMenuProfiles)

@@ -23,6 +23,7 @@ struct ContextMenuState {
     int border = 1;
     int closeByClick = 1;
     int escSetting = 0;  // 0..2
+    int follow = 0;      // the lens follows the text caret and the focus too
     int autostart = 0;
     int currentProfile = 0;
     std::wstring profileDefaultCaption;  // "Default"
@@ -56,7 +57,7 @@ std::vector<MenuItem> BuildContextMenu(const ContextMenuState& state);
 
 // What a command returned by the menu asks for. The menu settles modes, close-by-click, the Esc
 // setting and profiles itself; everything else goes on to the main window.
-enum class MenuAction { None, Mode, CloseByClick, EscSetting, Profile, Forward };
+enum class MenuAction { None, Mode, CloseByClick, FollowKeyboard, EscSetting, Profile, Forward };
 struct MenuChoice {
     MenuAction action = MenuAction::None;
     int value = 0;  // the mode, Esc value or profile; the command for Forward

@@ -7,6 +7,9 @@
 #include "platform/win.h"
 #include "settings/lens_settings.h"
 
+// The caption text (272 code units) that the bar above the lens shows while it is not empty.
+extern wchar_t g_lensCaption[272];
+
 // The lens: a borderless (or thin-framed) always-on-top popup that follows the pointer, or covers
 // the screen, and shows the screen under it enlarged. One object for the whole process.
 class CRevEzid {
@@ -17,7 +20,9 @@ public:
     CRevEzid(const CRevEzid&) = delete;
     CRevEzid& operator=(const CRevEzid&) = delete;
 
-    HWND Create(int width, int height, float zoom, HWND owner);
+    // With shownAtOnce the caller shows the lens before anything can use its picture; the still
+    // picture of mode 0 is then taken by that Show alone.
+    HWND Create(int width, int height, float zoom, HWND owner, bool shownAtOnce = false);
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -53,12 +58,20 @@ public:
     // Keys of the lens; the main window hands its own key presses here too.
     int OnKey(WPARAM key);
 
+    // The lens picture as a bitmap, and the colour under the pointer as six hexadecimal digits.
+    void CopyImageToClipboard();
+    void CopyColorToClipboard();
+
     // The lens picture as a 250 x 200 JPEG file, named in the Save dialog; the lens is hidden.
     void ExportLensPicture();
 
     // The caption shown above the lens ("%.1f X ", "Mode: %s"), cleared by timer 11234.
     void SetZoomCaption();
     void SetCaption(const wchar_t* text, UINT lifetimeMs);
+    // What the bar above the lens shows while it is not empty, and how long that caption lives
+    // from its setting, in milliseconds (0 while there is none).
+    const wchar_t* Caption() const { return g_lensCaption; }
+    UINT CaptionLifetime() const { return g_lensCaption[0] ? m_captionLifetime : 0; }
 
     RECT m_controlRect{};
     HWND m_magControl = nullptr;
@@ -99,13 +112,20 @@ private:
     struct TrackingState {
         POINT savedPointer{};  // the pointer position the lens last followed
         int ctrlState = -1;    // -1 never seen, 1 down at the last refresh, 0 up
-        SIZE lastSize{};       // of the last full refresh; only mode 0 consults them
+        SIZE lastSize{};       // of the last full refresh
         POINT lastPoint{};
         double lastZoom = 0.0;
+        int lastMode = -1;
+        unsigned lastPictureChanges = 0;
         POINT cursor{};  // kept when GetCursorPos fails
     };
 
     void SaveSettings() const;
+    // SetMode; with takePicture false mode 0 leaves the still picture to the next Show.
+    void ApplyMode(int mode, bool takePicture);
+    // Whether the own picture of modes 1 and 2 would come out as the last refresh drew it: the
+    // same place, size, zoom and mode, and nothing copied into the capture since.
+    bool OwnPictureUnchanged(POINT reference) const;
     // The thin frame: only a lens in a window with the border setting on has one.
     bool HasFrame() const;
     void ApplyFrameStyle();
@@ -128,8 +148,11 @@ private:
     void ReleaseCapture();
     void PlaceControlOnWindow();
     void CaptureAroundLens();
+    // Counts every change of the capture's pixels (a new capture, a copy into it).
+    unsigned m_pictureChanges = 0;
     void SyncTouchBar();
     void RaiseIfCovered();
+    void AdvanceTitle();
     // With following on: the point to centre on, from the pointer p and the keyboard focus.
     POINT FollowKeyboard(POINT p);
     bool IsOwnWindow(HWND window) const;
@@ -139,6 +162,7 @@ private:
     TrackingState m_tracking;
     ScreenSource* m_screenSource = nullptr;
     KeyboardFollower m_follower;
+    UINT m_captionLifetime = 0;
 };
 
 // The one lens of the process.
@@ -146,9 +170,6 @@ extern CRevEzid g_lens;
 
 // Set by SetMode outside mode 2: the lens shows the cross cursor; never cleared.
 extern int g_crossCursor;
-
-// The caption text (272 code units) that the bar above the lens shows while it is not empty.
-extern wchar_t g_lensCaption[272];
 
 // Lens timers.
 enum : UINT_PTR {

@@ -84,6 +84,7 @@ void CRevEzid::CopyScreenPart(HDC screen, const RECT& area, int bitmapLeft, int 
     const RECT virtualScreen{m_originX, m_originY, m_originX + m_screenW, m_originY + m_screenH};
     RECT part{};
     if (!IntersectRect(&part, &area, &virtualScreen)) return;
+    ++m_pictureChanges;
     BitBlt(m_memDC.get(), part.left - bitmapLeft, part.top - bitmapTop, part.right - part.left, part.bottom - part.top,
            screen, part.left, part.top, SRCCOPY);
 }
@@ -106,9 +107,17 @@ void CRevEzid::CaptureScreen(const RECT* area) {
     m_savedDC = SaveDC(m_memDC.get());
     m_bitmap.reset(CreateCompatibleBitmap(screen.get(), w, h));
     SelectObject(m_memDC.get(), m_bitmap.get());
-    // What lies off the screen stays black.
-    PatBlt(m_memDC.get(), 0, 0, w, h, BLACKNESS);
+    ++m_pictureChanges;
+    // What lies off the screen stays black: only that part is filled, the rest is copied over.
     const RECT withMargin{copy.left, copy.top, copy.left + w, copy.top + h};
+    RECT onScreen{};
+    IntersectRect(&onScreen, &withMargin, &virtualScreen);
+    OffsetRect(&onScreen, -copy.left, -copy.top);
+    RECT black[4];
+    const int blackCount = Subtract(RECT{0, 0, w, h}, onScreen, black);
+    for (int i = 0; i < blackCount; ++i)
+        PatBlt(m_memDC.get(), black[i].left, black[i].top, black[i].right - black[i].left,
+               black[i].bottom - black[i].top, BLACKNESS);
     CopyScreenPart(screen.get(), withMargin, copy.left, copy.top);
 }
 
@@ -131,6 +140,7 @@ void CRevEzid::CaptureAroundLens() {
         GetWindowRect(m_hwnd, &lens);
         count = Subtract(live, lens, pieces);
     }
+    if (count == 0) return;  // the lens covers the whole source: nothing to copy
     SourceDc screen(Source());
     const int bitmapLeft = m_partialCapture ? m_source.left : m_originX;
     const int bitmapTop = m_partialCapture ? m_source.top : m_originY;

@@ -62,9 +62,18 @@ void CRevEzid::Tick(int force) {
         SyncTouchBar();
         return;
     }
+    // The own picture of modes 1 and 2 likewise, when repainting it would draw the same pixels at
+    // the same place: at rest that is most refreshes, and each repaint goes to the window server.
+    if (m_mode != 0 && !m_magActive && !force && OwnPictureUnchanged(reference)) {
+        RaiseIfCovered();
+        SyncTouchBar();
+        return;
+    }
     t.lastSize = SIZE{m_width, m_height};
     t.lastPoint = reference;
     t.lastZoom = m_zoom;
+    t.lastMode = m_mode;
+    t.lastPictureChanges = m_pictureChanges;
 
     if (m_mode == 0 && g_crossCursor) SetCursor(m_cursor);
     GetClientRect(m_hwnd, &m_controlRect);
@@ -83,6 +92,17 @@ void CRevEzid::Tick(int force) {
     RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     RaiseIfCovered();
     SyncTouchBar();
+}
+
+bool CRevEzid::OwnPictureUnchanged(POINT reference) const {
+    const TrackingState& t = m_tracking;
+    if (m_mode != t.lastMode || m_pictureChanges != t.lastPictureChanges) return false;
+    if (static_cast<double>(m_zoom) != t.lastZoom || reference.x != t.lastPoint.x || reference.y != t.lastPoint.y ||
+        m_width != t.lastSize.cx || m_height != t.lastSize.cy)
+        return false;
+    // Moved or sized by someone else: the full refresh puts it back.
+    RECT window{};
+    return GetWindowRect(m_hwnd, &window) && EqualRect(&window, &m_lensRect);
 }
 
 void CRevEzid::SetFollow(int follow) {

@@ -4,6 +4,7 @@
 #include "lang/language_archive.h"
 #include "lang/text_catalogue.h"
 #include "magnifier/lens.h"
+#include "magnifier/lens_input.h"
 #include "magnifier/touch_helper.h"
 #include "platform/dwm.h"
 #include "platform/layered_window.h"
@@ -33,21 +34,6 @@ const ModeStyle kModeStyles[3] = {
     {WS_EX_TOPMOST, 0, LWA_COLORKEY, true, 0, ULW_OPAQUE},
     {WS_EX_LAYERED | WS_EX_TOPMOST, 255, LWA_ALPHA, true, AC_SRC_ALPHA, ULW_COLORKEY | ULW_ALPHA},
     {WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST, 255, LWA_ALPHA, false, 0, 0},
-};
-
-// The rotating title: English for language 1, German for every other one.
-struct TitleText {
-    int tick;
-    const wchar_t* english;
-    const wchar_t* german;
-};
-
-const TitleText kTitles[] = {
-    {0, L"Click here to", L"Klicken Sie bitte hier "},
-    {200, L"set keyboard focus", L"um den Tastaturfocus"},
-    {400, L"to resize Magnifi", L"zu erhalten"},
-    {600, L"over the Keyboard", L"um die Lupe einzustellen"},
-    {800, L"[CTRL+ESC]=To-Tray\n", L"[UMSCHALT+ESC]=To-Tray\n"},
 };
 
 }  // namespace
@@ -96,7 +82,7 @@ void CRevEzid::ApplyFrameStyle() {
     SetWindowLongW(m_hwnd, GWL_STYLE, style);
 }
 
-HWND CRevEzid::Create(int width, int height, float zoom, HWND owner) {
+HWND CRevEzid::Create(int width, int height, float zoom, HWND owner, bool shownAtOnce) {
     m_zoom = LimitStoredZoom(zoom);
     m_width = width;
     m_height = height;
@@ -128,7 +114,7 @@ HWND CRevEzid::Create(int width, int height, float zoom, HWND owner) {
             BOOL enabled = FALSE;
             Dwm().isCompositionEnabled(&enabled);
         }
-        SetMode(m_mode);
+        ApplyMode(m_mode, !shownAtOnce);
     }
     g_touchHelper.CreateBarWindow(m_width, m_height, 0);
     return m_hwnd;
@@ -188,11 +174,7 @@ LRESULT CRevEzid::OnTimer(WPARAM id) {
             KillTimer(m_hwnd, kRefreshTimer);
             Tick(0);
             SetTimer(m_hwnd, kRefreshTimer, 20, nullptr);
-            for (const TitleText& title : kTitles) {
-                if (m_titleTick == title.tick)
-                    SetWindowTextW(m_hwnd, g_currentLanguage == 1 ? title.english : title.german);
-            }
-            if (++m_titleTick > 1000) m_titleTick = 0;
+            AdvanceTitle();
             return 1;
         case kCaptionTimer:
             KillTimer(m_hwnd, kCaptionTimer);
@@ -219,16 +201,15 @@ LRESULT CRevEzid::OnSetCursor() {
 
 void CRevEzid::SetCaption(const wchar_t* text, UINT lifetimeMs) {
     lstrcpynW(g_lensCaption, text, static_cast<int>(std::size(g_lensCaption)));
+    m_captionLifetime = lifetimeMs;
     SetTimer(m_hwnd, kCaptionTimer, lifetimeMs, nullptr);
 }
 
-void CRevEzid::SetZoomCaption() {
-    WideString text;
-    text.Format(L"%.1f X ", static_cast<double>(m_zoom));
-    SetCaption(text, 6000);
-}
+void CRevEzid::SetZoomCaption() { SetCaption(ZoomCaption(m_zoom), kZoomCaptionMs); }
 
-void CRevEzid::SetMode(int mode) {
+void CRevEzid::SetMode(int mode) { ApplyMode(mode, true); }
+
+void CRevEzid::ApplyMode(int mode, bool takePicture) {
     const LayeredWindowApi& layered = LayeredWindows();
     if (!layered.setAttributes) {
         m_mode = 0;
@@ -249,18 +230,16 @@ void CRevEzid::SetMode(int mode) {
     m_mode = mode;
     if (mode == 0) {
         if (m_magControl) ShowWindow(m_magControl, SW_HIDE);
-        CaptureScreen(nullptr);
+        if (takePicture) CaptureScreen(nullptr);
     }
     SaveSettings();
 }
 
 void CRevEzid::RequestMode(int mode) {
-    if (mode >= 0 && mode <= 2) {
-        WideString text;
-        text.Format(L"Mode: %s", GetLanguageText(kTextModeNormal + mode));
-        lstrcpynW(g_lensCaption, text, static_cast<int>(std::size(g_lensCaption)));
-    }
-    SetTimer(m_hwnd, kCaptionTimer, 3000, nullptr);
+    if (mode >= 0 && mode <= 2)
+        SetCaption(ModeCaption(GetLanguageText(kTextModeNormal + mode)), kModeCaptionMs);
+    else
+        SetTimer(m_hwnd, kCaptionTimer, kModeCaptionMs, nullptr);
     SaveSettings();
     Hide();
     PostMessageW(m_hwnd, WM_LENS_SET_MODE, static_cast<WPARAM>(mode), 0);
@@ -283,7 +262,8 @@ int CRevEzid::Show() {
     Tick(1);
     SetWindowPos(m_hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
     SetFocus(m_hwnd);
-    SetZoomCaption();
+    // The Show that ends a mode change keeps the mode caption for its time.
+    if (CaptionLifetime() != kModeCaptionMs) SetZoomCaption();
     return 1;
 }
 
@@ -302,6 +282,3 @@ void CRevEzid::ApplyBorder() {
     Hide();
     Show();
 }
-
-// The lens keys come with their own unit; until then no key is handled here.
-int CRevEzid::OnKey(WPARAM) { return 0; }

@@ -2,11 +2,14 @@
 target_sources(optivane_core PRIVATE
   magnifier/geometry.cpp
   magnifier/keyboard_follow.cpp
+  magnifier/lens_input.cpp
   magnifier/picture_fit.cpp
 )
 if(WIN32)
   target_sources(optivane_win PRIVATE
     magnifier/lens_window.cpp
+    magnifier/lens_input_win.cpp
+    magnifier/lens_clipboard.cpp
     magnifier/lens_engine.cpp
     magnifier/lens_tracking.cpp
     magnifier/touch_helper.cpp

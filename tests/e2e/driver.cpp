@@ -1,5 +1,6 @@
 #include "driver.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -499,6 +500,39 @@ int CountTrayIconWindows() {
     int count = 0;
     for (HWND icon = nullptr; (icon = FindWindowExW(tray, icon, L"__winex11_tray_icon", nullptr));) ++count;
     return count;
+}
+
+std::vector<std::wstring> TrayIconTips() {
+    std::vector<std::wstring> tips;
+    HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr);
+    DWORD shell = 0;
+    if (!tray || !GetWindowThreadProcessId(tray, &shell)) return tips;
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, shell);
+    if (!process) return tips;
+    // The tool record and its text buffer live in the shell's process, where the tooltip writes them.
+    constexpr SIZE_T kTextOffset = 1024;
+    constexpr SIZE_T kTextUnits = 512;
+    char* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, 8192, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    for (HWND tip = nullptr; remote && (tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr));) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(tip, &owner);
+        if (owner != shell) continue;
+        const LRESULT tools = SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0);
+        for (LRESULT i = 0; i < tools; ++i) {
+            TTTOOLINFOW tool{};
+            tool.cbSize = sizeof(tool);
+            tool.lpszText = reinterpret_cast<wchar_t*>(remote + kTextOffset);
+            std::vector<wchar_t> text(kTextUnits, L'\0');
+            WriteProcessMemory(process, remote + kTextOffset, text.data(), kTextUnits * sizeof(wchar_t), nullptr);
+            WriteProcessMemory(process, remote, &tool, sizeof(tool), nullptr);
+            if (!SendMessageW(tip, TTM_ENUMTOOLSW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote))) continue;
+            ReadProcessMemory(process, remote + kTextOffset, text.data(), (kTextUnits - 1) * sizeof(wchar_t), nullptr);
+            tips.emplace_back(text.data());
+        }
+    }
+    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return tips;
 }
 
 }  // namespace e2e

@@ -184,5 +184,7 @@ bool DeleteTrayIcon(HWND window, UINT id);
 // The notification icons on the screen, counted by their windows in the tray window that Wine
 // shows when there is no desktop with a taskbar (0 when it shows none).
 int CountTrayIconWindows();
+// The tips of those icons, read from the tooltips of Wine's tray (in the shell's process).
+std::vector<std::wstring> TrayIconTips();
 
 }  // namespace e2e

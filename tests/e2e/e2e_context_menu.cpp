@@ -293,9 +293,9 @@ TEST_F(ContextMenu, CloseByClickAndEscItems) {
     EXPECT_TRUE(WaitFor([&] { return Ini(L"close_by_mouse_down") == L"0"; }, 10s));
 
     ASSERT_TRUE(OpenMenu(Open::Tray));
-    // "Hide via double ESC" is the eleventh: kept until the next save.
+    // "Hide via double ESC" is the twelfth: kept until the next save.
     EXPECT_TRUE(Choose({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN,
-                        VK_DOWN, VK_RETURN}));
+                        VK_DOWN, VK_DOWN, VK_RETURN}));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Ini(L"always_hide_by_esc"), L"0");
     PostCommand(m_main, 32791);  // full screen saves the lens settings

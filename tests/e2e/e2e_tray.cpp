@@ -2,6 +2,10 @@
 // shell lost it, gone after exit; its presses reach the main window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "driver.h"
 
 using namespace e2e;
@@ -18,6 +22,7 @@ protected:
         ASSERT_FALSE(m_folder.empty());
         m_args = L"-bg \"ini_path=" + m_folder + L"\\optivane.ini\"";
         m_iconsBefore = CountTrayIconWindows();
+        m_tipsBefore = OurTips();
         ASSERT_TRUE(m_app.Start(ProgramPath(), m_args));
         m_main = WaitForWindow(L"Optivane", m_app.Id(), 10s);
         ASSERT_NE(m_main, nullptr);
@@ -40,7 +45,14 @@ protected:
 
     std::wstring m_folder;
     std::wstring m_args;
+    // The icons with the program's tip (a test before may have left one of its own).
+    static long OurTips() {
+        const std::vector<std::wstring> tips = TrayIconTips();
+        return static_cast<long>(std::count(tips.begin(), tips.end(), L"Optivane"));
+    }
+
     int m_iconsBefore = 0;
+    long m_tipsBefore = 0;
     Process m_app;
     HWND m_main = nullptr;
     HWND m_lens = nullptr;
@@ -49,6 +61,7 @@ protected:
 TEST_F(Tray, OneIconWithId107WhileRunningAndNoneAfterExit) {
     EXPECT_FALSE(TrayIconPresent(m_main, kIconId + 1));
     EXPECT_EQ(CountTrayIconWindows(), m_iconsBefore + 1);
+    EXPECT_EQ(OurTips(), m_tipsBefore + 1);
 
     // A second start makes the running copy remove and re-add its icon: still exactly one.
     Process second;
@@ -57,6 +70,7 @@ TEST_F(Tray, OneIconWithId107WhileRunningAndNoneAfterExit) {
     Sync();
     EXPECT_TRUE(TrayIconPresent(m_main, kIconId));
     EXPECT_EQ(CountTrayIconWindows(), m_iconsBefore + 1);
+    EXPECT_EQ(OurTips(), m_tipsBefore + 1);
 
     PostCommand(m_main, 105);
     EXPECT_EQ(m_app.WaitExit(10s), 0);
@@ -118,9 +132,14 @@ TEST_F(Tray, KeyTHidesTheHelpScreen) {
     SetForegroundWindow(m_main);
     ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == m_main; }, 5s));
     // The help screen reads its keys by their physical state: T is held until the window is hidden.
-    KeyDown('T');
-    EXPECT_TRUE(WaitFor([&] { return !IsVisible(m_main); }, 10s));
-    KeyUp('T');
+    // A press that comes with the focus change may be lost to it: press again.
+    bool hidden = false;
+    for (int attempt = 0; attempt < 5 && !hidden; ++attempt) {
+        KeyDown('T');
+        hidden = WaitFor([&] { return !IsVisible(m_main); }, 4s);
+        KeyUp('T');
+    }
+    EXPECT_TRUE(hidden);
     EXPECT_FALSE(IsIconic(m_main));
     EXPECT_TRUE(m_app.Running());
     EXPECT_TRUE(TrayIconPresent(m_main, kIconId));

@@ -1,7 +1,7 @@
 // The soak run: Optivane.exe under a long interleaving of lens refreshes, window modes, full screen,
-// zoom steps, shows and hides. It reads the program's GDI room (through a probe run inside it),
-// its windows, its handle count and its private bytes after a warm-up and at the end, and fails
-// when any grew beyond a small fixed allowance.
+// zoom steps, shows and hides, and openings of the context menu. It reads the program's GDI room (through a probe run
+// inside it), its windows, its handle count and its private bytes after a warm-up and at the end, and fails when any
+// grew beyond a small fixed allowance.
 //   soak.exe [REFRESHES]   (default 100000)
 #include <chrono>
 #include <cstdio>
@@ -169,14 +169,42 @@ public:
         // The lens comes back (a full-screen change shows it again after a short delay).
         if (!WaitFor([&] { return IsVisible(m_lens); }, 20s) || !Idle()) return false;
         m_shows++;
-        return Refresh(refreshesEach);
+        if (!Refresh(refreshesEach)) return false;
+        // Two openings of the context menu a round: 200 in the default run.
+        return OpenAndCloseMenu() && OpenAndCloseMenu();
+    }
+
+    // The context menu, opened as the menu key or Shift+F10 opens it and closed again.
+    bool OpenAndCloseMenu() {
+        auto menu = [&] {
+            HWND window = FindWindowOf(L"#32768", m_app.Id());
+            return window && IsVisible(window) ? window : nullptr;
+        };
+        PostMessageW(m_main, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_main), MAKELPARAM(-1, -1));
+        if (!WaitFor([&] { return menu() != nullptr; }, 10s)) {
+            std::fprintf(stderr, "soak: the context menu did not open\n");
+            return false;
+        }
+        // Escape closes it, as a user closes it (the menu has the keyboard while it is open).
+        for (int attempt = 0; attempt < 3 && menu(); ++attempt) {
+            PressKeys({VK_ESCAPE});
+            WaitFor([&] { return menu() == nullptr; }, 5s);
+        }
+        if (menu()) {
+            std::fprintf(stderr, "soak: the context menu did not close\n");
+            return false;
+        }
+        m_menus++;
+        return Idle();
     }
 
     long long Refreshes() const { return m_refreshes; }
+    int Menus() const { return m_menus; }
     // The counts start again after the warm-up.
     void ResetCounts() {
         m_refreshes = 0;
         m_shows = 0;
+        m_menus = 0;
     }
     int Shows() const { return m_shows; }
 
@@ -188,6 +216,7 @@ private:
     long long m_refreshes = 0;
     int m_step = 0;
     int m_shows = 0;
+    int m_menus = 0;
 };
 
 // The handles the process holds, from the system's handle list (GetProcessHandleCount answers 0
@@ -294,8 +323,9 @@ int wmain(int argc, wchar_t** argv) {
     const bool running = soak.Idle();
 
     std::printf(
-        "soak: %lld refreshes after the warm-up, %lld rounds of modes, full screen, zoom and %d shows, in %.0f s\n",
-        soak.Refreshes(), rounds, soak.Shows(), seconds);
+        "soak: %lld refreshes after the warm-up, %lld rounds of modes, full screen, zoom, %d shows and %d context "
+        "menus, in %.0f s\n",
+        soak.Refreshes(), rounds, soak.Shows(), soak.Menus(), seconds);
     std::printf("%-22s %14s %14s %14s %14s\n", "", "start", "end", "growth", "allowance");
     bool ok = running;
     auto row = [&](const char* name, long long start, long long end, long long allowance) {

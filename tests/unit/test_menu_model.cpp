@@ -21,6 +21,7 @@ const wchar_t* EnglishText(int id) {
         {14, L"Help"},
         {15, L"Full-Screen (On/Off)\tF11"},
         {16, L"Close by Mouse-Click "},
+        {165, L"Follow the keyboard"},
         {18, L"Disable Window Border"},
         {19, L"Options"},
         {20, L"Optivane (On/Off)\\tL-Win+Esc"},
@@ -132,6 +133,7 @@ TEST(ContextMenuModel, MainMenuInOrderWithLayeredWindows) {
                                             L"Hot-Key #32777",
                                             L"Full-Screen (On/Off)\tF11 #32791",
                                             L"Close by Mouse-Click  #20012 check",
+                                            L"Follow the keyboard #20016",
                                             L"----",
                                             L"Don't use Esc (real time) #20013 check",
                                             L"Hide via Esc (Real time) #20014",
@@ -152,15 +154,16 @@ TEST(ContextMenuModel, MainMenuInOrderWithLayeredWindows) {
                                         });
 }
 
-TEST(ContextMenuModel, WithoutLayeredWindowsTwentyOneEntriesAndNoModes) {
+// The Part's 21 entries, and "Follow the keyboard".
+TEST(ContextMenuModel, WithoutLayeredWindowsTwentyTwoEntriesAndNoModes) {
     ContextMenuState state = BuiltInState();
     state.layeredWindows = false;
     state.border = 0;
     std::vector<MenuItem> menu = BuildContextMenu(state);
-    EXPECT_EQ(menu.size(), 21u);
-    EXPECT_EQ(Describe(menu[17]), L"Optivane (On/Off)\\tL-Win+Esc #32773");
-    EXPECT_EQ(Describe(menu[18]), L"Start with Windows #32778");
-    EXPECT_EQ(Describe(menu[20]), L"Exit #105");
+    EXPECT_EQ(menu.size(), 22u);
+    EXPECT_EQ(Describe(menu[18]), L"Optivane (On/Off)\\tL-Win+Esc #32773");
+    EXPECT_EQ(Describe(menu[19]), L"Start with Windows #32778");
+    EXPECT_EQ(Describe(menu[21]), L"Exit #105");
     for (unsigned command : {11110u, 11111u, 11112u, 32792u}) EXPECT_EQ(FindCommand(menu, command), nullptr) << command;
 }
 
@@ -240,6 +243,7 @@ TEST(ContextMenuModel, CheckMarksFollowEachInput) {
         {"as started", [](ContextMenuState&) {}, {33110, 20012, 20013, 11110}},
         {"close-by-click off", [](ContextMenuState& s) { s.closeByClick = 0; }, {33110, 20013, 11110}},
         {"close-by-click any non-zero", [](ContextMenuState& s) { s.closeByClick = 7; }, {33110, 20012, 20013, 11110}},
+        {"following the keyboard", [](ContextMenuState& s) { s.follow = 1; }, {33110, 20012, 20016, 20013, 11110}},
         {"Esc 1", [](ContextMenuState& s) { s.escSetting = 1; }, {33110, 20012, 20014, 11110}},
         {"Esc 2", [](ContextMenuState& s) { s.escSetting = 2; }, {33110, 20012, 20015, 11110}},
         {"Esc out of range", [](ContextMenuState& s) { s.escSetting = 3; }, {33110, 20012, 11110}},
@@ -285,8 +289,9 @@ TEST(ContextMenuModel, TextsComeFromTheLookup) {
     EXPECT_EQ(menu.back().text, L"Beenden");
     EXPECT_EQ(menu[4].text, L"?.Str.?");
     EXPECT_EQ(menu[7].text, L"?.Str.? (Optivane 5.88.1)");
-    EXPECT_EQ(menu[19].text, L"Optivane 5.88.1 ?.Str.?:");
-    EXPECT_EQ(menu[20].text, L"?.Str.? \tF1");
+    EXPECT_EQ(menu[12].text, L"?.Str.?");  // "Follow the keyboard"
+    EXPECT_EQ(menu[20].text, L"Optivane 5.88.1 ?.Str.?:");
+    EXPECT_EQ(menu[21].text, L"?.Str.? \tF1");
     EXPECT_EQ(menu[0].text, L"Language");
 }
 
@@ -306,7 +311,8 @@ TEST(ContextMenuModel, ChosenCommands) {
         {20012, MenuAction::CloseByClick, 0},
         {20013, MenuAction::EscSetting, 0},
         {20015, MenuAction::EscSetting, 2},
-        {20016, MenuAction::Forward, 20016},
+        {20016, MenuAction::FollowKeyboard, 0},
+        {20017, MenuAction::Forward, 20017},
         {33110, MenuAction::Profile, 0},
         {33115, MenuAction::Profile, 5},
         {33116, MenuAction::Forward, 33116},

@@ -1,5 +1,6 @@
 // The context menu's Win32 side: menus built from the model and read back, the failed export,
-// and translations loaded through the real open dialog (those show windows: Screen suites).
+// translations loaded through the real open dialog, and what a chosen command does (those show
+// windows: Screen suites).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,11 +12,16 @@
 #include <thread>
 #include <vector>
 
+#include "app/menu_commands.h"
 #include "driver.h"
 #include "lang/context_menu.h"
 #include "lang/language_archive.h"
 #include "lang/language_archive_win.h"
 #include "lang/menu_model.h"
+#include "lang/text_catalogue.h"
+#include "magnifier/lens.h"
+#include "settings/profiles.h"
+#include "settings/settings_store.h"
 
 using namespace e2e;
 
@@ -71,7 +77,7 @@ TEST(ContextMenuWin, MenusReadBackAsBuilt) {
     auto archive = BuiltArchive();
     UniqueMenu menu = CreateMenuFromItems(BuildContextMenu(StateOf(*archive, 1)));
     ASSERT_TRUE(menu);
-    ASSERT_EQ(GetMenuItemCount(menu.get()), 29);
+    ASSERT_EQ(GetMenuItemCount(menu.get()), 30);
 
     struct Row {
         int position;
@@ -86,15 +92,16 @@ TEST(ContextMenuWin, MenusReadBackAsBuilt) {
         {7, L"Help (Optivane 5.88.1)", 32776, 0, false},
         {10, L"Full-Screen (On/Off)\tF11", 32791, 0, false},
         {11, L"Close by Mouse-Click ", 20012, MFS_CHECKED, false},
-        {13, L"Don't use Esc (real time)", 20013, 0, false},
-        {14, L"Hide via Esc (Real time)", 20014, MFS_CHECKED, false},
-        {17, L"Optivane (On/Off)\\tL-Win+Esc", 32773, 0, false},
-        {19, L"Optivane 5.88.1 Options:", 0, MFS_GRAYED | MFS_DISABLED, false},
-        {20, L"Normal  \tF1", 11110, MFS_CHECKED, false},
-        {22, L"Real time + mouse transparency (working mode) \tF3", 11112, 0, false},
-        {24, L"Close this menu", 0, 0, false},
-        {26, L"Start with Windows", 32778, 0, false},
-        {28, L"Exit", 105, 0, false},
+        {12, L"Follow the keyboard", 20016, 0, false},
+        {14, L"Don't use Esc (real time)", 20013, 0, false},
+        {15, L"Hide via Esc (Real time)", 20014, MFS_CHECKED, false},
+        {18, L"Optivane (On/Off)\\tL-Win+Esc", 32773, 0, false},
+        {20, L"Optivane 5.88.1 Options:", 0, MFS_GRAYED | MFS_DISABLED, false},
+        {21, L"Normal  \tF1", 11110, MFS_CHECKED, false},
+        {23, L"Real time + mouse transparency (working mode) \tF3", 11112, 0, false},
+        {25, L"Close this menu", 0, 0, false},
+        {27, L"Start with Windows", 32778, 0, false},
+        {29, L"Exit", 105, 0, false},
     };
     for (const Row& row : rows) {
         ReadItem item = ReadBack(menu.get(), row.position);
@@ -141,8 +148,8 @@ TEST(ContextMenuWin, GermanTextsAndTheGreyedGermanItem) {
     auto archive = BuiltArchive();
     UniqueMenu menu = CreateMenuFromItems(BuildContextMenu(StateOf(*archive, 0)));
     ASSERT_TRUE(menu);
-    EXPECT_EQ(ReadBack(menu.get(), 28).text, archive->Entry(0, 22));
-    EXPECT_NE(ReadBack(menu.get(), 28).text, L"Exit");
+    EXPECT_EQ(ReadBack(menu.get(), 29).text, archive->Entry(0, 22));
+    EXPECT_NE(ReadBack(menu.get(), 29).text, L"Exit");
     HMENU languages = ReadBack(menu.get(), 0).submenu;
     ASSERT_NE(languages, nullptr);
     EXPECT_EQ(ReadBack(languages, 0).state & (MFS_GRAYED | MFS_DISABLED), static_cast<UINT>(MFS_GRAYED | MFS_DISABLED));
@@ -374,6 +381,114 @@ TEST(ScreenTranslationExport, FileThatCannotBeCreatedIsReported) {
     EXPECT_EQ(report.substr(0, path.size() + 1), path + L"\n");
     EXPECT_EQ(report.find(L'\n', path.size() + 1), std::wstring::npos);
     std::printf("export error box: %ls\n", report.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// A window that records the WM_COMMAND ids it receives.
+std::vector<unsigned> g_received;
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    if (message == WM_COMMAND) g_received.push_back(LOWORD(wParam));
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class ScreenMenuChoice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lstrcpynW(m_savedPath, SettingsPath, 1024);
+        m_folder = MakeTempFolder(L"choice");
+        ASSERT_FALSE(m_folder.empty());
+        m_ini = m_folder + L"\\settings.ini";
+        lstrcpynW(SettingsPath, m_ini.c_str(), 1024);
+        m_savedProfile = g_currentProfile;
+        g_currentProfile = 0;
+        ASSERT_TRUE(LoadLanguageArchiveFrom(ProgramPath().c_str()));
+        m_savedLanguage = g_currentLanguage;
+        g_currentLanguage = 1;
+        if (!g_lens.m_hwnd) {
+            HWND owner =
+                CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+            g_lens.Create(700, 300, 2.0f, owner);
+        }
+        ASSERT_NE(g_lens.m_hwnd, nullptr);
+        g_lens.m_closeByClick = 1;
+        g_lens.m_escSetting = 0;
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = RecordingProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"OptivaneMenuChoiceTest";
+        RegisterClassW(&wc);
+        m_window = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(m_window, nullptr);
+        g_received.clear();
+    }
+    void TearDown() override {
+        if (m_window) DestroyWindow(m_window);
+        g_lens.Hide();
+        g_lens.SetMode(0);
+        MSG msg;
+        while (PeekMessageW(&msg, g_lens.m_hwnd, 0, 0, PM_REMOVE)) {
+        }
+        g_lens.m_closeByClick = 1;
+        g_lens.m_escSetting = 0;
+        g_currentProfile = m_savedProfile;
+        g_currentLanguage = m_savedLanguage;
+        lstrcpynW(SettingsPath, m_savedPath, 1024);
+        RemoveTree(m_folder);
+    }
+    std::wstring Ini(const wchar_t* key, const wchar_t* section = L"Program") { return ReadIni(m_ini, section, key); }
+
+    std::wstring m_folder;
+    std::wstring m_ini;
+    wchar_t m_savedPath[1024] = {};
+    int m_savedProfile = 0;
+    int m_savedLanguage = 1;
+    HWND m_window = nullptr;
+};
+
+TEST_F(ScreenMenuChoice, SettledInTheMenuOrForwarded) {
+    // A mode item: the mode's caption, the lens hidden until its posted mode change shows it again.
+    EXPECT_EQ(CarryOutMenuCommand(m_window, 11111), 1);
+    EXPECT_STREQ(g_lensCaption, L"Mode: Real time");
+    EXPECT_TRUE(WaitFor(
+        [] {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+            return g_lens.m_mode == 1 && g_lens.m_visible;
+        },
+        10s));
+    EXPECT_EQ(Ini(L"zoom_mode"), L"1");
+
+    EXPECT_EQ(CarryOutMenuCommand(m_window, 20012), 1);  // close-by-click: inverted and saved
+    EXPECT_EQ(g_lens.m_closeByClick, 0);
+    EXPECT_EQ(Ini(L"close_by_mouse_down"), L"0");
+
+    EXPECT_EQ(CarryOutMenuCommand(m_window, 20016), 1);  // following the keyboard: turned on and saved
+    EXPECT_EQ(g_lens.m_follow, 1);
+    EXPECT_EQ(Ini(L"follow"), L"1");
+    EXPECT_EQ(CarryOutMenuCommand(m_window, 20016), 1);
+    EXPECT_EQ(g_lens.m_follow, 0);
+    EXPECT_EQ(Ini(L"follow"), L"0");
+
+    EXPECT_EQ(CarryOutMenuCommand(m_window, 20015), 1);  // Esc: set, written with the next save
+    EXPECT_EQ(g_lens.m_escSetting, 2);
+    EXPECT_EQ(Ini(L"always_hide_by_esc"), L"0");
+
+    EXPECT_EQ(CarryOutMenuCommand(m_window, 33114), 1);  // profile 4
+    EXPECT_EQ(g_currentProfile, 4);
+    EXPECT_EQ(Ini(L"m_profil"), L"4");
+
+    EXPECT_EQ(CarryOutMenuCommand(m_window, 0), 0);  // dismissed, or "Close this menu"
+    EXPECT_EQ(CarryOutMenuCommand(m_window, -1), 0);
+    EXPECT_TRUE(g_received.empty());
+
+    // Everything else goes to the main window, handled there before the call returns.
+    for (unsigned id : {105u, 32773u, 32776u, 33000u, 33101u, 33121u, 32792u})
+        EXPECT_EQ(CarryOutMenuCommand(m_window, static_cast<int>(id)), 0) << id;
+    EXPECT_EQ(g_received, (std::vector<unsigned>{105, 32773, 32776, 33000, 33101, 33121, 32792}));
 }
 
 }  // namespace

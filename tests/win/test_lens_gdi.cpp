@@ -3,25 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
-#include <vector>
 
+#include "free_gdi_slots.h"
 #include "magnifier/lens.h"
 
 namespace {
-
-// How many more GDI objects the process can make: filled with brushes until creation fails.
-int FreeGdiSlots() {
-    std::vector<HBRUSH> brushes;
-    brushes.reserve(70000);
-    for (;;) {
-        HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
-        if (!brush) break;
-        brushes.push_back(brush);
-        if (brushes.size() > 1000000) break;
-    }
-    for (HBRUSH brush : brushes) DeleteObject(brush);
-    return static_cast<int>(brushes.size());
-}
 
 TEST(ScreenLensGdi, TwoThousandRefreshesLeakNoObject) {
     // One lens per process: made by whichever test comes first.

@@ -1,7 +1,9 @@
 // The lens's refresh in this process: held Ctrl freezes the lens where it is; a window that comes
-// above the lens goes back under it at the next refresh.
+// above the lens goes back under it at the next refresh; a live lens at rest still shows what
+// changes in its source and goes back to its place when something else moved it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <iterator>
 
 #include "magnifier/lens.h"
@@ -100,6 +102,122 @@ TEST(ScreenLensTracking, AWindowAboveTheLensGoesBackUnderItAtTheNextRefresh) {
         EXPECT_FALSE(AboveLens(cover)) << "case " << i;
         DestroyWindow(cover);
         DestroyWindow(hidden);
+    }
+    g_lens.Hide();
+    g_lens.SetMode(0);
+}
+
+// A plain popup of the test filled with one colour, which the test can change.
+class ColourWindow {
+public:
+    ColourWindow(const RECT& area, COLORREF colour) : m_colour(colour) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"OptivaneTestColour";
+        RegisterClassW(&wc);
+        m_window =
+            CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"colour", WS_POPUP, area.left, area.top,
+                            area.right - area.left, area.bottom - area.top, nullptr, nullptr, wc.hInstance, this);
+        ShowWindow(m_window, SW_SHOWNOACTIVATE);
+        UpdateWindow(m_window);
+    }
+    ~ColourWindow() { DestroyWindow(m_window); }
+    ColourWindow(const ColourWindow&) = delete;
+    ColourWindow& operator=(const ColourWindow&) = delete;
+
+    void SetColour(COLORREF colour) {
+        m_colour = colour;
+        InvalidateRect(m_window, nullptr, TRUE);
+        UpdateWindow(m_window);
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+        if (message == WM_NCCREATE)
+            SetWindowLongPtrW(window, GWLP_USERDATA,
+                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+        auto* self = reinterpret_cast<ColourWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (self && message == WM_ERASEBKGND) {
+            RECT client{};
+            GetClientRect(window, &client);
+            HBRUSH brush = CreateSolidBrush(self->m_colour);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+            DeleteObject(brush);
+            return 1;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    HWND m_window = nullptr;
+    COLORREF m_colour;
+};
+
+COLORREF ScreenPixel(int x, int y) {
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
+
+// Polls until the condition holds or the deadline passes, keeping this thread's windows answering.
+template <typename Condition>
+bool WaitUntil(Condition condition, std::chrono::milliseconds deadline = std::chrono::milliseconds(10000)) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end) return condition();
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        Sleep(10);
+    }
+    return true;
+}
+
+// The live lens shown at rest, its timer stopped so that only the test's refreshes run.
+void ShowLiveAtRest(int mode, float zoom) {
+    g_lens.Hide();
+    g_lens.m_fullScreen = 0;
+    g_lens.m_zoom = zoom;
+    g_lens.SetMode(mode);
+    SetCursorPos(640, 400);
+    g_lens.Show();
+    KillTimer(g_lens.m_hwnd, kRefreshTimer);
+    for (int k = 0; k < 3; ++k) g_lens.Tick(0);
+}
+
+TEST(ScreenLensTracking, AtRestTheLiveLensShowsWhatChangesInItsSource) {
+    ASSERT_NE(EnsureLens(), nullptr);
+    // At zoom 0.5 the 600 x 150 lens at (640, 400) shows the source (40, 250)-(1240, 550) halved,
+    // most of it outside the lens. The colour window lies there, above the lens: its pixel (150,
+    // 300) is the picture's pixel (55, 25), in the lens's window coordinates.
+    const COLORREF before = RGB(200, 30, 60), after = RGB(20, 160, 90);
+    for (int mode : {1, 2}) {
+        ColourWindow colour(RECT{100, 280, 200, 320}, before);
+        ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(150, 300) == before; })) << "mode " << mode;
+        ShowLiveAtRest(mode, 0.5f);
+        HDC lens = GetWindowDC(g_lens.m_hwnd);
+        EXPECT_EQ(GetPixel(lens, 55, 25), before) << "mode " << mode;
+
+        colour.SetColour(after);
+        ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(150, 300) == after; })) << "mode " << mode;
+        g_lens.Tick(0);  // the pointer has not moved
+        EXPECT_EQ(GetPixel(lens, 55, 25), after) << "mode " << mode;
+        ReleaseDC(g_lens.m_hwnd, lens);
+    }
+    g_lens.Hide();
+    g_lens.m_zoom = 2.0f;
+    g_lens.SetMode(0);
+}
+
+TEST(ScreenLensTracking, AtRestTheLiveLensGoesBackWhereSomethingElseMovedIt) {
+    ASSERT_NE(EnsureLens(), nullptr);
+    for (int mode : {1, 2}) {
+        ShowLiveAtRest(mode, 2.0f);
+        ASSERT_EQ(LensRect().left, 340) << "mode " << mode;
+        MoveWindow(g_lens.m_hwnd, 100, 100, 600, 150, TRUE);
+        g_lens.Tick(0);  // the pointer has not moved
+        const RECT r = LensRect();
+        EXPECT_EQ(r.left, 340) << "mode " << mode;
+        EXPECT_EQ(r.top, 325) << "mode " << mode;
     }
     g_lens.Hide();
     g_lens.SetMode(0);

@@ -213,7 +213,8 @@ bool ExportLens(int cx, int cy, const std::wstring& name, bool dark = true) {
     if (g_lens.Show() != 1) return false;
     g_lens.Tick(0);
     DialogAnswer answer(name);
-    g_lens.ExportLensPicture();
+    // The lens's key T, as a person starts the export.
+    EXPECT_EQ(g_lens.OnKey('T'), 1);
     return answer.Seen();
 }
 

@@ -1,8 +1,11 @@
 // The tray object with a window of the test as its owner, against Wine's real notification area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/tray.h"
 #include "driver.h"
@@ -184,10 +187,14 @@ TEST_F(ScreenTray, NotifyTrayIconReleasesTheIconWhateverTheAnswer) {
 
     HICON taken = CopyIcon(LoadIconW(nullptr, IDI_APPLICATION));
     ASSERT_TRUE(IconAlive(taken));
-    std::wstring longTip(300, L'x');
+    // A tip of 300 characters is cut to the record's 127.
+    std::wstring longTip;
+    for (int i = 0; i < 300; ++i) longTip += static_cast<wchar_t>(L'a' + i % 26);
     EXPECT_TRUE(NotifyTrayIcon(m_owner, NIM_ADD, NIF_ICON | NIF_TIP | NIF_MESSAGE, kIconId, taken, longTip.c_str()));
     EXPECT_FALSE(IconAlive(taken));
     EXPECT_TRUE(TrayIconPresent(m_owner, kIconId));
+    const std::vector<std::wstring> tips = TrayIconTips();
+    EXPECT_EQ(std::count(tips.begin(), tips.end(), longTip.substr(0, 127)), 1);
     EXPECT_TRUE(NotifyTrayIcon(m_owner, NIM_DELETE, 0, kIconId, nullptr, nullptr));
     EXPECT_FALSE(TrayIconPresent(m_owner, kIconId));
 }

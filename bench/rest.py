@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""The lens at rest against its floor, measured from outside the Wine processes.
+
+Runs, round after round, the floor program (one layered top-most window, a 20 ms timer that reads
+the pointer and the key state once per tick) and the lens bench in its rest mode (modes 0, 1 and
+2 in turn). Each announces on its standard output when a measured stretch begins and ends; this
+script reads, at both marks, the CPU time that the Linux scheduler counted (in nanoseconds) for the
+program's process, for the Wine server and for the X server, and prints each figure as a share of
+one core with its ratio to the floor of the same round: the medians over the rounds.
+
+Usage: rest.py ROUNDS SECONDS FLOOR.exe LENS.exe [XSERVER_PID]
+(with WINEPREFIX set, so that the Wine server of that prefix is the one counted).
+"""
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+
+def process_cpu_ns(pid):
+    """CPU time of every thread of a process, in nanoseconds; None when it is gone."""
+    total = 0
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            try:
+                with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                    total += int(f.read().split()[0])
+            except (OSError, ValueError, IndexError):
+                pass  # a thread that ended in between
+    except OSError:
+        return None
+    return total
+
+
+def wine_server_pid(prefix):
+    """The Wine server of this prefix (several may run on the machine)."""
+    want = f"WINEPREFIX={prefix}".encode()
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/comm") as f:
+                if not f.read().startswith("wineserver"):
+                    continue
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if want in f.read().split(b"\0"):
+                    return int(entry)
+        except OSError:
+            continue
+    return None
+
+
+def sample(pids):
+    return time.monotonic_ns(), [process_cpu_ns(p) if p else None for p in pids]
+
+
+def run(command, xserver):
+    """Runs one program; for each stretch it announces, the share of one core (in %) used by the
+    program, the Wine server and the X server."""
+    figures = {}
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, text=True)
+    begun = {}
+    pids = []
+    for line in process.stdout:
+        words = line.split()
+        if len(words) != 2:
+            continue
+        mark, name = words
+        if mark == "begin":
+            # The Wine server ends a while after its last program, so it is looked for each time.
+            pids = [process.pid, wine_server_pid(os.environ.get("WINEPREFIX", "")), xserver]
+            begun[name] = sample(pids)
+        elif mark == "end" and name in begun:
+            t0, c0 = begun[name]
+            t1, c1 = sample(pids)
+            wall = t1 - t0
+            shares = []
+            for a, b in zip(c0, c1):
+                shares.append(100.0 * (b - a) / wall if a is not None and b is not None else None)
+            figures[name] = shares
+    process.wait()
+    return figures
+
+
+def main():
+    if len(sys.argv) < 5:
+        print(__doc__.strip().splitlines()[-2], file=sys.stderr)
+        return 2
+    rounds, seconds = int(sys.argv[1]), sys.argv[2]
+    floor_exe, lens_exe = sys.argv[3], sys.argv[4]
+    xserver = int(sys.argv[5]) if len(sys.argv) > 5 and sys.argv[5] else None
+
+    # One Wine server for all rounds, and a first run not counted: the first program of a prefix
+    # also starts Wine's own background programs.
+    subprocess.run(["wineserver", "-p"], check=False)
+    run(["wine", floor_exe, "1"], xserver)
+
+    names = ["floor", "mode0", "mode1", "mode2"]
+    # figure name -> list over rounds of [program, wine server, X server] shares
+    per_round = {n: [] for n in names}
+    for _ in range(rounds):
+        found = run(["wine", floor_exe, seconds], xserver)
+        found.update(run(["wine", lens_exe, "rest", seconds], xserver))
+        for n in names:
+            if n in found:
+                per_round[n].append(found[n])
+
+    def median(values):
+        values = [v for v in values if v is not None]
+        return statistics.median(values) if values else None
+
+    def text(value, unit=" %"):
+        return "    -   " if value is None else f"{value:6.2f}{unit}"
+
+    labels = {
+        "floor": "rest floor (one layered window, 20 ms timer)",
+        "mode0": "mode 0, pointer at rest",
+        "mode1": "mode 1, pointer at rest, GDI path",
+        "mode2": "mode 2, pointer at rest, GDI path",
+    }
+    print(f"share of one core over {seconds} s, median of {len(per_round['floor'])} rounds; "
+          "ratio = figure / floor of the same round, median over the rounds")
+    print(f"{'':46} {'program':>9} {'ratio':>7}   {'+ Wine server':>13} {'ratio':>7}   {'X server':>9}")
+    floors = per_round["floor"]
+    for n in names:
+        rows = per_round[n]
+        program = median([r[0] for r in rows])
+        total = median([r[0] + r[1] if r[1] is not None else None for r in rows])
+        xs = median([r[2] for r in rows])
+        ratio_program = ratio_total = None
+        if n != "floor" and len(rows) == len(floors):
+            ratio_program = median([r[0] / f[0] if f[0] else None for r, f in zip(rows, floors)])
+            ratio_total = median([(r[0] + r[1]) / (f[0] + f[1]) if r[1] is not None and f[1] else None
+                                  for r, f in zip(rows, floors)])
+        print(f"{labels[n]:46} {text(program):>9} {text(ratio_program, 'x') if n != 'floor' else '':>7}   "
+              f"{text(total):>13} {text(ratio_total, 'x') if n != 'floor' else '':>7}   {text(xs):>9}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,145 @@
+// The lens's own keys and presses in the real program: keys injected while the lens has the
+// keyboard focus, and left presses on it with close-by-click on and off.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "driver.h"
+
+using namespace e2e;
+
+namespace {
+
+constexpr unsigned kShowHide = 32773, kExit = 105;
+const wchar_t kLensClass[] = L"RealTimeMagnifier1";
+
+class LensKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = MakeTempFolder(L"lenskeys");
+        ASSERT_FALSE(m_folder.empty());
+        m_ini = m_folder + L"\\optivane.ini";
+        MovePointer(640, 400);
+    }
+    void TearDown() override {
+        for (WORD key : {VK_CONTROL, VK_SHIFT}) KeyUp(key);
+        if (m_main && m_app.Running()) {
+            PostCommand(m_main, kExit);
+            m_app.WaitExit(10s);
+        }
+        RemoveTree(m_folder);
+    }
+
+    // Starts the program with its lens shown, centred on the pointer.
+    void StartProgram() {
+        ASSERT_TRUE(m_app.Start(ProgramPath(), L"\"ini_path=" + m_ini + L"\""));
+        m_main = WaitForWindow(L"Optivane", m_app.Id(), 10s);
+        ASSERT_NE(m_main, nullptr);
+        m_lens = WaitForWindow(kLensClass, m_app.Id(), 10s);
+        ASSERT_NE(m_lens, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return IsVisible(m_lens); }, 10s));
+    }
+
+    bool LensHasFocus() {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        const DWORD thread = GetWindowThreadProcessId(m_lens, nullptr);
+        return GetForegroundWindow() == m_lens && GetGUIThreadInfo(thread, &info) && info.hwndFocus == m_lens;
+    }
+
+    // Gives the lens the keyboard focus, as a click on its title would.
+    bool FocusLens() {
+        if (LensHasFocus()) return true;
+        SetForegroundWindow(m_lens);
+        return WaitFor([&] { return LensHasFocus(); }, 5s);
+    }
+
+    std::wstring Ini(const wchar_t* key) { return ReadIni(m_ini, L"Program", key); }
+
+    // A digit key zooms and saves at once: once its zoom is in the file, every input injected
+    // before it has been handled.
+    bool Sync(WORD digit) {
+        PressKeys({digit});
+        const std::wstring want = std::wstring(1, static_cast<wchar_t>(digit)) + L".000000";
+        return WaitFor([&] { return Ini(L"zoom") == want; }, 10s);
+    }
+
+    LRESULT SendKey(WPARAM key) {
+        DWORD_PTR result = 99;
+        SendMessageTimeoutW(m_lens, WM_KEYDOWN, key, 0, SMTO_BLOCK, 5000, &result);
+        return static_cast<LRESULT>(result);
+    }
+
+    std::wstring m_folder;
+    std::wstring m_ini;
+    Process m_app;
+    HWND m_main = nullptr;
+    HWND m_lens = nullptr;
+};
+
+TEST_F(LensKeys, DigitsZoomArrowsSizeAndF1ShowsTheHelpScreen) {
+    StartProgram();
+    ASSERT_TRUE(FocusLens());
+    PressKeys({'3'});
+    EXPECT_TRUE(WaitFor([&] { return Ini(L"zoom") == L"3.000000"; }, 10s)) << "zoom=" << Ini(L"zoom");
+    PressKeys({VK_LEFT});
+    EXPECT_TRUE(WaitFor([&] { return Ini(L"cx") == L"580"; }, 10s)) << "cx=" << Ini(L"cx");
+    EXPECT_TRUE(WaitFor([&] { return WindowRect(m_lens).right - WindowRect(m_lens).left == 580; }, 10s));
+    PressKeys({VK_SHIFT, VK_UP});
+    EXPECT_TRUE(WaitFor([&] { return Ini(L"cy") == L"152"; }, 10s)) << "cy=" << Ini(L"cy");
+    EXPECT_FALSE(IsVisible(m_main));
+    PressKeys({VK_F1});
+    EXPECT_TRUE(WaitFor([&] { return !IsVisible(m_lens) && IsVisible(m_main); }, 10s));
+    EXPECT_TRUE(IsZoomed(m_main));
+}
+
+TEST_F(LensKeys, EscHidesInModeZeroAndGoesOnButNotWithCtrlHeld) {
+    StartProgram();
+    ASSERT_TRUE(FocusLens());
+    // Ctrl stays down until the Esc has been handled: the lens reads it as it is at that moment.
+    KeyDown(VK_CONTROL);
+    PressKeys({VK_ESCAPE});
+    ASSERT_TRUE(Sync('5'));
+    KeyUp(VK_CONTROL);
+    EXPECT_TRUE(IsVisible(m_lens));
+    PressKeys({VK_ESCAPE});
+    EXPECT_TRUE(WaitFor([&] { return !IsVisible(m_lens); }, 10s));
+    EXPECT_TRUE(m_app.Running());
+
+    // Its answer: Esc goes on to default handling (0) where a zoom key is taken (1).
+    PostCommand(m_main, kShowHide);
+    ASSERT_TRUE(WaitFor([&] { return IsVisible(m_lens); }, 10s));
+    EXPECT_EQ(SendKey('4'), 1);
+    EXPECT_EQ(SendKey(VK_ESCAPE), 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsVisible(m_lens); }, 10s));
+}
+
+TEST_F(LensKeys, ALeftPressHidesTheLensOnlyWithCloseByClickOn) {
+    PatternWindow pattern(RECT{100, 100, 1180, 700});
+    const struct {
+        int closeByClick;
+        bool hides;
+    } rows[] = {{1, true}, {0, false}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        {
+            std::ofstream out(m_ini.c_str());
+            out << "[Program]\r\nclose_by_mouse_down=" << rows[i].closeByClick << "\r\n";
+        }
+        StartProgram();
+        ASSERT_TRUE(FocusLens()) << "row " << i;
+        const int before = pattern.Presses();
+        Click(640, 400);
+        if (rows[i].hides) {
+            EXPECT_TRUE(WaitFor([&] { return !IsVisible(m_lens); }, 10s)) << "row " << i;
+        } else {
+            ASSERT_TRUE(Sync('7')) << "row " << i;
+            EXPECT_TRUE(IsVisible(m_lens)) << "row " << i;
+        }
+        EXPECT_EQ(pattern.Presses(), before) << "row " << i;  // the lens took the press
+        PostCommand(m_main, kExit);
+        EXPECT_EQ(m_app.WaitExit(10s), 0) << "row " << i;
+        MovePointer(640, 400);
+    }
+}
+
+}  // namespace
