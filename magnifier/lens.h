@@ -63,6 +63,9 @@ public:
     void CopyImageToClipboard();
     void CopyColorToClipboard();
 
+    // The lens picture as a 250 x 200 JPEG file, named in the Save dialog; the lens is hidden.
+    void ExportLensPicture();
+
     // The caption shown above the lens ("%.1f X ", "Mode: %s"), cleared by timer 11234.
     void SetZoomCaption();
     void SetCaption(const wchar_t* text, UINT lifetimeMs);

@@ -276,8 +276,8 @@ LRESULT CRevEzid::OnSize() {
 }
 
 void CRevEzid::SyncTouchBar() {
-    g_touchHelper.SyncFromLens(g_lensCaption, m_lensRect, m_fullScreen);
-    // Until the bar draws itself the lens tells the control to leave its window out.
+    // The bar is kept out of the magnified picture before it shows.
     HWND bar = g_touchHelper.Window();
-    SetFilterList(m_magControl, kFilterModeExclude, 1, &bar);
+    if (bar) SetFilterList(m_magControl, kFilterModeExclude, 1, &bar);
+    g_touchHelper.SyncFromLens(g_lensCaption, m_lensRect, m_fullScreen);
 }

@@ -30,9 +30,7 @@ int CRevEzid::OnKey(WPARAM key) {
         }
         case LensKeyAction::CopyColor: CopyColorToClipboard(); return 1;
         case LensKeyAction::CopyImage: CopyImageToClipboard(); return 1;
-        case LensKeyAction::ExportPicture:
-            // The picture export (ExportLensPicture) is called here once it is built.
-            return 1;
+        case LensKeyAction::ExportPicture: ExportLensPicture(); return 1;
         case LensKeyAction::FullScreen:
             ToggleFullScreen();
             SaveSettings();

@@ -159,6 +159,7 @@ void CRevEzid::RaiseIfCovered() {
         above = GetWindow(above, GW_HWNDPREV);
         if (!above) return;
         if (i < kMostLooked && !IsWindowVisible(above)) continue;
+        if (above == g_touchHelper.Window()) continue;  // the bar belongs above the lens
         SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
         return;
     }

@@ -4,6 +4,7 @@ target_sources(optivane_core PRIVATE
   magnifier/keyboard_follow.cpp
   magnifier/picture_filter.cpp
   magnifier/lens_input.cpp
+  magnifier/picture_fit.cpp
 )
 if(WIN32)
   target_sources(optivane_win PRIVATE
@@ -14,5 +15,6 @@ if(WIN32)
     magnifier/lens_tracking.cpp
     magnifier/touch_helper.cpp
     magnifier/screen_source.cpp
+    magnifier/picture_export.cpp
   )
 endif()

@@ -1,11 +1,257 @@
+// The touch bar: its picture, drawn with GDI+, and its layered window above the lens.
 #include "magnifier/touch_helper.h"
+
+#include <cwchar>
+#include <iterator>
+
+#include "magnifier/picture_export.h"
+#include "platform/gdiplus_api.h"
+#include "platform/layered_window.h"
+#include "platform/touch_input.h"
+#include "resources/resource.h"
 
 CTouchHelper g_touchHelper;
 HWND g_zoomCommandTarget = nullptr;
 
-void CTouchHelper::CreateBarWindow(int, int, int) {}
-int CTouchHelper::IsOverBar(POINT) const { return 0; }
-void CTouchHelper::SyncFromLens(const wchar_t*, const RECT&, int) {}
+namespace {
+
+using namespace Gdiplus;
+namespace Flat = Gdiplus::DllExports;
+
+constexpr int kBarHeight = 45;     // the bar itself; everything below stays transparent
+constexpr int kButtonWidth = 85;   // each of the two buttons
+constexpr int kWindowHeight = 56;  // the window, once placed
+constexpr int kAboveLens = 46;     // the window's top above the lens's top, outside full screen
+constexpr ARGB kBackground = 0xFF024242;
+constexpr ARGB kButton = 0xFF028080;
+constexpr ARGB kWhite = 0xFFFFFFFF;
+constexpr REAL kCaptionPoints = 16.0f;
+constexpr REAL kButtonPoints = 24.0f;
+
+// A GDI+ object of one render, released when the render leaves its scope.
+template <typename T, GpStatus(WINAPI* Release)(T*)>
+class Gp {
+public:
+    Gp() = default;
+    ~Gp() {
+        if (m_object) Release(m_object);
+    }
+    Gp(const Gp&) = delete;
+    Gp& operator=(const Gp&) = delete;
+    T** put() { return &m_object; }
+    T* get() const { return m_object; }
+
+private:
+    T* m_object = nullptr;
+};
+
+GpStatus WINAPI ReleaseBrush(GpSolidFill* brush) { return Flat::GdipDeleteBrush(brush); }
+
+using GpGraphicsOwner = Gp<GpGraphics, Flat::GdipDeleteGraphics>;
+using GpFamilyOwner = Gp<GpFontFamily, Flat::GdipDeleteFontFamily>;
+using GpFontOwner = Gp<GpFont, Flat::GdipDeleteFont>;
+using GpFormatOwner = Gp<GpStringFormat, Flat::GdipDeleteStringFormat>;
+using GpBrushOwner = Gp<GpSolidFill, ReleaseBrush>;
+
+// "Arial" at the given size in points, or the generic sans-serif family where Arial is missing.
+void CreateBarFont(REAL points, GpFamilyOwner& family, GpFontOwner& font) {
+    if (Flat::GdipCreateFontFamilyFromName(L"Arial", nullptr, family.put()) != Ok) {
+        *family.put() = nullptr;
+        if (Flat::GdipGetGenericFontFamilySansSerif(family.put()) != Ok) *family.put() = nullptr;
+    }
+    if (family.get()) Flat::GdipCreateFont(family.get(), points, FontStyleRegular, UnitPoint, font.put());
+}
+
+// A bottom-up 32-bit bitmap whose pixels start fully transparent.
+HBITMAP CreateBarSurface(HDC screen, SIZE size) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return CreateDIBSection(screen, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
+}
+
+RectF LayoutRect(int left, int width) {
+    return RectF(static_cast<REAL>(left), 0.0f, static_cast<REAL>(width), static_cast<REAL>(kBarHeight));
+}
+
+// One button: its fill, its sign in white and its rectangle.
+RECT DrawButton(GpGraphics* graphics, int left, const wchar_t* sign, GpStringFormat* format, GpSolidFill* white) {
+    GpFamilyOwner family;
+    GpFontOwner font;
+    CreateBarFont(kButtonPoints, family, font);
+    GpBrushOwner fill;
+    Flat::GdipCreateSolidFill(kButton, fill.put());
+    Flat::GdipFillRectangleI(graphics, fill.get(), left, 0, kButtonWidth, kBarHeight);
+    const RectF layout = LayoutRect(left, kButtonWidth);
+    Flat::GdipDrawString(graphics, sign, -1, font.get(), &layout, format, white);
+    return RECT{left, 0, left + kButtonWidth, kBarHeight};
+}
+
+}  // namespace
+
+void CTouchHelper::SetCaption(const wchar_t* text) {
+    lstrcpynW(m_caption, text, static_cast<int>(std::size(m_caption)));
+}
+
+int CTouchHelper::RenderBar() {
+    WindowDc screen(nullptr);
+    if (!screen.get()) return 1;
+    UniqueMemoryDc memory(CreateCompatibleDC(screen.get()));
+    if (!memory) return 1;
+    UniqueBitmap bitmap(CreateBarSurface(screen.get(), m_size));
+    {
+        SelectedObject selected(memory.get(), bitmap.get());
+        // Without GDI+ the bar stays an empty, transparent picture.
+        if (GdiPlusStartedForProcess()) {
+            const int width = m_size.cx;
+            GpGraphicsOwner graphics;
+            Flat::GdipCreateFromHDC(memory.get(), graphics.put());
+            Flat::GdipSetSmoothingMode(graphics.get(), SmoothingModeHighQuality);
+            Flat::GdipSetTextRenderingHint(graphics.get(), TextRenderingHintAntiAlias);
+            GpFamilyOwner captionFamily;
+            GpFontOwner captionFont;
+            CreateBarFont(kCaptionPoints, captionFamily, captionFont);
+            GpFormatOwner format;
+            Flat::GdipCreateStringFormat(0, LANG_NEUTRAL, format.put());
+            Flat::GdipSetStringFormatAlign(format.get(), StringAlignmentCenter);
+            Flat::GdipSetStringFormatLineAlign(format.get(), StringAlignmentCenter);
+            GpBrushOwner background;
+            Flat::GdipCreateSolidFill(kBackground, background.put());
+            GpBrushOwner white;
+            Flat::GdipCreateSolidFill(kWhite, white.put());
+
+            // The caption across the whole width first, the buttons over its ends: a long caption
+            // ends under the buttons.
+            Flat::GdipFillRectangleI(graphics.get(), background.get(), 0, 0, width, kBarHeight);
+            m_barArea = RECT{0, 0, width, kBarHeight};
+            const RectF layout = LayoutRect(0, width);
+            Flat::GdipDrawString(graphics.get(), m_caption, -1, captionFont.get(), &layout, format.get(), white.get());
+            m_minusButton = DrawButton(graphics.get(), 0, L"-", format.get(), white.get());
+            m_plusButton = DrawButton(graphics.get(), width - kButtonWidth, L"+", format.get(), white.get());
+        } else {
+            m_barArea = RECT{0, 0, m_size.cx, kBarHeight};
+            m_minusButton = RECT{0, 0, kButtonWidth, kBarHeight};
+            m_plusButton = RECT{m_size.cx - kButtonWidth, 0, m_size.cx, kBarHeight};
+        }
+    }
+    m_barBitmap = std::move(bitmap);
+    return 1;
+}
+
+int CTouchHelper::Present() {
+    RenderBar();
+    m_layerBitmap.reset();
+    WindowDc screen(nullptr);
+    if (!screen.get()) return 1;
+    const int saved = SaveDC(screen.get());
+    {
+        UniqueMemoryDc layer(CreateCompatibleDC(screen.get()));
+        if (layer) {
+            UniqueMemoryDc bar(CreateCompatibleDC(layer.get()));
+            if (bar) {
+                m_layerBitmap.reset(CreateBarSurface(screen.get(), m_size));
+                SelectedObject layerSelected(layer.get(), m_layerBitmap.get());
+                SelectedObject barSelected(bar.get(), m_barBitmap.get());
+                BitBlt(layer.get(), 0, 0, m_size.cx, m_size.cy, bar.get(), 0, 0, SRCCOPY);
+                BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(m_opacity * 255.0 / 100.0), AC_SRC_ALPHA};
+                POINT source{0, 0};
+                UpdateLayered(m_window, screen.get(), &m_position, &m_size, layer.get(), &source, 0, &blend, ULW_ALPHA);
+            }
+        }
+    }
+    RestoreDC(screen.get(), saved);
+    return 1;
+}
+
+void CTouchHelper::CreateBarWindow(int width, int height, int show) {
+    if (m_window) return;
+    HINSTANCE module = GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = module;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+    wc.lpszClassName = kTouchBarClass;
+    RegisterClassExW(&wc);  // a second registration fails and the first one serves
+
+    m_size = SIZE{width, height};
+    m_position = POINT{10, 10};
+    m_window = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW, kTouchBarClass, L"", WS_POPUP, m_position.x,
+                               m_position.y, width, height, nullptr, nullptr, module, this);
+    if (!m_window) return;
+    RegisterForTouch(m_window, 0);
+    Present();
+    if (show) ShowWindow(m_window, SW_SHOWNOACTIVATE);
+}
+
+LRESULT CALLBACK CTouchHelper::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* helper = reinterpret_cast<CTouchHelper*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    if (helper) {
+        if (LRESULT result = helper->OnBarMessage(message)) return result;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CTouchHelper::OnBarMessage(UINT message) {
+    // A press on the bar leaves the keyboard with the lens, whose keys go on working.
+    if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+    if (message != WM_LBUTTONDOWN) return 0;
+    // Where the pointer is now, not where the message says: a touch turned into a press may carry
+    // other coordinates.
+    POINT p{};
+    GetCursorPos(&p);
+    ScreenToClient(m_window, &p);
+    if (PtInRect(&m_minusButton, p)) SendMessageW(g_zoomCommandTarget, WM_COMMAND, MAKEWPARAM(ID_LENS_ZOOM_OUT, 0), 0);
+    if (PtInRect(&m_plusButton, p)) SendMessageW(g_zoomCommandTarget, WM_COMMAND, MAKEWPARAM(ID_LENS_ZOOM_IN, 0), 0);
+    return 1;  // every press on the bar is its own, also one between the buttons
+}
+
+int CTouchHelper::IsOverBar(POINT screenPoint) const {
+    if (!m_window || !IsWindowVisible(m_window)) return 0;
+    POINT p = screenPoint;
+    ScreenToClient(m_window, &p);
+    return PtInRect(&m_barArea, p) ? 1 : 0;
+}
+
+void CTouchHelper::Place(RECT lensRect, int fullScreen, int captionChanged) {
+    RECT r = lensRect;
+    if (!fullScreen) {
+        r.top -= kAboveLens;
+        r.bottom += kAboveLens;
+    }
+    const SIZE size{r.right - r.left, r.bottom - r.top};
+    if (size.cx != m_size.cx || size.cy != m_size.cy || captionChanged) {
+        m_size = size;
+        Present();
+    }
+    // A move to where the window already is would only cost a trip to the window server.
+    RECT now{};
+    const RECT want{r.left, r.top, r.right, r.top + kWindowHeight};
+    if (!GetWindowRect(m_window, &now) || !EqualRect(&now, &want))
+        MoveWindow(m_window, r.left, r.top, size.cx, kWindowHeight, FALSE);
+}
+
+void CTouchHelper::SyncFromLens(const wchar_t* lensCaption, const RECT& lensRect, int fullScreen) {
+    if (!m_window) return;
+    const bool empty = lensCaption[0] == 0;
+    const bool changed = std::wcsncmp(lensCaption, m_caption, std::size(m_caption) - 1) != 0;
+    SetCaption(lensCaption);
+    if (!empty) Place(lensRect, fullScreen, changed ? 1 : 0);
+    SetWindowPos(m_window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Shown without activation: the lens keeps the keyboard.
+    ShowWindow(m_window, empty ? SW_HIDE : SW_SHOWNOACTIVATE);
+}
+
 void CTouchHelper::Hide() {
     if (m_window) ShowWindow(m_window, SW_HIDE);
 }

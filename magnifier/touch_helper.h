@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/gdi_handles.h"
 #include "platform/win.h"
 
-// The window above the lens that carries the zoom bar. Its window is not built yet: creation makes
-// no window, the hit test answers 0 and the synchronisation with the lens does nothing.
+// The bar above the lens while it shows a caption: a zoom-out button "-" at the left end, the
+// caption in the middle and a zoom-in button "+" at the right end, drawn with GDI+ into a 32-bit
+// bitmap and shown as a layered window at 75 % opacity. One object for the whole process.
 class CTouchHelper {
 public:
     CTouchHelper() = default;
@@ -11,16 +13,54 @@ public:
     CTouchHelper(const CTouchHelper&) = delete;
     CTouchHelper& operator=(const CTouchHelper&) = delete;
 
+    // Drawing: the bar for the current caption and size into a new bitmap; always 1.
+    int RenderBar();
+    // RenderBar, then the picture onto the window; always 1.
+    int Present();
+
+    // The window: created once, hidden, with the given size.
     void CreateBarWindow(int width, int height, int show);
+    // 1 when the window is visible and the screen point lies on the bar.
     int IsOverBar(POINT screenPoint) const;
+    // Presses on the buttons; non-zero when the message was handled.
+    LRESULT OnBarMessage(UINT message);
+    // Moves the window to the lens (above it outside full screen), re-rendering on a new size or
+    // caption.
+    void Place(RECT lensRect, int fullScreen, int captionChanged);
+    // At the end of each lens refresh: shows the bar with the lens caption, or hides it.
     void SyncFromLens(const wchar_t* lensCaption, const RECT& lensRect, int fullScreen);
     void Hide();
+
     HWND Window() const { return m_window; }
+    const wchar_t* Caption() const { return m_caption; }
+    const RECT& MinusButton() const { return m_minusButton; }
+    const RECT& PlusButton() const { return m_plusButton; }
+    const RECT& BarArea() const { return m_barArea; }
+    HBITMAP BarBitmap() const { return m_barBitmap.get(); }
+    SIZE Size() const { return m_size; }
+
+    // For drawing without a window (a caption and size given directly).
+    void SetCaption(const wchar_t* text);
+    void SetSize(SIZE size) { m_size = size; }
 
 private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+
+    wchar_t m_caption[256] = {};
     HWND m_window = nullptr;
+    POINT m_position{};
+    RECT m_minusButton{};
+    RECT m_plusButton{};
+    RECT m_barArea{};
+    double m_opacity = 75.0;
+    UniqueBitmap m_barBitmap;
+    UniqueBitmap m_layerBitmap;
+    SIZE m_size{};
 };
 
 extern CTouchHelper g_touchHelper;
 // The lens window that receives the bar's zoom commands; recorded by the lens at each refresh.
 extern HWND g_zoomCommandTarget;
+
+// The bar's window class.
+inline constexpr wchar_t kTouchBarClass[] = L"TheTouchHelper-Class";

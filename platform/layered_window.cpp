@@ -12,3 +12,10 @@ const LayeredWindowApi& LayeredWindows() {
     }();
     return api;
 }
+
+BOOL UpdateLayered(HWND window, HDC screen, POINT* position, SIZE* size, HDC source, POINT* sourcePoint, COLORREF key,
+                   BLENDFUNCTION* blend, DWORD flags) {
+    const UpdateLayeredWindowFn update = LayeredWindows().update;
+    if (!update) return FALSE;
+    return update(window, screen, position, size, source, sourcePoint, key, blend, flags);
+}

@@ -14,3 +14,7 @@ struct LayeredWindowApi {
 
 // Resolved on the first call; the same answer afterwards.
 const LayeredWindowApi& LayeredWindows();
+
+// UpdateLayeredWindow where the system has it; FALSE where it is missing.
+BOOL UpdateLayered(HWND window, HDC screen, POINT* position, SIZE* size, HDC source, POINT* sourcePoint, COLORREF key,
+                   BLENDFUNCTION* blend, DWORD flags);

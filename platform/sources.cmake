@@ -10,5 +10,7 @@ if(WIN32)
     platform/wine.cpp
     platform/module_path.cpp
     platform/whole_file.cpp
+    platform/gdiplus_library.cpp
+    platform/touch_input.cpp
   )
 endif()

@@ -259,8 +259,9 @@ TEST_F(Lens, ShownAgainItTakesANewPictureAndStillZoomsAndFollows) {
     EXPECT_EQ(WaitPicture({640, 400}, 2.0f, false), "") << "b";
     PostMessageW(m_lens, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(640, 400));
     EXPECT_EQ(WaitPicture({640, 400}, 3.0f, false), "") << "c";
-    MovePointer(500, 300);
-    EXPECT_EQ(WaitPicture({500, 300}, 3.0f, false), "") << "d";
+    // Below the lens: on the touch bar above it the lens would stay where it is.
+    MovePointer(500, 520);
+    EXPECT_EQ(WaitPicture({500, 520}, 3.0f, false), "") << "d";
 }
 
 }  // namespace

@@ -130,8 +130,9 @@ TEST_F(Magnification, ModeOneShowsTheControlWithSourceTransformAndFilter) {
     Command(kShowHide);
     EXPECT_EQ(WaitPicture({640, 400}, 2.0f), "");
 
-    // The source follows the pointer at every refresh.
-    const POINT moved{500, 300};
+    // The source follows the pointer at every refresh (below the lens: on the touch bar above it
+    // the lens would stay where it is).
+    const POINT moved{500, 600};
     MovePointer(moved.x, moved.y);
     const ExpectedLens want = Expected(moved, 2.0f, false);
     EXPECT_TRUE(WaitFor(
@@ -144,13 +145,15 @@ TEST_F(Magnification, ModeOneShowsTheControlWithSourceTransformAndFilter) {
     const LONG sources = m_record->sourceCalls;
     EXPECT_TRUE(WaitFor([&] { return m_record->sourceCalls >= sources + 10; }, 5s));
 
-    // Every refresh leaves the touch helper's window out of the picture (none exists yet).
+    // Every refresh leaves the touch bar's window out of the picture.
+    HWND bar = FindWindowOf(L"TheTouchHelper-Class", m_app.Id());
+    ASSERT_NE(bar, nullptr);
     const LONG filters = m_record->filterCalls;
     EXPECT_TRUE(WaitFor([&] { return m_record->filterCalls >= filters + 10; }, 5s));
     EXPECT_EQ(m_record->lastFilterControl, reinterpret_cast<ULONGLONG>(m_control));
     EXPECT_EQ(m_record->lastFilterMode, 0u);
     EXPECT_EQ(m_record->lastFilterCount, 1);
-    EXPECT_EQ(m_record->lastFilterWindow, 0u);
+    EXPECT_EQ(m_record->lastFilterWindow, reinterpret_cast<ULONGLONG>(bar));
     EXPECT_EQ(m_record->controlsCreated, 1);
 }
 

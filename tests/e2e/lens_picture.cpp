@@ -69,6 +69,12 @@ std::string LensPictureMismatch(HWND lens, const ExpectedLens& want, float contr
     ClientToScreen(lens, &origin);
     RECT area{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
     std::vector<COLORREF> pixels = ScreenRect(area);
+    // The touch bar lies over the top of a full-screen lens while it shows: that part is not the lens's.
+    DWORD pid = 0;
+    GetWindowThreadProcessId(lens, &pid);
+    HWND bar = FindWindowOf(L"TheTouchHelper-Class", pid);
+    RECT barRect{};
+    if (bar && IsVisible(bar)) barRect = WindowRect(bar);
     const int sw = want.source.Width(), sh = want.source.Height();
     // The own painting stretches the source over the whole lens; the control scales it by the zoom.
     const int pictureW = controlZoom > 0 ? static_cast<int>(sw * controlZoom) : want.width;
@@ -82,6 +88,7 @@ std::string LensPictureMismatch(HWND lens, const ExpectedLens& want, float contr
         for (int x = area.left; x < area.right; ++x) {
             const int u = x - window.left;
             if (u >= pictureW) continue;
+            if (PtInRect(&barRect, POINT{x, y})) continue;
             const COLORREF got = pixels[static_cast<size_t>(y - area.top) * (area.right - area.left) + (x - area.left)];
             bool ok = false;
             for (int dy : {0, 1}) {

@@ -33,7 +33,7 @@ bool SameRect(const RECT& a, const Rect& b);
 // picture starting at the window's outer corner. Empty when all match, else the first mismatches.
 // The lens's own painting fills the lens; a Magnification control (controlZoom > 0) scales the
 // source by exactly the zoom, and only that part is compared. With inverted, against the inverted
-// pattern.
+// pattern. Where the program's touch bar covers the lens (full screen), the lens is not compared.
 std::string LensPictureMismatch(HWND lens, const ExpectedLens& want, float controlZoom = 0.0f, bool inverted = false);
 
 }  // namespace e2e

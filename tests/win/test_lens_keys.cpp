@@ -396,7 +396,6 @@ TEST_F(ScreenLensKeys, KeysThatHideOrHandOnAndKeysThatDoNothing) {
         {VK_ESCAPE, VK_CONTROL, 0, false, {}},  // not with Ctrl
         {VK_ESCAPE, VK_LWIN, 0, false, {}},     // nor with the left Windows key (the hotkey)
         {VK_ESCAPE, VK_RWIN, 0, true, {}},
-        {'T', 0, 1, false, {}},  // the picture export, not built: taken and nothing else
         {'A', 0, 0, false, {}},
         {VK_F5, 0, 0, false, {}},
         {VK_HOME, 0, 0, false, {}},

@@ -1,5 +1,6 @@
 // Shows what a person would see on a virtual display: draws the test pattern over the screen,
-// waits until the program's lens is shown, and writes the screen to a .bmp file.
+// waits until the program's lens is shown, zooms in once and writes the screen, with the touch bar
+// above the lens, to a .bmp file.
 //   screenshot OUT.bmp READY-FILE [HELP.bmp]
 // With HELP.bmp it then asks the program for its help screen and writes the screen again.
 // READY-FILE is created once the pattern is up, so that the program is started after it and its
@@ -61,6 +62,12 @@ int wmain(int argc, wchar_t** argv) {
     HWND lens = nullptr;
     WaitFor([&] { return (lens = FindWindowOf(L"RealTimeMagnifier1")) && IsVisible(lens); }, 30s);
     WaitFor([] { return false; }, 1s);  // a few refreshes
+    // A zoom step from the keyboard (left Windows key + keypad plus) brings the touch bar with the
+    // new zoom above the lens.
+    PressKeys({VK_LWIN, VK_ADD});
+    HWND bar = nullptr;
+    WaitFor([&] { return (bar = FindWindowOf(L"TheTouchHelper-Class")) && IsVisible(bar); }, 10s);
+    WaitFor([] { return false; }, 500ms);  // the lens at the new zoom
     bool ok = WriteBmp(argv[1], width, height, ScreenRect(RECT{0, 0, width, height}));
     if (argc >= 4) {
         HWND main = FindWindowOf(L"Optivane");

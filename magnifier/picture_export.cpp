@@ -1,0 +1,105 @@
+// The picture export: the lens image fitted into a 250 x 200 thumbnail, the optional overlay, the
+// Save dialog and the JPEG file.
+#include "magnifier/picture_export.h"
+
+#include <commdlg.h>
+
+#include "magnifier/lens.h"
+#include "magnifier/picture_fit.h"
+#include "platform/gdi_handles.h"
+#include "platform/module_path.h"
+#include "settings/wide_string.h"
+
+// Constructed in this order before the program's start-up code; destroyed in reverse order.
+GdiPlusLibrary g_exportLibrary;
+GdiPlusLibrary g_overlayLibrary;
+
+namespace {
+
+// The system's JPEG encoder (image/jpeg).
+const CLSID kJpegEncoder = {0x557cf401, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+constexpr long kJpegQuality = 75;
+constexpr DWORD kNameCapacity = 260;
+
+// Everything of a path up to and including its last backslash; empty when it has none.
+WideString FolderOf(const wchar_t* path) {
+    int cut = 0;
+    for (int i = 0; path[i]; ++i) {
+        if (path[i] == L'\\' || path[i] == L'/') cut = i + 1;
+    }
+    return WideString(path, cut);
+}
+
+// "water.png" beside the program's own module file, whatever the length of its path.
+WideString OverlayPath() {
+    const WideString module = ModuleFileName(nullptr);
+    return FolderOf(module) + L"water.png";
+}
+
+}  // namespace
+
+bool GdiPlusStartedForProcess() { return g_exportLibrary.Started() || g_overlayLibrary.Started(); }
+
+bool WritePictureFile(GdiPlusLibrary& library, const wchar_t* target) {
+    WideString folder = FolderOf(target);
+    if (folder.Length() == 0) folder = L".";
+    wchar_t temporary[MAX_PATH] = {};
+    if (!GetTempFileNameW(folder, L"opv", 0, temporary)) return false;  // the folder takes no new file
+    if (library.SaveToFile(temporary, kJpegQuality, kJpegEncoder) &&
+        MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+        return true;
+    }
+    DeleteFileW(temporary);
+    return false;
+}
+
+void CRevEzid::ExportLensPicture() {
+    WindowDc screen(nullptr);
+    RECT lens{};
+    GetWindowRect(m_hwnd, &lens);
+    const int w = lens.right - lens.left;
+    const int h = lens.bottom - lens.top;
+
+    UniqueMemoryDc lensDc(CreateCompatibleDC(screen.get()));
+    UniqueBitmap lensBitmap(CreateCompatibleBitmap(screen.get(), w, h));
+    SelectedObject lensSelected(lensDc.get(), lensBitmap.get());
+    const PictureRect fit = FitPicture(w, h);
+    Draw(lensDc.get());
+    Hide();
+
+    UniqueMemoryDc thumbDc(CreateCompatibleDC(screen.get()));
+    UniqueBitmap thumbBitmap(CreateCompatibleBitmap(screen.get(), kPictureWidth, kPictureHeight));
+    {
+        SelectedObject thumbSelected(thumbDc.get(), thumbBitmap.get());
+        PatBlt(thumbDc.get(), 0, 0, kPictureWidth, kPictureHeight, WHITENESS);
+        const int previous = SetStretchBltMode(thumbDc.get(), HALFTONE);
+        SetBrushOrgEx(thumbDc.get(), 0, 0, nullptr);  // what HALFTONE asks for after the mode is set
+        StretchBlt(thumbDc.get(), fit.left, fit.top, fit.right - fit.left, fit.bottom - fit.top, lensDc.get(), 0, 0, w,
+                   h, SRCCOPY);
+        SetStretchBltMode(thumbDc.get(), previous);
+
+        // The overlay, once found, stays for the process; while it is missing every export looks
+        // for it again.
+        if (!g_overlayLibrary.Image()) g_overlayLibrary.LoadFromFile(OverlayPath());
+        if (g_overlayLibrary.Image()) {
+            g_overlayLibrary.DrawImage(thumbDc.get(), RECT{0, 0, kPictureWidth, kPictureHeight},
+                                       g_overlayLibrary.Image());
+        }
+    }
+    // GDI+ takes its copy of a bitmap that no device context holds.
+    if (g_exportLibrary.FromBitmap(thumbBitmap.get()) != 0) return;
+
+    wchar_t name[kNameCapacity] = {};
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hInstance = GetModuleHandleW(nullptr);
+    dialog.lpstrFilter = L"JPG (*.jpg)\0*.jpg\0";
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = name;
+    dialog.nMaxFile = kNameCapacity;
+    if (!GetSaveFileNameW(&dialog)) return;
+
+    WideString target(name);
+    if (NeedsJpgExtension(name)) target.Append(L".jpg");
+    WritePictureFile(g_exportLibrary, target);  // a failed write shows nothing
+}

@@ -1,0 +1,69 @@
+// Where the lens picture goes in the exported 250 x 200 thumbnail, and the ".jpg" rule of the
+// chosen file name.
+#include <gtest/gtest.h>
+
+#include <iterator>
+
+#include "magnifier/picture_fit.h"
+
+namespace {
+
+struct FitCase {
+    const char* what;
+    int w;
+    int h;
+    PictureRect want;
+};
+
+TEST(PictureFit, FitTable) {
+    const FitCase cases[] = {
+        // 600 / 250 = 2.4 > 150 / 200: 150 / 2.4 = 62.5 rows, cut to 62, from (200 - 62) / 2 = 69.
+        {"600 x 150, wide", 600, 150, {0, 69, 250, 131}},
+        // 400 / 200 = 2 > 200 / 250: 200 / 2 = 100 columns from (250 - 100) / 2 = 75.
+        {"200 x 400, tall", 200, 400, {75, 0, 175, 200}},
+        {"250 x 500, tall", 250, 500, {75, 0, 175, 200}},
+        {"500 x 400, the thumbnail's proportions", 500, 400, {0, 0, 250, 200}},
+        {"250 x 200, the thumbnail's size", 250, 200, {0, 0, 250, 200}},
+        // 1920 / 250 = 7.68: 1080 / 7.68 = 140.6 rows, cut to 140, from 30.
+        {"1920 x 1080, a full screen", 1920, 1080, {0, 30, 250, 170}},
+        // 301 / 250 = 1.204: 150 / 1.204 = 124.58, cut to 124; (200 - 124) / 2 = 38.
+        {"301 x 150, an odd band", 301, 150, {0, 38, 250, 162}},
+        // 1000 / 250 = 4: 37.5 rows, cut to 37; (200 - 37) / 2 = 81.5 rounds towards zero.
+        {"1000 x 150, an odd remainder", 1000, 150, {0, 81, 250, 118}},
+        // 150 / 200 = 0.75 > 0.6: 150 / 0.75 = 200 columns from 25; the picture grows to fit.
+        {"150 x 150, smaller than the thumbnail", 150, 150, {25, 0, 225, 200}},
+    };
+    for (const FitCase& c : cases) {
+        const PictureRect r = FitPicture(c.w, c.h);
+        EXPECT_EQ(r.left, c.want.left) << c.what;
+        EXPECT_EQ(r.top, c.want.top) << c.what;
+        EXPECT_EQ(r.right, c.want.right) << c.what;
+        EXPECT_EQ(r.bottom, c.want.bottom) << c.what;
+    }
+}
+
+TEST(PictureFit, JpgExtensionTable) {
+    const struct {
+        const wchar_t* name;
+        bool append;
+    } cases[] = {
+        {L"C:\\pictures\\lens", true},          // no dot at all
+        {L"C:\\pictures\\lens.jpg", false},     // already there
+        {L"C:\\pictures\\lens.JPG", false},     // in capitals
+        {L"C:\\pictures\\lens.jPg", false},     // in any mix
+        {L"C:\\pictures\\lens.jpeg", true},     // another extension stays and gets ".jpg" after it
+        {L"C:\\pictures\\lens.png", true},      //
+        {L"C:\\pictures\\lens.jpg.txt", true},  // the last dot counts
+        {L"C:\\my.pictures\\lens", true},       // the only dot is in a folder name
+        {L"C:\\my.jpg\\lens", true},            // even a folder named like the extension
+        {L"C:\\pictures\\lens.", true},         // a dot with nothing after it
+        {L"C:\\pictures\\lens.jp", true},       // cut short
+        {L"C:\\pictures\\.jpg", false},         // the whole name is the extension
+        {L"lens.jpgx", true},                   // longer than the extension
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(NeedsJpgExtension(cases[i].name), cases[i].append) << "row " << i;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,379 @@
+// The touch bar: its picture read back from the rendered bitmap, and its window above the real lens
+// with presses injected as mouse input.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+#include "magnifier/lens.h"
+#include "magnifier/touch_helper.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The bitmap's pixels as 0xAARRGGBB, row 0 at the top.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> rows;
+    uint32_t at(int x, int y) const { return rows[static_cast<size_t>(y) * width + x]; }
+};
+
+Pixels ReadBitmap(HBITMAP bitmap) {
+    Pixels p;
+    DIBSECTION dib{};
+    if (!bitmap || GetObjectW(bitmap, sizeof(dib), &dib) != sizeof(dib)) return p;
+    GdiFlush();
+    p.width = dib.dsBm.bmWidth;
+    p.height = dib.dsBm.bmHeight;
+    EXPECT_EQ(dib.dsBm.bmBitsPixel, 32);
+    EXPECT_GT(dib.dsBmih.biHeight, 0);  // bottom-up
+    const auto* bits = static_cast<const uint8_t*>(dib.dsBm.bmBits);
+    p.rows.resize(static_cast<size_t>(p.width) * p.height);
+    for (int y = 0; y < p.height; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(bits + static_cast<size_t>(p.height - 1 - y) * dib.dsBm.bmWidthBytes);
+        for (int x = 0; x < p.width; ++x) p.rows[static_cast<size_t>(y) * p.width + x] = row[x];
+    }
+    return p;
+}
+
+constexpr uint32_t kBackground = 0xFF024242;
+constexpr uint32_t kButton = 0xFF028080;
+
+bool IsWhite(uint32_t pixel) {
+    return (pixel >> 24) == 0xFF && ((pixel >> 16) & 0xFF) > 240 && ((pixel >> 8) & 0xFF) > 240 && (pixel & 0xFF) > 240;
+}
+
+// White pixels of the bar (rows 0 to 44) between two columns.
+int WhiteIn(const Pixels& p, int left, int right) {
+    int n = 0;
+    for (int y = 0; y < 45; ++y) {
+        for (int x = left; x < right; ++x) n += IsWhite(p.at(x, y)) ? 1 : 0;
+    }
+    return n;
+}
+
+bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
+
+Pixels Render(CTouchHelper& bar, const wchar_t* caption, int width, int height) {
+    bar.SetCaption(caption);
+    bar.SetSize(SIZE{width, height});
+    bar.RenderBar();
+    return ReadBitmap(bar.BarBitmap());
+}
+
+TEST(TouchBarPicture, ZoomCaptionOnA600PixelLens) {
+    CTouchHelper bar;
+    const Pixels p = Render(bar, L"2.0 X ", 600, 242);
+    ASSERT_EQ(p.width, 600);
+    ASSERT_EQ(p.height, 242);
+
+    int notOpaque = 0;
+    for (int y = 0; y < 45; ++y) {
+        for (int x = 0; x < 600; ++x) notOpaque += (p.at(x, y) >> 24) != 0xFF ? 1 : 0;
+    }
+    EXPECT_EQ(notOpaque, 0) << "rows 0 to 44 are opaque";
+    int notClear = 0;
+    for (int y = 45; y < p.height; ++y) {
+        for (int x = 0; x < 600; ++x) notClear += p.at(x, y) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(notClear, 0) << "below row 45 every pixel is fully transparent";
+
+    // The dark middle away from the centred text, and the two 85 x 45 buttons away from their signs.
+    const struct {
+        int left, top, right, bottom;
+        uint32_t colour;
+    } fills[] = {
+        {90, 0, 220, 45, kBackground}, {380, 0, 510, 45, kBackground}, {0, 0, 85, 8, kButton},
+        {0, 38, 85, 45, kButton},      {0, 0, 20, 45, kButton},        {515, 0, 600, 8, kButton},
+        {515, 38, 600, 45, kButton},   {580, 0, 600, 45, kButton},
+    };
+    for (size_t i = 0; i < std::size(fills); ++i) {
+        int wrong = 0;
+        for (int y = fills[i].top; y < fills[i].bottom; ++y) {
+            for (int x = fills[i].left; x < fills[i].right; ++x) wrong += p.at(x, y) != fills[i].colour ? 1 : 0;
+        }
+        EXPECT_EQ(wrong, 0) << "fill " << i;
+    }
+    EXPECT_EQ(p.at(84, 20), kButton);  // the minus button ends at column 84
+    EXPECT_EQ(p.at(85, 20), kBackground);
+    EXPECT_EQ(p.at(514, 20), kBackground);  // the plus button starts at column 515
+    EXPECT_EQ(p.at(515, 20), kButton);
+
+    EXPECT_GT(WhiteIn(p, 85, 515), 20) << "the caption";
+    EXPECT_GT(WhiteIn(p, 0, 85), 5) << "the minus sign";
+    EXPECT_GT(WhiteIn(p, 515, 600), 10) << "the plus sign";
+
+    const RECT minus = bar.MinusButton(), plus = bar.PlusButton(), area = bar.BarArea();
+    EXPECT_TRUE(SameRect(minus, RECT{0, 0, 85, 45}));
+    EXPECT_TRUE(SameRect(plus, RECT{515, 0, 600, 45}));
+    EXPECT_TRUE(SameRect(area, RECT{0, 0, 600, 45}));
+}
+
+TEST(TouchBarPicture, EmptyCaptionAndNarrowBar) {
+    CTouchHelper bar;
+    Pixels p = Render(bar, L"", 600, 56);
+    ASSERT_EQ(p.width, 600);
+    EXPECT_EQ(WhiteIn(p, 85, 515), 0) << "no text between the buttons";
+    EXPECT_GT(WhiteIn(p, 0, 85), 5) << "the buttons keep their signs";
+    EXPECT_GT(WhiteIn(p, 515, 600), 10);
+
+    // 120 pixels: the plus button (35 to 119) is painted over the minus button and its sign.
+    p = Render(bar, L"2.0 X ", 120, 56);
+    ASSERT_EQ(p.width, 120);
+    EXPECT_EQ(WhiteIn(p, 35, 62), 0) << "the minus sign lies under the plus button";
+    EXPECT_GT(WhiteIn(p, 62, 95), 10) << "the plus sign";
+    for (int y = 0; y < 45; y += 11) EXPECT_EQ(p.at(36, y), kButton) << "row " << y;
+    const RECT plus = bar.PlusButton();
+    EXPECT_TRUE(SameRect(plus, RECT{35, 0, 120, 45}));
+
+    // A caption wider than the bar ends under the buttons: nothing of it shows on them.
+    Pixels blank = Render(bar, L"", 300, 56);
+    p = Render(bar, L"MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", 300, 56);
+    EXPECT_GT(WhiteIn(p, 85, 215), 100);
+    EXPECT_EQ(WhiteIn(p, 0, 85), WhiteIn(blank, 0, 85));
+    EXPECT_EQ(WhiteIn(p, 215, 300), WhiteIn(blank, 215, 300));
+}
+
+// How many more GDI objects the process can make: filled with brushes until creation fails.
+int FreeGdiSlots() {
+    std::vector<HBRUSH> brushes;
+    brushes.reserve(70000);
+    for (;;) {
+        HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+        if (!brush) break;
+        brushes.push_back(brush);
+        if (brushes.size() > 1000000) break;
+    }
+    for (HBRUSH brush : brushes) DeleteObject(brush);
+    return static_cast<int>(brushes.size());
+}
+
+TEST(TouchBarPicture, AThousandRendersAndPresentationsLeakNoObject) {
+    CTouchHelper bar;
+    bar.SetCaption(L"4.0 X ");
+    bar.SetSize(SIZE{600, 242});
+    for (int i = 0; i < 5; ++i) bar.Present();  // first-use allocations settle
+    const int before = FreeGdiSlots();
+    ASSERT_GT(before, 100);
+    for (int i = 0; i < 1000; ++i) {
+        bar.SetSize(SIZE{300 + i % 400, 242});
+        if (i % 2)
+            bar.RenderBar();
+        else
+            bar.Present();
+    }
+    bar.SetSize(SIZE{600, 242});
+    bar.Present();
+    EXPECT_EQ(FreeGdiSlots(), before);
+}
+
+// The one lens of the process, made by whichever test comes first.
+HWND EnsureLens() {
+    if (!g_lens.m_hwnd) {
+        HWND owner =
+            CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        g_lens.Create(700, 300, 2.0f, owner);
+    }
+    return g_lens.m_hwnd;
+}
+
+RECT Rect(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+// Handles every message that has arrived.
+void Drain() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+// Handles messages until the condition holds or the deadline passes.
+bool PumpUntil(const std::function<bool()>& condition, e2e::Millis deadline) {
+    return e2e::WaitFor(
+        [&] {
+            Drain();
+            return condition();
+        },
+        deadline);
+}
+
+bool Above(HWND upper, HWND lower) {
+    for (HWND w = GetWindow(lower, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+        if (w == upper) return true;
+    }
+    return false;
+}
+
+// The lens, 600 x 150 at (100, 300) and not in full screen, shown with its zoom caption at zoom 3.
+void ShowLensAt100x300() {
+    g_lens.Hide();
+    g_lens.m_fullScreen = 0;
+    g_lens.SetMode(0);
+    g_lens.m_cx = 600;
+    g_lens.m_cy = 150;
+    g_lens.m_zoom = 3.0f;
+    SetCursorPos(400, 375);
+    ASSERT_EQ(g_lens.Show(), 1);
+    g_lens.Tick(0);
+}
+
+TEST(ScreenTouchBar, FollowsTheLensAndShowsWhileTheCaptionDoes) {
+    ASSERT_NE(EnsureLens(), nullptr);
+    ShowLensAt100x300();
+    HWND bar = g_touchHelper.Window();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(SameRect(Rect(g_lens.m_hwnd), RECT{100, 300, 700, 450}));
+    EXPECT_TRUE(SameRect(Rect(bar), RECT{100, 254, 700, 310}));
+    EXPECT_TRUE(IsWindowVisible(bar));
+    EXPECT_NE(GetWindowLongW(bar, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    EXPECT_TRUE(Above(bar, g_lens.m_hwnd));
+    EXPECT_EQ(std::wstring(g_touchHelper.Caption()), L"3.0 X ");
+
+    // On the screen, over a white window: the bar's colours at 191/255, the free row 299 and the
+    // rest of the window's 56 rows untouched. Windows blends the bar over what lies below it; Wine
+    // without a compositing manager shows it over black. Either way: 2 * 191 / 255 = 1.5,
+    // 66 * 191 / 255 = 49.4 and 128 * 191 / 255 = 95.9, plus 255 * 64 / 255 over white.
+    HWND white = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | SS_WHITERECT, 0, 200, 1280, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+    SetWindowPos(white, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Drain();
+    g_lens.Tick(0);
+    const auto shows = [](COLORREF c, int r, int g, int b) {
+        const auto close = [](int a, int want) { return a >= want - 3 && a <= want + 3; };
+        const int cr = static_cast<int>((c >> 16) & 0xFF), cg = static_cast<int>((c >> 8) & 0xFF),
+                  cb = static_cast<int>(c & 0xFF);
+        return (close(cr, r) && close(cg, g) && close(cb, b)) ||
+               (close(cr, r + 64) && close(cg, g + 64) && close(cb, b + 64));
+    };
+    EXPECT_TRUE(e2e::WaitFor([&] { return shows(e2e::ScreenPixel(250, 256), 2, 49, 49); }, 5000ms))
+        << std::hex << e2e::ScreenPixel(250, 256);
+    EXPECT_TRUE(shows(e2e::ScreenPixel(105, 256), 2, 96, 96)) << std::hex << e2e::ScreenPixel(105, 256);
+    const COLORREF free = e2e::ScreenPixel(250, 299);
+    EXPECT_EQ(free, 0xFFFFFFu) << std::hex << free;
+    DestroyWindow(white);
+
+    // The same caption again is not drawn again; a new one is, at the same size.
+    const HBITMAP first = g_touchHelper.BarBitmap();
+    g_lens.Tick(0);
+    EXPECT_EQ(g_touchHelper.BarBitmap(), first);
+    g_lens.SetCaption(L"Mode: test", 3000);
+    g_lens.Tick(0);
+    EXPECT_NE(g_touchHelper.BarBitmap(), first);
+    EXPECT_EQ(std::wstring(g_touchHelper.Caption()), L"Mode: test");
+    EXPECT_TRUE(SameRect(Rect(bar), RECT{100, 254, 700, 310}));
+
+    // A wider lens: the bar follows, its plus button with it.
+    g_lens.SetSize(SIZE{800, 150}, 0, 0, 0);
+    g_lens.Tick(0);
+    EXPECT_TRUE(SameRect(Rect(bar), RECT{0, 254, 800, 310}));
+    EXPECT_TRUE(SameRect(g_touchHelper.PlusButton(), RECT{715, 0, 800, 45}));
+
+    // Cleared caption: hidden at the next refresh, and no longer in the way of the pointer.
+    g_lensCaption[0] = 0;
+    EXPECT_TRUE(IsWindowVisible(bar));
+    g_lens.Tick(0);
+    EXPECT_FALSE(IsWindowVisible(bar));
+    EXPECT_EQ(g_touchHelper.IsOverBar(POINT{400, 270}), 0);
+
+    // Full screen: the bar over the top of the lens, at its corner.
+    g_lens.Hide();
+    EXPECT_FALSE(IsWindowVisible(bar));
+    g_lens.m_fullScreen = 1;
+    ASSERT_EQ(g_lens.Show(), 1);
+    g_lens.Tick(0);
+    const RECT lens = Rect(g_lens.m_hwnd);
+    EXPECT_TRUE(SameRect(Rect(bar), RECT{lens.left, lens.top, lens.right, lens.top + 56}));
+    EXPECT_TRUE(IsWindowVisible(bar));
+    g_lens.Hide();
+    EXPECT_FALSE(IsWindowVisible(bar)) << "hidden with the lens";
+    g_lens.m_fullScreen = 0;
+}
+
+// Counts the bar's zoom commands on their way to the lens.
+WNDPROC g_lensProc = nullptr;
+int g_zoomOuts = 0;
+int g_zoomIns = 0;
+
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && LOWORD(wParam) == 2221) ++g_zoomOuts;
+    if (message == WM_COMMAND && LOWORD(wParam) == 2222) ++g_zoomIns;
+    return CallWindowProcW(g_lensProc, window, message, wParam, lParam);
+}
+
+WNDPROC g_barProc = nullptr;
+int g_barPresses = 0;
+
+LRESULT CALLBACK CountingBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CallWindowProcW(g_barProc, window, message, wParam, lParam);
+    if (message == WM_LBUTTONDOWN) ++g_barPresses;
+    return result;
+}
+
+TEST(ScreenTouchBar, PressesOnTheButtonsZoomByOneStep) {
+    ASSERT_NE(EnsureLens(), nullptr);
+    ShowLensAt100x300();
+    HWND bar = g_touchHelper.Window();
+    ASSERT_TRUE(IsWindowVisible(bar));
+    g_lensProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(g_lens.m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingProc)));
+    g_zoomOuts = g_zoomIns = 0;
+    SetFocus(g_lens.m_hwnd);
+    const HWND focus = GetFocus();
+
+    e2e::Click(142, 276);  // "-" at the bar's left end
+    EXPECT_TRUE(PumpUntil([] { return g_zoomOuts > 0; }, 5000ms));
+    Drain();
+    EXPECT_EQ(g_zoomOuts, 1);
+    EXPECT_EQ(g_zoomIns, 0);
+    EXPECT_EQ(g_lens.m_zoom, 2.0f);
+
+    // The caption between the buttons: the press is the bar's and sends nothing. (It is handled
+    // before the pointer moves on: the bar reads where the pointer is, not where it was.)
+    g_barProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingBarProc)));
+    g_barPresses = 0;
+    e2e::Click(400, 276);
+    EXPECT_TRUE(PumpUntil([] { return g_barPresses > 0; }, 5000ms));
+    SetWindowLongPtrW(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_barProc));
+    Drain();
+    EXPECT_EQ(g_barPresses, 1);
+    EXPECT_EQ(g_zoomOuts, 1);
+    EXPECT_EQ(g_zoomIns, 0);
+
+    e2e::Click(657, 276);  // "+" at the right end
+    EXPECT_TRUE(PumpUntil([] { return g_zoomIns > 0; }, 5000ms));
+    Drain();
+    EXPECT_EQ(g_zoomOuts, 1);
+    EXPECT_EQ(g_zoomIns, 1);
+    EXPECT_EQ(g_lens.m_zoom, 3.0f);
+    EXPECT_EQ(GetFocus(), focus) << "the presses leave the keyboard where it was";
+    EXPECT_EQ(GetFocus(), g_lens.m_hwnd);
+
+    // The pointer rests on the bar: the lens stays where it was, refresh after refresh.
+    SetCursorPos(400, 270);
+    for (int i = 0; i < 5; ++i) g_lens.Tick(0);
+    EXPECT_EQ(g_touchHelper.IsOverBar(POINT{400, 270}), 1);
+    EXPECT_TRUE(SameRect(Rect(g_lens.m_hwnd), RECT{100, 300, 700, 450}));
+    // Without the bar the lens follows the same pointer at once.
+    g_lensCaption[0] = 0;
+    g_lens.Tick(0);
+    g_lens.Tick(0);
+    EXPECT_TRUE(SameRect(Rect(g_lens.m_hwnd), RECT{100, 195, 700, 345}));
+
+    SetWindowLongPtrW(g_lens.m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_lensProc));
+    g_lens.Hide();
+}
+
+}  // namespace
