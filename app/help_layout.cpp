@@ -44,6 +44,10 @@ const wchar_t* BuildHelpText(wchar_t (&buffer)[kHelpTextUnits], const LanguageAr
     // No language of the archive has this text; without one the line would show the missing-text marker.
     if (archive.Defines(kTextHelpUnused, language)) out.Line(text(kTextHelpUnused));
     for (int id = kTextHelpLensPixel; id <= kTextHelpLensFullScreen; ++id) out.Line(text(id));
+    // The keys of the picture options and of following the keyboard, where the language (or a loaded
+    // translation made before them) has their lines.
+    for (int id : {kTextHelpColorFilter, kTextHelpSmoothing, kTextHelpFollow})
+        if (archive.Defines(id, language)) out.Line(text(id));
     out.Add(L"\r\n");
     out.Line(text(kTextHelpAlways));
     out.Line(text(kTextHelpHotkey));

@@ -216,6 +216,26 @@ TEST(HelpText, ALoadedTranslationDecidesAboutTheLineOf119) {
     }
 }
 
+// The lines of I, S and K follow text 114 where the language has them, and stay out where it does not.
+TEST(HelpText, TheLinesOfTheLaterKeysFollow114WhereDefined) {
+    for (bool defined : {false, true}) {
+        std::wstring text = ArchiveText(false, false);
+        if (defined) {
+            const std::wstring english = L"##=Englisch\tEnglish\r\n";
+            text.insert(text.find(english) + english.size(), L"159=en159\r\n160=en160\r\n168=en168\r\n");
+        }
+        LanguageArchive archive;
+        ASSERT_TRUE(archive.LoadText(Owned(text)));
+        wchar_t buffer[kHelpTextUnits];
+        std::wstring expected = ExpectedHelp(L"en", false);
+        if (defined) {
+            const std::wstring after114 = L"en114\r\n";
+            expected.insert(expected.find(after114) + after114.size(), L"en159\r\nen160\r\nen168\r\n");
+        }
+        EXPECT_EQ(std::wstring(BuildHelpText(buffer, archive, 1)), expected) << defined;
+    }
+}
+
 // Texts longer than the buffer are cut at 2047 characters, terminated, nothing written past it.
 TEST(HelpText, CutAt2047Characters) {
     std::wstring text = L"\uFEFF##\r\n19=Optivane\r\n##\r\nLicence\r\n##\r\nLizenz\r\n##=Deutsch\tGerman\r\n";
