@@ -45,6 +45,8 @@ LensKey DecideLensKey(uint32_t virtualKey) {
         case 'X': return Action(LensKeyAction::CycleMode);
         case 'H': return Action(LensKeyAction::HotkeyDialog);
         case 'K': return Action(LensKeyAction::FollowKeyboard);
+        case 'I': return Action(LensKeyAction::ColorFilter);
+        case 'S': return Action(LensKeyAction::Smoothing);
         case kLensVkEscape: return Action(LensKeyAction::Escape);
         case kLensVkLeft:
         case kLensVkRight:

@@ -32,6 +32,8 @@ enum class LensKeyAction {
     Escape,          // Esc: may hide, and goes on to default handling
     Arrow,           // Left, Right, Up, Down: size, or with Ctrl move
     FollowKeyboard,  // K: following the text caret and the focus on or off
+    ColorFilter,     // I: the next colour filter
+    Smoothing,       // S: smoothing on or off
 };
 
 struct LensKey {

@@ -68,6 +68,8 @@ int CRevEzid::OnKey(WPARAM key) {
             SetCaption(GetLanguageText(m_follow ? kTextFollowingKeyboard : kTextFollowingPointer), kModeCaptionMs);
             SaveSettings();
             return 1;
+        case LensKeyAction::ColorFilter: CycleColorFilter(); return 1;
+        case LensKeyAction::Smoothing: ToggleSmoothing(); return 1;
         case LensKeyAction::None: break;
     }
     return 0;

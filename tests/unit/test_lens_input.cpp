@@ -45,6 +45,8 @@ TEST(LensKeys, EveryKeyOfTheTableAndOnlyThose) {
         {0x27, A::Arrow, 0},
         {0x28, A::Arrow, 0},
         {0x4B, A::FollowKeyboard, 0},
+        {0x49, A::ColorFilter, 0},
+        {0x53, A::Smoothing, 0},
         // Neighbours of the table's keys do nothing.
         {0x30, A::None, 0},  // 0
         {0x3A, A::None, 0},

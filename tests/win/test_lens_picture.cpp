@@ -134,18 +134,18 @@ TEST_F(ScreenLensPicture, TheKeysWorkGoesThroughTheFiltersAndSmoothingWithCaptio
                    {0, L"Colours: Normal colours"},
                    {1, L"Colours: Inverted colours"}};
     for (const auto& row : filters) {
-        g_lens.CycleColorFilter();
+        EXPECT_EQ(g_lens.OnKey('I'), 1);
         EXPECT_EQ(g_lens.m_colorFilter, row.filter);
         EXPECT_EQ(std::wstring(g_lensCaption), row.caption);
         EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"color_filter"), std::to_wstring(row.filter));
     }
     EXPECT_EQ(WaitPicture(Inverted), "");
 
-    g_lens.ToggleSmoothing();
+    EXPECT_EQ(g_lens.OnKey('S'), 1);
     EXPECT_EQ(g_lens.m_smoothing, 1);
     EXPECT_EQ(std::wstring(g_lensCaption), L"Smoothing: On");
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"smoothing"), L"1");
-    g_lens.ToggleSmoothing();
+    EXPECT_EQ(g_lens.OnKey('S'), 1);
     EXPECT_EQ(g_lens.m_smoothing, 0);
     EXPECT_EQ(std::wstring(g_lensCaption), L"Smoothing: Off");
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"smoothing"), L"0");
