@@ -376,14 +376,7 @@ bool RunsUnderWine() {
     return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
-namespace {
-
-int g_patternPresses = 0;
-bool g_patternInverted = false;
-
-LRESULT CALLBACK PatternProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    if (message == WM_LBUTTONDOWN) ++g_patternPresses;
-    if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
+void PaintByScreenPoint(HWND window, COLORREF (*colorAt)(int x, int y)) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
     RECT client{};
@@ -399,11 +392,20 @@ LRESULT CALLBACK PatternProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     info.bmiHeader.biBitCount = 32;
     std::vector<DWORD> bits(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            bits[static_cast<size_t>(y) * w + x] = g_patternInverted ? InvertedPatternColor(origin.x + x, origin.y + y)
-                                                                     : PatternColor(origin.x + x, origin.y + y);
+        for (int x = 0; x < w; ++x) bits[static_cast<size_t>(y) * w + x] = colorAt(origin.x + x, origin.y + y);
     SetDIBitsToDevice(dc, 0, 0, w, h, 0, 0, 0, h, bits.data(), &info, DIB_RGB_COLORS);
     EndPaint(window, &ps);
+}
+
+namespace {
+
+int g_patternPresses = 0;
+bool g_patternInverted = false;
+
+LRESULT CALLBACK PatternProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    if (message == WM_LBUTTONDOWN) ++g_patternPresses;
+    if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
+    PaintByScreenPoint(window, g_patternInverted ? InvertedPatternColor : PatternColor);
     return 0;
 }
 

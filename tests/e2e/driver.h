@@ -163,6 +163,9 @@ private:
 // The pattern's colour at a screen pixel, as 0x00RRGGBB, and that of the inverted pattern.
 COLORREF PatternColor(int x, int y);
 COLORREF InvertedPatternColor(int x, int y);
+
+// Paints a window's client area, each pixel in the colour colorAt gives for its screen point.
+void PaintByScreenPoint(HWND window, COLORREF (*colorAt)(int x, int y));
 // Whether this test runs under Wine.
 bool RunsUnderWine();
 
