@@ -72,8 +72,10 @@ LRESULT OnPaint(HWND window) {
     return 0;
 }
 
-// Keys of the help screen by their physical state; the first one down decides. E, D and L answer 0
-// themselves, every other press goes on to the lens keys and, unhandled there, to DefWindowProcW.
+// Keys of the help screen by their physical state; the first one down decides. E, D, T and L answer
+// 0 themselves, every other press goes on to the lens keys and, unhandled there, to DefWindowProcW.
+// T stops here: in the lens it would go on to save the lens picture, a Save dialog nobody asked for
+// while the help screen goes to the notification area.
 std::optional<LRESULT> OnKeyDown(HWND window, WPARAM wParam) {
     if (KeyDown('E')) {
         SetLanguage(1);
@@ -87,7 +89,9 @@ std::optional<LRESULT> OnKeyDown(HWND window, WPARAM wParam) {
     }
     if (KeyDown('T')) {
         Tray().HideToTray();
-    } else if (KeyDown('H')) {
+        return 0;
+    }
+    if (KeyDown('H')) {
         SendMessageW(window, WM_COMMAND, ID_SET_HOTKEY, 0);
     } else if (KeyDown('L')) {
         ShowContextMenu(window);

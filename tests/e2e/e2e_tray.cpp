@@ -125,21 +125,35 @@ TEST_F(Tray, LeftPressTogglesTheLensOtherEventsDoNothing) {
     }
 }
 
-// The key T in the help screen hides it into the notification area; the program runs on.
+// The key T in the help screen hides it into the notification area; the program runs on, and the
+// lens's own T (saving the lens picture) does not follow with its Save dialog.
 TEST_F(Tray, KeyTHidesTheHelpScreen) {
     PostCommand(m_main, 32776);
     ASSERT_TRUE(WaitFor([&] { return IsVisible(m_main); }, 5s));
     SetForegroundWindow(m_main);
     ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == m_main; }, 5s));
     // The help screen reads its keys by their physical state: T is held until the window is hidden.
-    // A press that comes with the focus change may be lost to it: press again.
+    // Under Wine the X server's key map, sent with the focus change, may take back a press made
+    // just before it; the program then takes T for a lens key and asks where to save the lens
+    // picture. That dialog is cancelled and the press made again.
     bool hidden = false;
     for (int attempt = 0; attempt < 5 && !hidden; ++attempt) {
+        Sync();
+        Sync();
         KeyDown('T');
-        hidden = WaitFor([&] { return !IsVisible(m_main); }, 4s);
+        WaitFor([&] { return !IsVisible(m_main) || FindWindowOf(L"#32770", m_app.Id()); }, 4s);
+        hidden = !IsVisible(m_main);
         KeyUp('T');
+        if (HWND dialog = hidden ? nullptr : FindWindowOf(L"#32770", m_app.Id())) {
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            WaitFor([&] { return !IsWindow(dialog); }, 5s);
+            SetForegroundWindow(m_main);
+            WaitFor([&] { return GetForegroundWindow() == m_main; }, 5s);
+        }
     }
     EXPECT_TRUE(hidden);
+    Sync();
+    EXPECT_EQ(FindWindowOf(L"#32770", m_app.Id()), nullptr);
     EXPECT_FALSE(IsIconic(m_main));
     EXPECT_TRUE(m_app.Running());
     EXPECT_TRUE(TrayIconPresent(m_main, kIconId));
