@@ -97,7 +97,9 @@ void CRevEzid::ExportLensPicture() {
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = name;
     dialog.nMaxFile = kNameCapacity;
-    if (!GetSaveFileNameW(&dialog)) return;
+    // An empty name is no choice: the dialog can end with success and no name when the program is
+    // ended while it is open, and the picture would go to ".jpg" in the working folder.
+    if (!GetSaveFileNameW(&dialog) || name[0] == L'\0') return;
 
     WideString target(name);
     if (NeedsJpgExtension(name)) target.Append(L".jpg");

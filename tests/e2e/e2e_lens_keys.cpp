@@ -30,9 +30,9 @@ protected:
         RemoveTree(m_folder);
     }
 
-    // Starts the program with its lens shown, centred on the pointer.
-    void StartProgram() {
-        ASSERT_TRUE(m_app.Start(ProgramPath(), L"\"ini_path=" + m_ini + L"\""));
+    // Starts the program with its lens shown, centred on the pointer; `folder`: its working folder.
+    void StartProgram(const std::wstring& folder = L"") {
+        ASSERT_TRUE(m_app.Start(ProgramPath(), L"\"ini_path=" + m_ini + L"\"", folder));
         m_main = WaitForWindow(L"Optivane", m_app.Id(), 10s);
         ASSERT_NE(m_main, nullptr);
         m_lens = WaitForWindow(kLensClass, m_app.Id(), 10s);
@@ -112,6 +112,19 @@ TEST_F(LensKeys, EscHidesInModeZeroAndGoesOnButNotWithCtrlHeld) {
     EXPECT_EQ(SendKey('4'), 1);
     EXPECT_EQ(SendKey(VK_ESCAPE), 0);
     EXPECT_TRUE(WaitFor([&] { return !IsVisible(m_lens); }, 10s));
+}
+
+// The program ended while the Save dialog of the key T waits for a name: the dialog goes, and no
+// picture is written under an empty name (".jpg" in the working folder).
+TEST_F(LensKeys, EndingTheProgramDuringThePictureExportWritesNoFile) {
+    StartProgram(m_folder);
+    PostMessageW(m_lens, WM_KEYDOWN, 'T', 0);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (dialog = FindWindowOf(L"#32770", m_app.Id())) && IsVisible(dialog); }, 10s));
+    PostCommand(m_main, kExit);
+    EXPECT_EQ(m_app.WaitExit(10s), 0);
+    m_main = nullptr;
+    EXPECT_EQ(GetFileAttributesW((m_folder + L"\\.jpg").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(LensKeys, ALeftPressHidesTheLensOnlyWithCloseByClickOn) {
