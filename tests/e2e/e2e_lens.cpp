@@ -142,12 +142,21 @@ TEST_F(Lens, FullScreenCoversTheScreenAndTheSourceSlides) {
     StartProgram(true);
     Command(kFullScreen);  // shows the lens, after a short delay in mode 0
     ASSERT_TRUE(WaitFor([&] { return IsVisible(m_lens); }, 5s));
+    // Wine confines the pointer to a window that covers the whole screen while that window has the
+    // foreground, and then refuses to move the pointer for another program. The lens follows the
+    // pointer all the same without the foreground: it goes to a small window off the screen.
+    HWND away = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"away", WS_POPUP, -200, -200, 20, 20, nullptr, nullptr,
+                                nullptr, nullptr);
+    ShowWindow(away, SW_SHOW);
+    SetForegroundWindow(away);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == away; }, 5s));
     const POINT points[] = {{640, 400}, {0, 0}, {1279, 799}, {200, 700}};
     for (size_t i = 0; i < std::size(points); ++i) {
         MovePointer(points[i].x, points[i].y);
         ASSERT_TRUE(WaitPlaced(points[i], 2.0f, true)) << "row " << i;
         EXPECT_EQ(WaitPicture(points[i], 2.0f, true), "") << "row " << i;
     }
+    DestroyWindow(away);
     RECT r = WindowRect(m_lens);
     EXPECT_EQ(r.left, 0);
     EXPECT_EQ(r.top, 0);
