@@ -74,49 +74,6 @@ double MedianRefreshMs(int smoothing, int colorFilter, int rounds, int perRound)
     return perRefresh[perRefresh.size() / 2];
 }
 
-// For comparison with the HALFTONE stretch: an integer bilinear enlargement of a zoom-4 source
-// (150 x 37) to 600 x 150, with inverted greyscale in the same pass, as plain CPU work in memory.
-// Columns are worked out once; red and blue are mixed together in one word, green in another.
-double OwnSmoothingMs(int rounds) {
-    const int sw = 150, sh = 37, dw = 600, dh = 150;
-    std::vector<std::uint32_t> src(static_cast<size_t>(sw) * sh), dst(static_cast<size_t>(dw) * dh);
-    for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFFu;
-    std::vector<int> x0(dw), x1(dw);
-    std::vector<std::uint32_t> wx(dw);
-    for (int x = 0; x < dw; ++x) {
-        const int fx = x * sw * 256 / dw;
-        x0[x] = fx >> 8;
-        x1[x] = std::min(x0[x] + 1, sw - 1);
-        wx[x] = static_cast<std::uint32_t>(fx & 255);
-    }
-    // Mixes a and b by w/256, red and blue at once and green apart.
-    auto mix = [](std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-        const std::uint32_t rbA = a & 0xFF00FF, rbB = b & 0xFF00FF, gA = a & 0x00FF00, gB = b & 0x00FF00;
-        const std::uint32_t rb = ((rbA * (256 - w) + rbB * w) >> 8) & 0xFF00FF;
-        const std::uint32_t g = ((gA * (256 - w) + gB * w) >> 8) & 0x00FF00;
-        return rb | g;
-    };
-    std::vector<double> times;
-    for (int r = 0; r < rounds; ++r) {
-        const double w0 = WallMs();
-        for (int y = 0; y < dh; ++y) {
-            const int fy = y * sh * 256 / dh, y0 = fy >> 8, y1 = std::min(y0 + 1, sh - 1);
-            const std::uint32_t wy = static_cast<std::uint32_t>(fy & 255);
-            const std::uint32_t* row0 = &src[static_cast<size_t>(y0) * sw];
-            const std::uint32_t* row1 = &src[static_cast<size_t>(y1) * sw];
-            std::uint32_t* out = &dst[static_cast<size_t>(y) * dw];
-            for (int x = 0; x < dw; ++x)
-                out[x] = mix(mix(row0[x0[x]], row0[x1[x]], wx[x]), mix(row1[x0[x]], row1[x1[x]], wx[x]), wy);
-            ApplyColorFilter(out, static_cast<size_t>(dw), kColorFilterInvertedGreyscale);
-        }
-        times.push_back(WallMs() - w0);
-    }
-    std::sort(times.begin(), times.end());
-    volatile std::uint32_t keep = dst[dst.size() / 2];
-    (void)keep;
-    return times[times.size() / 2];
-}
-
 // The picture options' cost: both configurations taken in turns, so that a busy machine weighs
 // on both alike.
 void PictureOptions() {
@@ -135,8 +92,6 @@ void PictureOptions() {
                 "600 x 150, zoom 4, smoothed only:", MedianRefreshMs(1, 0, 5, 40));
     std::printf("%-48s %.3f ms median per refresh\n", "600 x 150, zoom 4, inverted greyscale only:",
                 MedianRefreshMs(0, kColorFilterInvertedGreyscale, 5, 40));
-    std::printf("%-48s %.3f ms median (CPU work in memory)\n",
-                "own integer bilinear + inverted greyscale:", OwnSmoothingMs(51));
     LensSettings s = g_lens.Settings();
     s.smoothing = 0;
     s.colorFilter = kColorFilterNone;

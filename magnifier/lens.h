@@ -3,6 +3,7 @@
 #include "magnifier/geometry.h"
 #include "magnifier/keyboard_follow.h"
 #include "magnifier/picture_filter.h"
+#include "magnifier/picture_smoothing.h"
 #include "magnifier/screen_source.h"
 #include "platform/gdi_handles.h"
 #include "platform/win.h"
@@ -105,7 +106,7 @@ public:
     int m_escSetting = 0;    // "always_hide_by_esc", 0..2
     int m_follow = 0;        // "follow": the text caret and the focus are followed too
 
-    int m_smoothing = 0;    // "smoothing": 1 stretches with HALFTONE instead of COLORONCOLOR
+    int m_smoothing = 0;    // "smoothing": 1 enlarges bilinearly instead of by nearest pixels
     int m_colorFilter = 0;  // "color_filter", a ColorFilter
 
     // Turns following the keyboard on or off; either way the next refresh starts afresh.
@@ -192,6 +193,10 @@ private:
     UniqueMemoryDc m_pictureDC;
     std::uint32_t* m_pictureBits = nullptr;
     SIZE m_pictureSize{};
+    // The screen copy's pixels (m_bitmap is a 32-bit DIB section) and the smoothing's tables.
+    const std::uint32_t* m_captureBits = nullptr;
+    SIZE m_captureSize{};
+    SmoothStretcher m_stretcher;
 };
 
 // The one lens of the process.

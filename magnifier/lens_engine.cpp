@@ -76,6 +76,8 @@ void CRevEzid::ReleaseCapture() {
     RestoreDC(m_memDC.get(), m_savedDC);
     m_memDC.reset();
     m_bitmap.reset();
+    m_captureBits = nullptr;
+    m_captureSize = SIZE{};
     m_savedDC = 0;
 }
 
@@ -106,7 +108,20 @@ void CRevEzid::CaptureScreen(const RECT* area) {
     m_memDC.reset(CreateCompatibleDC(screen.get()));
     if (!m_memDC) return;
     m_savedDC = SaveDC(m_memDC.get());
-    m_bitmap.reset(CreateCompatibleBitmap(screen.get(), w, h));
+    // A 32-bit DIB section, so that the smoothed picture can be worked out from its pixels.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    m_bitmap.reset(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (m_bitmap && bits) {
+        m_captureBits = static_cast<const std::uint32_t*>(bits);
+        m_captureSize = SIZE{w, h};
+    }
     SelectObject(m_memDC.get(), m_bitmap.get());
     ++m_pictureChanges;
     // What lies off the screen stays black: only that part is filled, the rest is copied over.
@@ -149,13 +164,8 @@ void CRevEzid::CaptureAroundLens() {
 }
 
 void CRevEzid::StretchCapture(HDC target, int x, int y, int w, int h) {
-    // HALFTONE averages the source pixels under each picture pixel; the brush origin has to be set
-    // after choosing it, or the picture may come out shifted.
-    const int previous = SetStretchBltMode(target, m_smoothing ? HALFTONE : COLORONCOLOR);
-    POINT previousOrigin{};
-    if (m_smoothing) SetBrushOrgEx(target, 0, 0, &previousOrigin);
+    const int previous = SetStretchBltMode(target, COLORONCOLOR);
     StretchBlt(target, 0, 0, m_width, m_height, m_memDC.get(), x, y, w, h, SRCCOPY);
-    if (m_smoothing) SetBrushOrgEx(target, previousOrigin.x, previousOrigin.y, nullptr);
     SetStretchBltMode(target, previous);
 }
 
@@ -198,9 +208,16 @@ void CRevEzid::Draw(HDC dc) {
             w = m_source.right - m_source.left;
             h = m_source.bottom - m_source.top;
         }
-        if (m_colorFilter == kColorFilterNone) {
+        HDC buffer = m_smoothing || m_colorFilter != kColorFilterNone ? PictureBuffer() : nullptr;
+        if (!buffer) {
             StretchCapture(dc, x, y, w, h);
-        } else if (HDC buffer = PictureBuffer()) {
+        } else if (m_smoothing && m_captureBits) {
+            // Smoothed and filtered in one pass from the copy's pixels into the lens's own buffer.
+            GdiFlush();
+            m_stretcher.Stretch(SourcePicture{m_captureBits, m_captureSize.cx, m_captureSize.cy}, x, y, w, h,
+                                m_pictureBits, m_width, m_height, m_colorFilter);
+            BitBlt(dc, 0, 0, m_width, m_height, buffer, 0, 0, SRCCOPY);
+        } else {
             // The filter works on the enlarged picture in the lens's own buffer, then goes out as is.
             StretchCapture(buffer, x, y, w, h);
             GdiFlush();

@@ -3,6 +3,7 @@ target_sources(optivane_core PRIVATE
   magnifier/geometry.cpp
   magnifier/keyboard_follow.cpp
   magnifier/picture_filter.cpp
+  magnifier/picture_smoothing.cpp
   magnifier/lens_input.cpp
   magnifier/picture_fit.cpp
 )

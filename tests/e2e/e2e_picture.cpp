@@ -130,6 +130,42 @@ protected:
         if (bad) out << bad << " pixels differ";
         return out.str();
     }
+    // Every pixel of the smoothed lens against the bilinear mix worked out here: the pixel's centre
+    // taken back onto the source, (u + 1/2) / zoom - 1/2 (not left of or above the first source
+    // pixel's centre), and the four screen pixels around that point mixed by their distances, within 2
+    // per channel (the program mixes by 1/256 steps, across and then down, rounding each time). Empty
+    // when all pass, else the first failures.
+    std::string SmoothMismatch() {
+        const ExpectedLens want = Expected(m_pointer, 4.0f, false);
+        if (!IsVisible(m_lens) || !SameRect(WindowRect(m_lens), want.lens)) return "lens not placed";
+        const RECT area = WindowRect(m_lens);
+        const std::vector<COLORREF> pixels = ScreenRect(area);
+        const int w = area.right - area.left, h = area.bottom - area.top;
+        const int sw = want.source.Width(), sh = want.source.Height();
+        std::ostringstream out;
+        int bad = 0;
+        for (int v = 0; v < h; ++v)
+            for (int u = 0; u < w; ++u) {
+                const double px = std::max(0.0, (u + 0.5) * sw / w - 0.5), py = std::max(0.0, (v + 0.5) * sh / h - 0.5);
+                const int x0 = want.source.left + static_cast<int>(px), y0 = want.source.top + static_cast<int>(py);
+                const double fx = px - std::floor(px), fy = py - std::floor(py);
+                const COLORREF got = pixels[static_cast<size_t>(v) * w + u];
+                int (*channels[3])(COLORREF) = {Red, Green, Blue};
+                bool ok = true;
+                for (auto channel : channels) {
+                    const double top = channel(BlockColor(x0, y0)) * (1 - fx) + channel(BlockColor(x0 + 1, y0)) * fx;
+                    const double bottom =
+                        channel(BlockColor(x0, y0 + 1)) * (1 - fx) + channel(BlockColor(x0 + 1, y0 + 1)) * fx;
+                    ok = ok && std::abs(channel(got) - (top * (1 - fy) + bottom * fy)) <= 2.0;
+                }
+                if (!ok && ++bad <= 3)
+                    out << "picture (" << u << "," << v << ") shows " << std::hex << got << " between "
+                        << BlockColor(x0, y0) << " " << BlockColor(x0 + 1, y0) << " " << BlockColor(x0, y0 + 1) << " "
+                        << BlockColor(x0 + 1, y0 + 1) << std::dec << " at " << fx << "," << fy << "; ";
+            }
+        if (bad) out << bad << " pixels differ";
+        return out.str();
+    }
     std::string WaitPicture(const PictureCheck& check) {
         std::string mismatch;
         WaitFor(
@@ -190,6 +226,8 @@ TEST_F(Picture, SmoothingOffGivesExactCellsAndOnBlendsOnlyWhereCellsMeet) {
         << Mismatch(smoothed) << " blended pixels: " << blended;
     // Every block edge in the picture, across and down, is softened: far more mixes than edges.
     EXPECT_GT(blended, 2 * (600 / (4 * kBlock)) * 150);
+    // And each pixel is the bilinear mix of the screen pixels around the point it stands for.
+    EXPECT_EQ(SmoothMismatch(), "");
     Exit();
 }
 
