@@ -1,0 +1,46 @@
+// The lens picture's own passes as plain CPU work: the smoothed enlargement of a zoom-4 source
+// (150 x 38) to 600 x 150, with and without inverted greyscale, and the filter pass alone.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "magnifier/picture_filter.h"
+#include "magnifier/picture_smoothing.h"
+
+namespace {
+
+constexpr int kSourceW = 158, kSourceH = 46;  // the source and the capture's margin of 8
+constexpr int kLensW = 600, kLensH = 150;
+
+std::vector<std::uint32_t> Source() {
+    std::vector<std::uint32_t> p(static_cast<size_t>(kSourceW) * kSourceH);
+    for (size_t i = 0; i < p.size(); ++i) p[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFFu;
+    return p;
+}
+
+void BM_Smooth(benchmark::State& state) {
+    const std::vector<std::uint32_t> source = Source();
+    std::vector<std::uint32_t> lens(static_cast<size_t>(kLensW) * kLensH);
+    SmoothStretcher stretcher;
+    const int filter = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        stretcher.Stretch(SourcePicture{source.data(), kSourceW, kSourceH}, 0, 0, 150, 38, lens.data(), kLensW,
+                          kLensH, filter);
+        benchmark::DoNotOptimize(lens.data());
+    }
+}
+BENCHMARK(BM_Smooth)->Arg(kColorFilterNone)->Arg(kColorFilterInvertedGreyscale)->Unit(benchmark::kMicrosecond);
+
+void BM_FilterPass(benchmark::State& state) {
+    std::vector<std::uint32_t> lens(static_cast<size_t>(kLensW) * kLensH, 0x00C06020u);
+    for (auto _ : state) {
+        ApplyColorFilter(lens.data(), lens.size(), kColorFilterInvertedGreyscale);
+        benchmark::DoNotOptimize(lens.data());
+    }
+}
+BENCHMARK(BM_FilterPass)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
