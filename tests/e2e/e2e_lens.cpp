@@ -68,7 +68,9 @@ TEST_F(Lens, FirstStartShowsTheLensCentredOnThePointerAndItFollows) {
     EXPECT_EQ(r.bottom - r.top, 150);
     EXPECT_EQ(GetWindowLongW(m_lens, GWL_EXSTYLE) & WS_EX_TOPMOST, WS_EX_TOPMOST);
 
-    const POINT path[] = {{500, 300}, {20, 20}, {1270, 790}, {700, 420}};
+    // The first step leaves the lens's touch bar alone (46 pixels above and below the lens while a
+    // caption shows): over the bar the lens holds still, so that the bar can be used.
+    const POINT path[] = {{300, 650}, {20, 20}, {1270, 790}, {700, 420}};
     for (size_t i = 0; i < std::size(path); ++i) {
         MovePointer(path[i].x, path[i].y);
         EXPECT_TRUE(WaitPlaced(path[i], 2.0f, false, 2s)) << "step " << i;
