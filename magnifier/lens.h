@@ -2,6 +2,7 @@
 
 #include "magnifier/geometry.h"
 #include "magnifier/keyboard_follow.h"
+#include "magnifier/lens_input.h"
 #include "magnifier/picture_filter.h"
 #include "magnifier/picture_smoothing.h"
 #include "magnifier/screen_source.h"
@@ -102,9 +103,10 @@ public:
     float m_zoom = 2.0f;
     int m_savedDC = 0;
     int m_visible = 0;
-    int m_closeByClick = 1;  // "close_by_mouse_down"
-    int m_escSetting = 0;    // "always_hide_by_esc", 0..2
-    int m_follow = 0;        // "follow": the text caret and the focus are followed too
+    int m_closeByClick = 1;   // "close_by_mouse_down"
+    int m_escSetting = 0;     // "always_hide_by_esc", 0..2
+    EscPresses m_escPresses;  // the Esc presses that count towards a double press
+    int m_follow = 0;         // "follow": the text caret and the focus are followed too
 
     int m_smoothing = 0;    // "smoothing": 1 enlarges bilinearly instead of by nearest pixels
     int m_colorFilter = 0;  // "color_filter", a ColorFilter

@@ -11,8 +11,6 @@ namespace {
 // counts as held with it.
 bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
-EscPresses g_escPresses;
-
 }  // namespace
 
 int CRevEzid::OnKey(WPARAM key) {
@@ -52,7 +50,7 @@ int CRevEzid::OnKey(WPARAM key) {
             return 1;
         case LensKeyAction::Escape: {
             const bool modifierHeld = Held(VK_LWIN) || Held(VK_CONTROL);
-            if (EscHidesLens(m_mode, m_escSetting, modifierHeld, GetTickCount(), GetDoubleClickTime(), g_escPresses))
+            if (EscHidesLens(m_mode, m_escSetting, modifierHeld, GetTickCount(), GetDoubleClickTime(), m_escPresses))
                 Hide();
             return 0;
         }
