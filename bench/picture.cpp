@@ -25,8 +25,8 @@ void BM_Smooth(benchmark::State& state) {
     SmoothStretcher stretcher;
     const int filter = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        stretcher.Stretch(SourcePicture{source.data(), kSourceW, kSourceH}, 0, 0, 150, 38, lens.data(), kLensW,
-                          kLensH, filter);
+        stretcher.Stretch(SourcePicture{source.data(), kSourceW, kSourceH}, 0, 0, 150, 38, lens.data(), kLensW, kLensH,
+                          filter);
         benchmark::DoNotOptimize(lens.data());
     }
 }

@@ -33,6 +33,19 @@ int Subtract(const RECT& area, const RECT& hole, RECT out[4]) {
     return n;
 }
 
+// A 32-bit DIB section of w x h with its rows top down, and its pixels.
+HBITMAP TopDownDib(HDC dc, int w, int h, void** bits) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    *bits = nullptr;
+    return CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
 }  // namespace
 
 // In this order: the Magnification library may bring in the DWM library, which is only used when
@@ -108,16 +121,9 @@ void CRevEzid::CaptureScreen(const RECT* area) {
     m_memDC.reset(CreateCompatibleDC(screen.get()));
     if (!m_memDC) return;
     m_savedDC = SaveDC(m_memDC.get());
-    // A 32-bit DIB section, so that the smoothed picture can be worked out from its pixels.
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;  // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    // A DIB section, so that the smoothed picture can be worked out from its pixels.
     void* bits = nullptr;
-    m_bitmap.reset(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    m_bitmap.reset(TopDownDib(screen.get(), w, h, &bits));
     if (m_bitmap && bits) {
         m_captureBits = static_cast<const std::uint32_t*>(bits);
         m_captureSize = SIZE{w, h};
@@ -176,15 +182,8 @@ HDC CRevEzid::PictureBuffer() {
     m_pictureBits = nullptr;
     m_pictureSize = SIZE{};
     if (m_width <= 0 || m_height <= 0) return nullptr;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = m_width;
-    info.bmiHeader.biHeight = -m_height;  // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    m_pictureBitmap.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    m_pictureBitmap.reset(TopDownDib(nullptr, m_width, m_height, &bits));
     if (!m_pictureBitmap || !bits) return nullptr;
     m_pictureDC.reset(CreateCompatibleDC(nullptr));
     if (!m_pictureDC) {

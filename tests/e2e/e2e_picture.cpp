@@ -103,68 +103,61 @@ protected:
         EXPECT_EQ(m_app.WaitExit(10s), 0);
     }
 
-    // Every pixel of the lens against the check; empty when all pass, else the first failures.
-    std::string Mismatch(const PictureCheck& check) {
+    // Every pixel (u, v) of the w x h lens picture against `ok`, given the lens expected for the
+    // pointer; empty when all pass, else the first failures.
+    using PixelRule = std::function<bool(COLORREF got, int u, int v, int w, int h, const ExpectedLens& want)>;
+    std::string EveryPixel(const PixelRule& ok) {
         const ExpectedLens want = Expected(m_pointer, 4.0f, false);
         if (!IsVisible(m_lens) || !SameRect(WindowRect(m_lens), want.lens)) return "lens not placed";
         const RECT area = WindowRect(m_lens);
         const std::vector<COLORREF> pixels = ScreenRect(area);
         const int w = area.right - area.left, h = area.bottom - area.top;
-        const int sw = want.source.Width(), sh = want.source.Height();
         std::ostringstream out;
         int bad = 0;
         for (int v = 0; v < h; ++v)
             for (int u = 0; u < w; ++u) {
                 const COLORREF got = pixels[static_cast<size_t>(v) * w + u];
-                bool ok = false;
-                // The source pixels a nearest-neighbour stretch may pick for (u, v).
-                for (int dy = 0; dy < 2 && !ok; ++dy)
-                    for (int dx = 0; dx < 2 && !ok; ++dx) {
-                        const int sx = std::min(sw - 1, static_cast<int>((u + 0.5 * dx) * sw / w));
-                        const int sy = std::min(sh - 1, static_cast<int>((v + 0.5 * dy) * sh / h));
-                        ok = check.ok(got, want.source.left + sx, want.source.top + sy);
-                    }
-                if (!ok && ++bad <= 3)
+                if (!ok(got, u, v, w, h, want) && ++bad <= 3)
                     out << "picture (" << u << "," << v << ") shows " << std::hex << got << std::dec << "; ";
             }
         if (bad) out << bad << " pixels differ";
         return out.str();
     }
+
+    // Every pixel of the lens against the check.
+    std::string Mismatch(const PictureCheck& check) {
+        return EveryPixel([&](COLORREF got, int u, int v, int w, int h, const ExpectedLens& want) {
+            const int sw = want.source.Width(), sh = want.source.Height();
+            // The source pixels a nearest-neighbour stretch may pick for (u, v).
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const int sx = std::min(sw - 1, static_cast<int>((u + 0.5 * dx) * sw / w));
+                    const int sy = std::min(sh - 1, static_cast<int>((v + 0.5 * dy) * sh / h));
+                    if (check.ok(got, want.source.left + sx, want.source.top + sy)) return true;
+                }
+            return false;
+        });
+    }
+
     // Every pixel of the smoothed lens against the bilinear mix worked out here: the pixel's centre
     // taken back onto the source, (u + 1/2) / zoom - 1/2 (not left of or above the first source
     // pixel's centre), and the four screen pixels around that point mixed by their distances, within 2
-    // per channel (the program mixes by 1/256 steps, across and then down, rounding each time). Empty
-    // when all pass, else the first failures.
+    // per channel (the program mixes by 1/256 steps, across and then down, rounding each time).
     std::string SmoothMismatch() {
-        const ExpectedLens want = Expected(m_pointer, 4.0f, false);
-        if (!IsVisible(m_lens) || !SameRect(WindowRect(m_lens), want.lens)) return "lens not placed";
-        const RECT area = WindowRect(m_lens);
-        const std::vector<COLORREF> pixels = ScreenRect(area);
-        const int w = area.right - area.left, h = area.bottom - area.top;
-        const int sw = want.source.Width(), sh = want.source.Height();
-        std::ostringstream out;
-        int bad = 0;
-        for (int v = 0; v < h; ++v)
-            for (int u = 0; u < w; ++u) {
-                const double px = std::max(0.0, (u + 0.5) * sw / w - 0.5), py = std::max(0.0, (v + 0.5) * sh / h - 0.5);
-                const int x0 = want.source.left + static_cast<int>(px), y0 = want.source.top + static_cast<int>(py);
-                const double fx = px - std::floor(px), fy = py - std::floor(py);
-                const COLORREF got = pixels[static_cast<size_t>(v) * w + u];
-                int (*channels[3])(COLORREF) = {Red, Green, Blue};
-                bool ok = true;
-                for (auto channel : channels) {
-                    const double top = channel(BlockColor(x0, y0)) * (1 - fx) + channel(BlockColor(x0 + 1, y0)) * fx;
-                    const double bottom =
-                        channel(BlockColor(x0, y0 + 1)) * (1 - fx) + channel(BlockColor(x0 + 1, y0 + 1)) * fx;
-                    ok = ok && std::abs(channel(got) - (top * (1 - fy) + bottom * fy)) <= 2.0;
-                }
-                if (!ok && ++bad <= 3)
-                    out << "picture (" << u << "," << v << ") shows " << std::hex << got << " between "
-                        << BlockColor(x0, y0) << " " << BlockColor(x0 + 1, y0) << " " << BlockColor(x0, y0 + 1) << " "
-                        << BlockColor(x0 + 1, y0 + 1) << std::dec << " at " << fx << "," << fy << "; ";
+        return EveryPixel([](COLORREF got, int u, int v, int w, int h, const ExpectedLens& want) {
+            const int sw = want.source.Width(), sh = want.source.Height();
+            const double px = std::max(0.0, (u + 0.5) * sw / w - 0.5), py = std::max(0.0, (v + 0.5) * sh / h - 0.5);
+            const int x0 = want.source.left + static_cast<int>(px), y0 = want.source.top + static_cast<int>(py);
+            const double fx = px - std::floor(px), fy = py - std::floor(py);
+            int (*channels[3])(COLORREF) = {Red, Green, Blue};
+            for (auto channel : channels) {
+                const double top = channel(BlockColor(x0, y0)) * (1 - fx) + channel(BlockColor(x0 + 1, y0)) * fx;
+                const double bottom =
+                    channel(BlockColor(x0, y0 + 1)) * (1 - fx) + channel(BlockColor(x0 + 1, y0 + 1)) * fx;
+                if (std::abs(channel(got) - (top * (1 - fy) + bottom * fy)) > 2.0) return false;
             }
-        if (bad) out << bad << " pixels differ";
-        return out.str();
+            return true;
+        });
     }
     std::string WaitPicture(const PictureCheck& check) {
         std::string mismatch;
