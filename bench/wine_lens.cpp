@@ -126,6 +126,11 @@ int wmain(int argc, wchar_t** argv) {
     }
     PerRefresh("mode 1, GDI path, 600 x 150, zoom 2:", 1, 0, 500);
     PerRefresh("mode 1, GDI path, full screen, zoom 2:", 1, 1, 200);
+    g_lens.SetSmoothing(1);
+    g_lens.SetColorFilter(kColorFilterInvertedGreyscale);
+    PerRefresh("the same, smoothed, inverted greyscale:", 1, 1, 200);
+    g_lens.SetSmoothing(0);
+    g_lens.SetColorFilter(kColorFilterNone);
     PerRefresh("mode 0, 600 x 150, zoom 2, forced refresh:", 0, 0, 500);
     PerRefresh("mode 0, 600 x 150, zoom 2, unchanged refresh:", 0, 0, 2000, 0);
     PerRefresh("mode 1, GDI path, 600 x 150, zoom 2, unchanged:", 1, 0, 2000, 0);
