@@ -72,10 +72,11 @@ LRESULT OnPaint(HWND window) {
     return 0;
 }
 
-// Keys of the help screen by their physical state; the first one down decides. E, D, T and L answer
-// 0 themselves, every other press goes on to the lens keys and, unhandled there, to DefWindowProcW.
-// T stops here: in the lens it would go on to save the lens picture, a Save dialog nobody asked for
-// while the help screen goes to the notification area.
+// Keys of the help screen by their physical state; the first one down decides. E, D, T, H and L
+// answer 0 themselves, every other press goes on to the lens keys and, unhandled there, to
+// DefWindowProcW. T and H stop here: in the lens T would go on to save the lens picture (a Save
+// dialog nobody asked for while the help screen goes to the notification area), and H would open
+// the hotkey dialog a second time once the first is closed.
 std::optional<LRESULT> OnKeyDown(HWND window, WPARAM wParam) {
     if (KeyDown('E')) {
         SetLanguage(1);
@@ -93,13 +94,14 @@ std::optional<LRESULT> OnKeyDown(HWND window, WPARAM wParam) {
     }
     if (KeyDown('H')) {
         SendMessageW(window, WM_COMMAND, ID_SET_HOTKEY, 0);
-    } else if (KeyDown('L')) {
+        return 0;
+    }
+    if (KeyDown('L')) {
         ShowContextMenu(window);
         Repaint(window);
         return 0;
-    } else if (KeyDown(VK_ESCAPE)) {
-        DestroyWindow(window);
     }
+    if (KeyDown(VK_ESCAPE)) DestroyWindow(window);
     if (g_lens.OnKey(wParam)) return 1;
     return std::nullopt;
 }

@@ -133,9 +133,9 @@ TEST_F(Tray, KeyTHidesTheHelpScreen) {
     SetForegroundWindow(m_main);
     ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == m_main; }, 5s));
     // The help screen reads its keys by their physical state: T is held until the window is hidden.
-    // Under Wine the X server's key map, sent with the focus change, may take back a press made
-    // just before it; the program then takes T for a lens key and asks where to save the lens
-    // picture. That dialog is cancelled and the press made again.
+    // Under Wine it may read a held key as up until it has had the keyboard focus back from a window
+    // of its own; it then takes T for a lens key and asks where to save the lens picture. That dialog
+    // is cancelled, which gives the focus back, and the press made again.
     bool hidden = false;
     for (int attempt = 0; attempt < 5 && !hidden; ++attempt) {
         Sync();
@@ -157,6 +157,41 @@ TEST_F(Tray, KeyTHidesTheHelpScreen) {
     EXPECT_FALSE(IsIconic(m_main));
     EXPECT_TRUE(m_app.Running());
     EXPECT_TRUE(TrayIconPresent(m_main, kIconId));
+}
+
+// The key H in the help screen opens the hotkey dialog once: closed, it does not come back for the
+// lens's own H, which opens the same dialog.
+TEST_F(Tray, KeyHOpensTheHotkeyDialogOnce) {
+    PostCommand(m_main, 32776);
+    ASSERT_TRUE(WaitFor([&] { return IsVisible(m_main); }, 5s));
+    SetForegroundWindow(m_main);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == m_main; }, 5s));
+    // Under Wine the help screen reads a held key as up until it has had the keyboard focus back
+    // from a window of its own: the hotkey dialog is opened by its command and cancelled first.
+    // Then E, which the help screen takes for English and saves at once, shows that held keys are
+    // read as held.
+    PostCommand(m_main, 32777);
+    HWND first = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (first = FindWindowOf(L"#32770", m_app.Id())) && IsVisible(first); }, 10s));
+    PostMessageW(first, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(first); }, 10s));
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == m_main; }, 5s));
+    Sync();
+    KeyDown('E');
+    const bool seen = WaitFor([&] { return ReadIni(m_folder + L"\\optivane.ini", L"Program", L"lng") == L"1"; }, 5s);
+    KeyUp('E');
+    ASSERT_TRUE(seen);
+    KeyDown('H');
+    HWND dialog = nullptr;
+    const bool opened =
+        WaitFor([&] { return (dialog = FindWindowOf(L"#32770", m_app.Id())) && IsVisible(dialog); }, 10s);
+    KeyUp('H');
+    ASSERT_TRUE(opened);
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, 10s));
+    Sync();
+    EXPECT_EQ(FindWindowOf(L"#32770", m_app.Id()), nullptr);
+    EXPECT_TRUE(m_app.Running());
 }
 
 }  // namespace
