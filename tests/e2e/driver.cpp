@@ -401,17 +401,21 @@ namespace {
 
 int g_patternPresses = 0;
 bool g_patternInverted = false;
+COLORREF (*g_patternColorAt)(int x, int y) = PatternColor;
+
+COLORREF InvertedPatternWindowColor(int x, int y) { return g_patternColorAt(x, y) ^ 0xFFFFFF; }
 
 LRESULT CALLBACK PatternProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     if (message == WM_LBUTTONDOWN) ++g_patternPresses;
     if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
-    PaintByScreenPoint(window, g_patternInverted ? InvertedPatternColor : PatternColor);
+    PaintByScreenPoint(window, g_patternInverted ? InvertedPatternWindowColor : g_patternColorAt);
     return 0;
 }
 
 }  // namespace
 
-PatternWindow::PatternWindow(const RECT& area) {
+PatternWindow::PatternWindow(const RECT& area, COLORREF (*colorAt)(int x, int y)) {
+    g_patternColorAt = colorAt;
     WNDCLASSW wc{};
     wc.lpfnWndProc = PatternProc;
     wc.hInstance = GetModuleHandleW(nullptr);
@@ -437,6 +441,7 @@ void PatternWindow::SetInverted(bool inverted) {
 
 PatternWindow::~PatternWindow() {
     g_patternInverted = false;
+    g_patternColorAt = PatternColor;
     if (m_window) DestroyWindow(m_window);
 }
 

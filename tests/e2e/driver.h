@@ -143,26 +143,30 @@ COLORREF ScreenPixel(int x, int y);
 // The pixels of a screen rectangle, row by row, each as 0x00RRGGBB.
 std::vector<COLORREF> ScreenRect(const RECT& area);
 
+// The test pattern's colour at a screen pixel, as 0x00RRGGBB, and that of the inverted pattern.
+COLORREF PatternColor(int x, int y);
+COLORREF InvertedPatternColor(int x, int y);
+
 // A plain popup window of the test, filled with a pattern in which every pixel of the screen has
-// its own colour (PatternColor), so that a picture of it shows where each pixel came from.
+// its own colour (PatternColor), so that a picture of it shows where each pixel came from, or with
+// the colours another painter gives. One at a time.
 class PatternWindow {
 public:
-    explicit PatternWindow(const RECT& area);
+    // `colorAt`: the colour of each screen point, the test pattern unless another is given.
+    explicit PatternWindow(const RECT& area, COLORREF (*colorAt)(int x, int y) = PatternColor);
     ~PatternWindow();
     PatternWindow(const PatternWindow&) = delete;
     PatternWindow& operator=(const PatternWindow&) = delete;
     HWND Handle() const { return m_window; }
     // Left presses the window has received.
     int Presses() const;
-    // Repaints with every colour inverted (InvertedPatternColor), or back; returns once painted.
+    // Repaints with every colour inverted (for the test pattern InvertedPatternColor), or back;
+    // returns once painted.
     void SetInverted(bool inverted);
 
 private:
     HWND m_window = nullptr;
 };
-// The pattern's colour at a screen pixel, as 0x00RRGGBB, and that of the inverted pattern.
-COLORREF PatternColor(int x, int y);
-COLORREF InvertedPatternColor(int x, int y);
 
 // Paints a window's client area, each pixel in the colour colorAt gives for its screen point.
 void PaintByScreenPoint(HWND window, COLORREF (*colorAt)(int x, int y));

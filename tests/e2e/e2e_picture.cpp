@@ -26,34 +26,6 @@ constexpr COLORREF kPalette[11] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x000
 // Blocks of one colour; neighbouring blocks, across or down, always differ.
 COLORREF BlockColor(int x, int y) { return kPalette[(3 * (x / kBlock) + 5 * (y / kBlock)) % 11]; }
 
-LRESULT CALLBACK BlockProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
-    PaintByScreenPoint(window, BlockColor);
-    return 0;
-}
-
-class BlockPatternWindow {
-public:
-    explicit BlockPatternWindow(const RECT& area) {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = BlockProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"OptivaneBlockPattern";
-        RegisterClassW(&wc);
-        m_window =
-            CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"blocks", WS_POPUP, area.left, area.top,
-                            area.right - area.left, area.bottom - area.top, nullptr, nullptr, wc.hInstance, nullptr);
-        ShowWindow(m_window, SW_SHOWNOACTIVATE);
-        UpdateWindow(m_window);
-    }
-    ~BlockPatternWindow() { DestroyWindow(m_window); }
-    BlockPatternWindow(const BlockPatternWindow&) = delete;
-    BlockPatternWindow& operator=(const BlockPatternWindow&) = delete;
-
-private:
-    HWND m_window = nullptr;
-};
-
 int Red(COLORREF c) { return static_cast<int>(c >> 16 & 0xFF); }
 int Green(COLORREF c) { return static_cast<int>(c >> 8 & 0xFF); }
 int Blue(COLORREF c) { return static_cast<int>(c & 0xFF); }
@@ -179,7 +151,7 @@ protected:
 };
 
 TEST_F(Picture, SmoothingOffGivesExactCellsAndOnBlendsOnlyWhereCellsMeet) {
-    BlockPatternWindow blocks(RECT{100, 100, 1180, 700});
+    PatternWindow blocks(RECT{100, 100, 1180, 700}, BlockColor);
     WriteSettings(0, 0);
     StartAndShow();
     EXPECT_EQ(WaitPicture({[](COLORREF got, int sx, int sy) { return got == BlockColor(sx, sy); }}), "");

@@ -20,6 +20,7 @@
 #include "lang/menu_model.h"
 #include "lang/text_catalogue.h"
 #include "magnifier/lens.h"
+#include "one_lens.h"
 #include "settings/profiles.h"
 #include "settings/settings_store.h"
 
@@ -436,12 +437,7 @@ protected:
         ASSERT_TRUE(LoadLanguageArchiveFrom(ProgramPath().c_str()));
         m_savedLanguage = g_currentLanguage;
         g_currentLanguage = 1;
-        if (!g_lens.m_hwnd) {
-            HWND owner =
-                CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-            g_lens.Create(700, 300, 2.0f, owner);
-        }
-        ASSERT_NE(g_lens.m_hwnd, nullptr);
+        ASSERT_NE(EnsureLens(), nullptr);
         g_lens.m_closeByClick = 1;
         g_lens.m_escSetting = 0;
         WNDCLASSW wc{};

@@ -7,20 +7,12 @@
 #include <string>
 
 #include "magnifier/lens.h"
+#include "one_lens.h"
 #include "tests/e2e/driver.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-HWND EnsureLens() {
-    if (!g_lens.m_hwnd) {
-        HWND owner =
-            CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        g_lens.Create(700, 300, 2.0f, owner);
-    }
-    return g_lens.m_hwnd;
-}
 
 // A window with an edit control and two buttons, moved through with Tab as in a dialog.
 struct Form {

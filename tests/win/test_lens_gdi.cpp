@@ -6,17 +6,12 @@
 
 #include "free_gdi_slots.h"
 #include "magnifier/lens.h"
+#include "one_lens.h"
 
 namespace {
 
 TEST(ScreenLensGdi, TwoThousandRefreshesLeakNoObject) {
-    // One lens per process: made by whichever test comes first.
-    if (!g_lens.m_hwnd) {
-        HWND owner =
-            CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        g_lens.Create(700, 300, 2.0f, owner);
-    }
-    ASSERT_NE(g_lens.m_hwnd, nullptr);
+    ASSERT_NE(EnsureLens(), nullptr);
     ASSERT_EQ(g_lens.Show(), 1);
     for (int i = 0; i < 20; ++i) g_lens.Tick(1);  // first-use allocations settle
 

@@ -15,6 +15,7 @@
 #include "lang/language_archive.h"
 #include "lang/language_archive_win.h"
 #include "magnifier/lens.h"
+#include "one_lens.h"
 #include "settings/settings_store.h"
 
 using namespace e2e;
@@ -201,12 +202,7 @@ std::wstring Hex(COLORREF rgb) {
 class ScreenLensKeys : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!g_lens.m_hwnd) {
-            HWND owner =
-                CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-            g_lens.Create(700, 300, 2.0f, owner);
-        }
-        ASSERT_NE(g_lens.m_hwnd, nullptr);
+        ASSERT_NE(EnsureLens(), nullptr);
         m_savedOwner = g_lens.m_owner;
         m_savedLanguage = g_currentLanguage;
         m_savedEsc = g_lens.m_escSetting;

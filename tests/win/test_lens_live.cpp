@@ -8,18 +8,10 @@
 
 #include "magnifier/lens.h"
 #include "magnifier/screen_source.h"
+#include "one_lens.h"
 #include "settings/lens_settings.h"
 
 namespace {
-
-HWND EnsureLens() {
-    if (!g_lens.m_hwnd) {
-        HWND owner =
-            CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        g_lens.Create(700, 300, 2.0f, owner);
-    }
-    return g_lens.m_hwnd;
-}
 
 // A picture of the whole virtual screen in one colour, which the test changes at will.
 class PaintedSource final : public ScreenSource {

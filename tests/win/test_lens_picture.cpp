@@ -10,6 +10,7 @@
 #include "lang/language_archive.h"
 #include "lang/language_archive_win.h"
 #include "magnifier/lens.h"
+#include "one_lens.h"
 #include "resources/resource.h"
 #include "settings/profiles.h"
 #include "settings/settings_path.h"
@@ -34,12 +35,7 @@ protected:
         g_currentProfile = 0;
         ASSERT_TRUE(LoadLanguageArchiveFrom(e2e::ProgramPath().c_str()));
         g_currentLanguage = 1;  // English
-        if (!g_lens.m_hwnd) {
-            HWND owner =
-                CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-            g_lens.Create(700, 300, 2.0f, owner);
-        }
-        ASSERT_NE(g_lens.m_hwnd, nullptr);
+        ASSERT_NE(EnsureLens(), nullptr);
         g_lens.Hide();
         m_before = g_lens.Settings();
         LensSettings plain = m_before;

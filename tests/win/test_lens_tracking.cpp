@@ -7,17 +7,9 @@
 #include <iterator>
 
 #include "magnifier/lens.h"
+#include "one_lens.h"
 
 namespace {
-
-HWND EnsureLens() {
-    if (!g_lens.m_hwnd) {
-        HWND owner =
-            CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        g_lens.Create(700, 300, 2.0f, owner);
-    }
-    return g_lens.m_hwnd;
-}
 
 // The key state of this thread, which GetKeyState reads, with Ctrl down or up.
 void SetCtrl(bool down) {

@@ -13,6 +13,7 @@
 #include "driver.h"
 #include "magnifier/lens.h"
 #include "magnifier/picture_export.h"
+#include "one_lens.h"
 #include "platform/gdiplus_api.h"
 
 namespace {
@@ -169,15 +170,6 @@ private:
     HBRUSH m_brush;
     HWND m_window = nullptr;
 };
-
-HWND EnsureLens() {
-    if (!g_lens.m_hwnd) {
-        HWND owner =
-            CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        g_lens.Create(700, 300, 2.0f, owner);
-    }
-    return g_lens.m_hwnd;
-}
 
 constexpr COLORREF kDark = RGB(20, 30, 120);  // luma 34
 

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "driver.h"
+#include "free_gdi_slots.h"
 #include "magnifier/lens.h"
 #include "magnifier/touch_helper.h"
+#include "one_lens.h"
 
 namespace {
 
@@ -141,20 +143,6 @@ TEST(TouchBarPicture, EmptyCaptionAndNarrowBar) {
     EXPECT_EQ(WhiteIn(p, 215, 300), WhiteIn(blank, 215, 300));
 }
 
-// How many more GDI objects the process can make: filled with brushes until creation fails.
-int FreeGdiSlots() {
-    std::vector<HBRUSH> brushes;
-    brushes.reserve(70000);
-    for (;;) {
-        HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
-        if (!brush) break;
-        brushes.push_back(brush);
-        if (brushes.size() > 1000000) break;
-    }
-    for (HBRUSH brush : brushes) DeleteObject(brush);
-    return static_cast<int>(brushes.size());
-}
-
 TEST(TouchBarPicture, AThousandRendersAndPresentationsLeakNoObject) {
     CTouchHelper bar;
     bar.SetCaption(L"4.0 X ");
@@ -172,16 +160,6 @@ TEST(TouchBarPicture, AThousandRendersAndPresentationsLeakNoObject) {
     bar.SetSize(SIZE{600, 242});
     bar.Present();
     EXPECT_EQ(FreeGdiSlots(), before);
-}
-
-// The one lens of the process, made by whichever test comes first.
-HWND EnsureLens() {
-    if (!g_lens.m_hwnd) {
-        HWND owner =
-            CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        g_lens.Create(700, 300, 2.0f, owner);
-    }
-    return g_lens.m_hwnd;
 }
 
 RECT Rect(HWND window) {
