@@ -138,6 +138,8 @@ private:
     void SaveSettings() const;
     // SetMode; with takePicture false mode 0 leaves the still picture to the next Show.
     void ApplyMode(int mode, bool takePicture);
+    // Whether the lens would show the same area, at the same size and zoom, as the last full refresh.
+    bool SameFrame(POINT reference) const;
     // Whether the own picture of modes 1 and 2 would come out as the last refresh drew it: the
     // same place, size, zoom and mode, and nothing copied into the capture since.
     bool OwnPictureUnchanged(POINT reference) const;

@@ -56,8 +56,7 @@ void CRevEzid::Tick(int force) {
             CaptureScreen(&m_source);
     }
 
-    if (m_mode == 0 && !force && static_cast<double>(m_zoom) == t.lastZoom && reference.x == t.lastPoint.x &&
-        reference.y == t.lastPoint.y && m_width == t.lastSize.cx && m_height == t.lastSize.cy) {
+    if (m_mode == 0 && !force && SameFrame(reference)) {
         RaiseIfCovered();
         SyncTouchBar();
         return;
@@ -94,12 +93,15 @@ void CRevEzid::Tick(int force) {
     SyncTouchBar();
 }
 
+bool CRevEzid::SameFrame(POINT reference) const {
+    const TrackingState& t = m_tracking;
+    return static_cast<double>(m_zoom) == t.lastZoom && reference.x == t.lastPoint.x && reference.y == t.lastPoint.y &&
+           m_width == t.lastSize.cx && m_height == t.lastSize.cy;
+}
+
 bool CRevEzid::OwnPictureUnchanged(POINT reference) const {
     const TrackingState& t = m_tracking;
-    if (m_mode != t.lastMode || m_pictureChanges != t.lastPictureChanges) return false;
-    if (static_cast<double>(m_zoom) != t.lastZoom || reference.x != t.lastPoint.x || reference.y != t.lastPoint.y ||
-        m_width != t.lastSize.cx || m_height != t.lastSize.cy)
-        return false;
+    if (m_mode != t.lastMode || m_pictureChanges != t.lastPictureChanges || !SameFrame(reference)) return false;
     // Moved or sized by someone else: the full refresh puts it back.
     RECT window{};
     return GetWindowRect(m_hwnd, &window) && EqualRect(&window, &m_lensRect);
