@@ -4,6 +4,7 @@
 
 #include "platform/module_path.h"
 #include "platform/win.h"
+#include "settings/ini_file_win.h"
 #include "settings/ini_names.h"
 #include "settings/settings_path.h"
 #include "settings/settings_store.h"
@@ -104,7 +105,8 @@ int PathKind(const wchar_t* path) {
 }
 
 bool PassesWriteTest(const wchar_t* file, const wchar_t* value) {
-    WritePrivateProfileStringW(kProgramSection, kKeyWriteTest, value, file);
+    const IniFileValue test{kKeyWriteTest, value};
+    WriteIniFileValues(file, kProgramSection, &test, 1);
     wchar_t read[112] = {};
     DWORD length = GetPrivateProfileStringW(kProgramSection, kKeyWriteTest, L"", read, 112, file);
     return WideString(read, static_cast<int32_t>(length)) == value;
@@ -114,5 +116,6 @@ void LocateSettingsFile(const WideString& ini, const WideString& iniPath) {
     WideString programFolder = ProgramFolder();
     SetSettingsPath(ProgramFolderFile(programFolder));
     if (!ChooseTestedFile(programFolder, ini, iniPath)) UseAppDataFile();
-    WritePrivateProfileStringW(kProgramSection, kKeyWriteTest, kFinalTestValue, SettingsPath);
+    const IniFileValue test{kKeyWriteTest, kFinalTestValue};
+    WriteIniFileValues(SettingsPath, kProgramSection, &test, 1);
 }

@@ -1,6 +1,9 @@
 #include "settings/settings_store.h"
 
+#include <iterator>
+
 #include "platform/win.h"
+#include "settings/ini_file_win.h"
 #include "settings/ini_names.h"
 #include "settings/profile_names.h"
 #include "settings/profiles.h"
@@ -15,8 +18,10 @@ constexpr DWORD kValueCapacity = 1024;
 }  // namespace
 
 void WriteIniString(const wchar_t* section, const wchar_t* key, const wchar_t* text) {
-    // A failed write (read-only file, missing folder) is not reported: the value stays in memory.
-    WritePrivateProfileStringW(section, key, text, SettingsPath);
+    // A failed write (read-only file, missing folder, full disk) is not reported: the value stays in
+    // memory and the file as it was.
+    const IniFileValue value{key, text};
+    WriteIniFileValues(SettingsPath, section, &value, 1);
 }
 
 void WriteIniInt(const wchar_t* section, const wchar_t* key, int value) {
@@ -71,10 +76,14 @@ LensSettings LoadProfileSettings(const LensSettings& inMemory) {
 void SaveProfileSettings(const LensSettings& settings) {
     g_currentProfile = ClampProfile(g_currentProfile);
     const WideString section = ProfileSection(g_currentProfile);
-    for (const LensSettingKey& key : kLensSettingKeys) {
-        if (key.floatField)
-            WriteIniFloat(section, key.name, settings.*key.floatField);
-        else
-            WriteIniInt(section, key.name, settings.*key.intField);
+    // All the keys in one replace of the file.
+    constexpr size_t kCount = std::size(kLensSettingKeys);
+    WideString texts[kCount];
+    IniFileValue values[kCount];
+    for (size_t i = 0; i < kCount; ++i) {
+        const LensSettingKey& key = kLensSettingKeys[i];
+        texts[i] = key.floatField ? FormatIniFloat(settings.*key.floatField) : FormatIniInt(settings.*key.intField);
+        values[i] = {key.name, texts[i]};
     }
+    WriteIniFileValues(SettingsPath, section, values, kCount);
 }

@@ -4,6 +4,7 @@ target_sources(optivane_core PRIVATE
   settings/wide_format.cpp
   settings/command_line.cpp
   settings/value_forms.cpp
+  settings/ini_text.cpp
   settings/profile_names.cpp
   settings/settings_path.cpp
   settings/autostart_command.cpp
@@ -12,6 +13,7 @@ if(WIN32)
   target_sources(optivane_win PRIVATE
     settings/wide_string_win.cpp
     settings/settings_store.cpp
+    settings/ini_file_win.cpp
     settings/settings_path_win.cpp
     settings/profiles.cpp
     settings/autostart.cpp

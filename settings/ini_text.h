@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The settings file's text, edited the way the profile functions read it, so that the program can
+// write the new file whole and replace the old one only when that worked.
+//
+// The text is a run of code units: UTF-16 for a Unicode file, or one unit per byte for an 8-bit one
+// (the names and values are then given in the file's own bytes). Lines end at '\n', with an
+// optional '\r' before it. A section starts at a line "[name]" (blanks around the name and the
+// line ignored, the name ending at the line's last ']'); a key line is "name=value" or a bare
+// "name", blanks around the name ignored. Names compare without regard to ASCII case. As the
+// profile functions do, only the first section of a name counts, and in it the first line of a key.
+
+struct IniEntry {
+    std::u16string_view key;
+    std::u16string_view value;
+};
+
+// The text with each key of `section` set to its value. Every other line stays exactly as it was:
+// a key that is there gets its value in its own line (indentation and the key as written are kept,
+// the value follows the '='); a key that is missing goes after the section's last non-blank line;
+// a missing section goes at the end, "[section]" and then its keys. New lines end as the text's
+// first line does ("\r\n" in a text without any).
+std::u16string SetIniValues(std::u16string_view text, std::u16string_view section, const IniEntry* entries,
+                            size_t count);
