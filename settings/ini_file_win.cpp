@@ -18,9 +18,9 @@ enum class Encoding { kAnsi, kUtf8, kUtf16Le, kUtf16Be };
 
 struct FileText {
     Encoding encoding = Encoding::kAnsi;
-    std::string mark;       // the byte-order mark, written back as it was
-    std::u16string units;   // UTF-16 code units, or one unit per byte of an 8-bit file
-    std::string tail;       // an odd last byte of a UTF-16 file
+    std::string mark;      // the byte-order mark, written back as it was
+    std::u16string units;  // UTF-16 code units, or one unit per byte of an 8-bit file
+    std::string tail;      // an odd last byte of a UTF-16 file
 };
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -141,8 +141,8 @@ bool ReplaceFileBytes(const wchar_t* file, const std::string& bytes) {
         }
     }
     // ReplaceFileW keeps the old file's attributes and security; a plain move is the fall-back.
-    bool replaced = exists && ReplaceFileW(file, temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                                           nullptr, nullptr);
+    bool replaced =
+        exists && ReplaceFileW(file, temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
     if (!replaced)
         replaced = MoveFileExW(temporary.c_str(), file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     if (!replaced) DeleteFileW(temporary.c_str());

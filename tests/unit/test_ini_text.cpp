@@ -66,8 +66,7 @@ TEST(IniText, SeveralKeysInOneEdit) {
     EXPECT_EQ(Set(text, u"Profil-2", {{u"cx", u"700"}, {u"cy", u"150"}, {u"zoom", u"3.000000"}, {u"follow", u"1"}}),
               "[Profil-2]\r\nzoom=3.000000\r\n; mine\r\ncx=700\r\ncy=150\r\nfollow=1\r\n\r\n[Program]\r\n"
               "TestIni=eeee\r\n");
-    EXPECT_EQ(Set(u"[A]\r\n", u"Profil-5", {{u"cx", u"1"}, {u"cy", u"2"}}),
-              "[A]\r\n[Profil-5]\r\ncx=1\r\ncy=2\r\n");
+    EXPECT_EQ(Set(u"[A]\r\n", u"Profil-5", {{u"cx", u"1"}, {u"cy", u"2"}}), "[A]\r\n[Profil-5]\r\ncx=1\r\ncy=2\r\n");
     // A key given twice takes its last value, once.
     EXPECT_EQ(Set(u"[P]\r\n", u"P", {{u"k", u"1"}, {u"K", u"2"}}), "[P]\r\nK=2\r\n");
     EXPECT_EQ(Set(u"[P]\r\nk=0\r\n", u"P", {{u"k", u"1"}, {u"k", u"2"}}), "[P]\r\nk=2\r\n");
