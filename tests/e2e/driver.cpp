@@ -471,6 +471,56 @@ std::string ReadFileBytes(const std::wstring& path) {
     return bytes;
 }
 
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+    CloseHandle(file);
+    return ok;
+}
+
+std::vector<std::wstring> FolderEntries(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+std::wstring PreparedFolder(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value ? ToWindowsPath(value) : std::wstring();
+}
+
+VolumeFiller::VolumeFiller(const std::wstring& folder) : m_path(folder + L"\\filler.bin") {
+    HANDLE file = CreateFileW(m_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    // Large pieces first, then single bytes for what is left of the last block.
+    static const std::string piece(4096, 'f');
+    for (DWORD size : {4096u, 1u}) {
+        DWORD written = 0;
+        while (WriteFile(file, piece.data(), size, &written, nullptr) && written == size) {
+        }
+    }
+    FlushFileBuffers(file);
+    CloseHandle(file);
+    ULARGE_INTEGER free{};
+    m_full = GetDiskFreeSpaceExW(folder.c_str(), &free, nullptr, nullptr) && free.QuadPart == 0;
+}
+
+void VolumeFiller::Release() {
+    if (!m_path.empty()) DeleteFileW(m_path.c_str());
+    m_path.clear();
+}
+
 bool ReadRegistryText(HKEY root, const wchar_t* subKey, const wchar_t* name, std::wstring& text) {
     HKEY key = nullptr;
     if (RegOpenKeyExW(root, subKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;

@@ -179,6 +179,31 @@ std::wstring ReadIni(const std::wstring& file, const wchar_t* section, const wch
 // The "key=value" lines of a section, in file order (empty when it is absent).
 std::vector<std::wstring> ReadIniSection(const std::wstring& file, const wchar_t* section);
 std::string ReadFileBytes(const std::wstring& path);
+// Writes the bytes as the whole file; false when that failed.
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
+
+// The names in a folder, without "." and "..".
+std::vector<std::wstring> FolderEntries(const std::wstring& folder);
+// A folder that the test environment prepares and names in the variable (a small file system, a
+// folder that takes no new file), as a Windows path; empty where it could not be made.
+std::wstring PreparedFolder(const char* variable);
+
+// Takes every free byte of the file system that holds the folder while it lives, with a file of
+// its own there; Release gives the room back.
+class VolumeFiller {
+public:
+    explicit VolumeFiller(const std::wstring& folder);
+    ~VolumeFiller() { Release(); }
+    VolumeFiller(const VolumeFiller&) = delete;
+    VolumeFiller& operator=(const VolumeFiller&) = delete;
+    // Whether the file system had no byte left at the end.
+    bool Full() const { return m_full; }
+    void Release();
+
+private:
+    std::wstring m_path;
+    bool m_full = false;
+};
 
 // A string value of the registry as stored (one trailing NUL dropped); false when it is absent.
 bool ReadRegistryText(HKEY root, const wchar_t* subKey, const wchar_t* name, std::wstring& text);

@@ -19,6 +19,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+using e2e::FolderEntries;
+using e2e::PreparedFolder;
 namespace Flat = Gdiplus::DllExports;
 
 // A decoded picture file, as 0x00RRGGBB pixels.
@@ -52,20 +54,6 @@ int Luma(uint32_t c) {
 }
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// The names in a folder.
-std::vector<std::wstring> FolderEntries(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..") names.push_back(name);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return names;
-}
 
 // A visible top-level dialog of this process: the Save dialog.
 HWND FindOwnDialog() {
@@ -377,13 +365,6 @@ TEST(PictureFile, AWrittenPictureTakesItsNameWholeAndLeavesNothingElse) {
     EXPECT_EQ(entries[0], L"lens.jpg");
     EXPECT_EQ(Decode(target).width, 250u) << "the older file is replaced";
     e2e::RemoveTree(folder);
-}
-
-// Folders that the test environment prepares (a tiny file system, a folder that takes no new
-// file); the test is skipped where the environment could not make them.
-std::wstring PreparedFolder(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value && *value ? e2e::ToWindowsPath(value) : std::wstring();
 }
 
 TEST(PictureFile, AFullDiskLeavesTheOlderFileAsItWasAndNoPartOfTheNewOne) {

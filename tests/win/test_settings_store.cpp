@@ -1,12 +1,16 @@
 // The settings store, profiles and the profile submenu on real INI files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "driver.h"
 #include "settings/profiles.h"
+#include "settings/settings_path_win.h"
 #include "settings/settings_store.h"
 #include "settings_test_files.h"
 
@@ -364,6 +368,176 @@ TEST_F(SettingsStore, ProfileMenuHasSixItemsInOrderWithTheCurrentOneChecked) {
     DestroyMenu(menu);
     g_profileDefaultCaption = L"Default";
     g_profileCaptionStem = L"Profile";
+}
+
+// Writes that cannot be done whole leave the user's file exactly as it was.
+
+// A file as a user keeps it: a note of their own, the program's keys, a section of their own, about
+// 32 KiB in all.
+std::string UserFile() {
+    std::string text =
+        "; My magnifier, set up by hand\r\n[Program]\r\nTestIni=eeee\r\nm_profil=0\r\nlng=3\r\ncx=600\r\ncy=150\r\n"
+        "zoom=2.000000\r\n\r\n[My notes]\r\n";
+    for (int i = 0; text.size() < 32700; ++i) text += "note" + std::to_string(i) + "=keep this line as it is\r\n";
+    text += ";" + std::string(32760 - text.size() - 3, 'x') + "\r\n";
+    return text;
+}
+
+// Whether the file holds exactly the bytes; where it does not, says where they part.
+::testing::AssertionResult Holds(const std::wstring& file, const std::string& expected) {
+    const std::string bytes = e2e::ReadFileBytes(file);
+    if (bytes == expected) return ::testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < bytes.size() && at < expected.size() && bytes[at] == expected[at]) ++at;
+    return ::testing::AssertionFailure() << "the file holds " << bytes.size() << " bytes, " << expected.size()
+                                         << " expected; they part at byte " << at << ": \"" << bytes.substr(at, 40)
+                                         << "\" instead of \"" << expected.substr(at, 40) << "\"";
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    return at == std::string::npos ? "<" + from + " not found>" : text.replace(at, from.size(), to);
+}
+
+class SettingsOnASmallDisk : public SettingsStore {
+protected:
+    void SetUp() override {
+        SettingsStore::SetUp();
+        m_volume = e2e::PreparedFolder("OPTIVANE_SETTINGS_VOLUME");
+        ULARGE_INTEGER total{};
+        if (m_volume.empty() || !GetDiskFreeSpaceExW(m_volume.c_str(), nullptr, &total, nullptr) ||
+            total.QuadPart > 131072)
+            GTEST_SKIP() << "no small file system prepared";
+        for (const std::wstring& name : e2e::FolderEntries(m_volume)) DeleteFileW((m_volume + L"\\" + name).c_str());
+        m_file = m_volume + L"\\settings.ini";
+        lstrcpynW(SettingsPath, m_file.c_str(), 1024);
+    }
+    void TearDown() override {
+        if (!m_volume.empty())
+            for (const std::wstring& name : e2e::FolderEntries(m_volume))
+                DeleteFileW((m_volume + L"\\" + name).c_str());
+        SettingsStore::TearDown();
+    }
+    std::wstring m_volume;
+    std::wstring m_file;
+};
+
+TEST_F(SettingsOnASmallDisk, AFullDiskLeavesTheFileAsItWasAndWithRoomTheValueIsWritten) {
+    const std::string user = UserFile();
+    struct Row {
+        const char* what;
+        std::function<void()> write;
+        std::string expected;  // the file after the write with room
+    };
+    const Row rows[] = {
+        {"a program value", [] { WriteProgramInt(L"lng", 7); }, Replaced(user, "lng=3", "lng=7")},
+        {"the lens settings",
+         [] {
+             SetCurrent({812, 333, 3.5f, 2, 1, 0, 0, 2, 1, 1, 3});
+             Save();
+         },
+         Replaced(user, "cx=600\r\ncy=150\r\nzoom=2.000000\r\n",
+                  "cx=812\r\ncy=333\r\nzoom=3.500000\r\nzoom_mode=2\r\nfull_screen=1\r\nwindow_border=0\r\n"
+                  "close_by_mouse_down=0\r\nalways_hide_by_esc=2\r\nfollow=1\r\nsmoothing=1\r\ncolor_filter=3\r\n")},
+        {"a profile switch", [] { Select(33112); }, Replaced(user, "m_profil=0", "m_profil=2")},
+        {"the write test", [this] { PassesWriteTest(m_file.c_str(), L"4711"); },
+         Replaced(user, "TestIni=eeee", "TestIni=4711")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(e2e::WriteFileBytes(m_file, user));
+        g_currentProfile = 0;
+        {
+            e2e::VolumeFiller filler(m_volume);
+            ASSERT_TRUE(filler.Full());
+            row.write();
+            EXPECT_TRUE(Holds(m_file, user));
+            std::vector<std::wstring> entries = e2e::FolderEntries(m_volume);
+            std::sort(entries.begin(), entries.end());
+            EXPECT_EQ(entries, (std::vector<std::wstring>{L"filler.bin", L"settings.ini"})) << "nothing left over";
+        }
+        g_currentProfile = 0;
+        row.write();
+        EXPECT_TRUE(Holds(m_file, row.expected));
+        EXPECT_EQ(e2e::FolderEntries(m_volume), std::vector<std::wstring>{L"settings.ini"});
+    }
+    // The write test tells a full disk from a writable file.
+    ASSERT_TRUE(e2e::WriteFileBytes(m_file, user));
+    e2e::VolumeFiller filler(m_volume);
+    EXPECT_FALSE(PassesWriteTest(m_file.c_str(), L"815"));
+    filler.Release();
+    EXPECT_TRUE(PassesWriteTest(m_file.c_str(), L"815"));
+}
+
+TEST_F(SettingsStore, AReadOnlyFileAndAFolderThatTakesNoFileStayAsTheyWere) {
+    const std::string user = UserFile();
+    Write(user);
+    {
+        ReadOnlyFile readOnly(m_ini);
+        ASSERT_TRUE(readOnly.Ok());
+        SetCurrent({812, 333, 3.5f, 2, 1, 0, 0, 2});
+        Save();
+        WriteProgramInt(L"lng", 9);
+        EXPECT_FALSE(PassesWriteTest(m_ini.c_str(), L"4711"));
+    }
+    EXPECT_TRUE(Holds(m_ini, user));
+    // The attribute alone is enough, even where the process's rights would let it write.
+    ASSERT_TRUE(SetFileAttributesW(m_ini.c_str(), FILE_ATTRIBUTE_READONLY));
+    Save();
+    WriteProgramInt(L"lng", 9);
+    SetFileAttributesW(m_ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(Holds(m_ini, user));
+    EXPECT_EQ(e2e::FolderEntries(m_folder), std::vector<std::wstring>{L"settings.ini"});
+
+    const std::wstring locked = e2e::PreparedFolder("OPTIVANE_LOCKED_FOLDER");
+    if (locked.empty() || e2e::WriteFileBytes(locked + L"\\probe", "x")) {
+        DeleteFileW((locked + L"\\probe").c_str());
+        GTEST_SKIP() << "no folder that takes no file prepared";
+    }
+    ASSERT_TRUE(e2e::FolderEntries(locked).empty());
+    lstrcpynW(SettingsPath, (locked + L"\\settings.ini").c_str(), 1024);
+    Save();
+    WriteProgramInt(L"lng", 9);
+    EXPECT_FALSE(PassesWriteTest(SettingsPath, L"4711"));
+    EXPECT_TRUE(e2e::FolderEntries(locked).empty());
+}
+
+TEST_F(SettingsStore, AFileKeepsItsEncodingAndTheProfileFunctionsReadTheNewValues) {
+    // "é" in a note of the user: two bytes in UTF-8, one in the ANSI code page (1252), a unit in UTF-16.
+    struct Row {
+        const char* what;
+        std::string before;
+        std::string after;
+    };
+    auto utf16 = [](const std::string& ascii, bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char c : ascii) {
+            const char unit[2] = {c == '~' ? '\xE9' : c, '\0'};
+            bytes += bigEndian ? std::string{unit[1], unit[0]} : std::string{unit[0], unit[1]};
+        }
+        return bytes;
+    };
+    const std::string before = "[Program]\r\nnote=caf~\r\ncx=600\r\n";
+    const std::string after = "[Program]\r\nnote=caf~\r\ncx=700\r\ncy=2\r\n";
+    auto with = [](std::string text, const std::string& e) { return Replaced(text, "~", e); };
+    const Row rows[] = {
+        {"ANSI", with(before, "\xE9"), with(after, "\xE9")},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + with(before, "\xC3\xA9"), "\xEF\xBB\xBF" + with(after, "\xC3\xA9")},
+        {"UTF-16", utf16(before, false), utf16(after, false)},
+        {"UTF-16 big-endian", utf16(before, true), utf16(after, true)},
+        {"lines ending in LF only", "[Program]\nnote=x\ncx=600", "[Program]\nnote=x\ncx=700\ncy=2\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Write(row.before);
+        const std::wstring note = S(ReadProgramString(L"note"));
+        WriteProgramInt(L"cx", 700);
+        WriteProgramInt(L"cy", 2);
+        EXPECT_EQ(e2e::ReadFileBytes(m_ini), row.after);
+        EXPECT_EQ(ReadProgramInt(L"cx", 0), 700);
+        EXPECT_EQ(ReadProgramInt(L"cy", 0), 2);
+        EXPECT_EQ(S(ReadProgramString(L"note")), note);
+    }
 }
 
 }  // namespace
