@@ -182,6 +182,11 @@ std::string ReadFileBytes(const std::wstring& path);
 // Writes the bytes as the whole file; false when that failed.
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
+// A settings file as a user keeps it, 32,760 bytes: a note of their own before the sections, every
+// key of section "Program" with the values a first start writes, a long section of their own
+// ("My notes"), a profile section (Profil-3: cx 640, cy 200, zoom 5) and a comment at the end.
+std::string HandKeptSettingsFile();
+
 // The names in a folder, without "." and "..".
 std::vector<std::wstring> FolderEntries(const std::wstring& folder);
 // A folder that the test environment prepares and names in the variable (a small file system, a

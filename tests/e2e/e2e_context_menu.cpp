@@ -313,6 +313,37 @@ TEST_F(ContextMenu, ProfileItemSwitchesTheProfile) {
     EXPECT_EQ(Ini(L"full_screen"), L"0");
 }
 
+TEST_F(ContextMenu, AProfileSwitchOnAFullDiskLeavesTheFileAsItWas) {
+    const std::wstring volume = PreparedFolder("OPTIVANE_SETTINGS_VOLUME");
+    ULARGE_INTEGER total{};
+    if (volume.empty() || !GetDiskFreeSpaceExW(volume.c_str(), nullptr, &total, nullptr) || total.QuadPart > 131072)
+        GTEST_SKIP() << "no small file system prepared";
+    for (const std::wstring& name : FolderEntries(volume)) DeleteFileW((volume + L"\\" + name).c_str());
+    m_ini = volume + L"\\settings.ini";
+    const std::string user = HandKeptSettingsFile();
+    ASSERT_TRUE(WriteFileBytes(m_ini, user));
+    Start();
+    // The profile submenu is the second item; Right opens it on "Default", then n down: Profile-n.
+    {
+        VolumeFiller filler(volume);
+        ASSERT_TRUE(filler.Full());
+        ASSERT_TRUE(OpenMenu(Open::Tray));
+        EXPECT_TRUE(Choose({VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}));
+        ASSERT_TRUE(Settle());
+        EXPECT_TRUE(ReadFileBytes(m_ini) == user) << "the file holds " << ReadFileBytes(m_ini).size() << " bytes";
+        EXPECT_EQ(FolderEntries(volume).size(), 2u) << "the file and the filler, nothing of the write";
+    }
+    ASSERT_TRUE(OpenMenu(Open::Tray));
+    EXPECT_TRUE(Choose({VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN}));
+    EXPECT_TRUE(WaitFor([&] { return Ini(L"m_profil") == L"2"; }, 10s));
+    std::string expected = user;
+    expected.replace(expected.find("m_profil=0"), 10, "m_profil=2");
+    EXPECT_TRUE(ReadFileBytes(m_ini) == expected) << "the file holds " << ReadFileBytes(m_ini).size() << " bytes";
+    PostCommand(m_main, 105);
+    EXPECT_EQ(m_app.WaitExit(10s), 0);
+    for (const std::wstring& name : FolderEntries(volume)) DeleteFileW((volume + L"\\" + name).c_str());
+}
+
 TEST_F(ContextMenu, CloseByClickAndEscItems) {
     Start();
     ASSERT_EQ(Ini(L"close_by_mouse_down"), L"1");

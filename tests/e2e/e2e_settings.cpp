@@ -1,6 +1,8 @@
 // The settings file and the autostart value as the real program leaves them.
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,108 @@ TEST_F(Settings, ARestartWithProfile3KeepsSectionProgramAsItWas) {
                                 L"follow=0",    L"smoothing=0",   L"color_filter=0"};
         EXPECT_EQ(ReadIniSection(m_ini, L"Profil-3"), expected) << "start " << start;
     }
+}
+
+// The settings file on a small file system that the test fills: what the program cannot write whole
+// it does not write at all, and what it could not write it writes with the next save that has room.
+class SettingsOnAFullDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_volume = PreparedFolder("OPTIVANE_SETTINGS_VOLUME");
+        ULARGE_INTEGER total{};
+        if (m_volume.empty() || !GetDiskFreeSpaceExW(m_volume.c_str(), nullptr, &total, nullptr) ||
+            total.QuadPart > 131072)
+            GTEST_SKIP() << "no small file system prepared";
+        Empty();
+        m_ini = m_volume + L"\\settings.ini";
+        m_user = HandKeptSettingsFile();
+        ASSERT_TRUE(WriteFileBytes(m_ini, m_user));
+    }
+    void TearDown() override {
+        if (!m_volume.empty()) Empty();
+    }
+    void Empty() {
+        for (const std::wstring& name : FolderEntries(m_volume)) DeleteFileW((m_volume + L"\\" + name).c_str());
+    }
+    // The volume holds the settings file and what the test put there, nothing of a write that failed.
+    std::vector<std::wstring> Entries() {
+        std::vector<std::wstring> names = FolderEntries(m_volume);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::wstring m_volume;
+    std::wstring m_ini;
+    std::string m_user;
+};
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    return at == std::string::npos ? "<" + from + " not found>" : text.replace(at, from.size(), to);
+}
+
+TEST_F(SettingsOnAFullDisk, TheStartUpWriteTestFailsAndLeavesTheFileAsItWas) {
+    // The file the program falls back to is the user's application-data file: kept as it was.
+    wchar_t appData[MAX_PATH] = {};
+    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, appData, CSIDL_APPDATA, FALSE));
+    const std::wstring fallback = std::wstring(appData) + L"\\Optivane\\Optivane.ini";
+    const bool hadFallback = GetFileAttributesW(fallback.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const std::string fallbackBytes = ReadFileBytes(fallback);
+
+    VolumeFiller filler(m_volume);
+    ASSERT_TRUE(filler.Full());
+    Process app;
+    ASSERT_TRUE(app.Start(ProgramPath(), L"-bg \"ini_path=" + m_ini + L"\""));
+    HWND box = nullptr;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            box = FindWindowOf(L"#32770", app.Id());
+            return box && WindowTitle(box) == L"ini Error";
+        },
+        10s));
+    if (box) PostMessageW(box, WM_COMMAND, IDOK, 0);
+    HWND main = WaitForWindow(L"Optivane", app.Id(), 10s);
+    EXPECT_NE(main, nullptr);
+    if (main) PostCommand(main, 105);
+    EXPECT_EQ(app.WaitExit(10s), 0);
+
+    EXPECT_TRUE(ReadFileBytes(m_ini) == m_user) << "the file holds " << ReadFileBytes(m_ini).size() << " bytes";
+    EXPECT_EQ(Entries(), (std::vector<std::wstring>{L"filler.bin", L"settings.ini"}));
+    if (hadFallback)
+        WriteFileBytes(fallback, fallbackBytes);
+    else
+        DeleteFileW(fallback.c_str());
+}
+
+TEST_F(SettingsOnAFullDisk, ALensKeyLeavesTheFileAsItWasAndTheNextSaveWithRoomWritesItsValue) {
+    MovePointer(500, 350);
+    RunningProgram app;
+    ASSERT_TRUE(app.Start(m_ini, L""));
+    HWND lens = app.Lens();
+    ASSERT_TRUE(WaitFor([&] { return IsVisible(lens); }, 10s));
+    // A start that changes no value leaves the file as it was: nothing is rewritten.
+    EXPECT_TRUE(ReadFileBytes(m_ini) == m_user);
+
+    SetForegroundWindow(lens);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == lens; }, 5s));
+    const int width = WindowRect(lens).right - WindowRect(lens).left;
+    auto narrower = [&](int by) { return WindowRect(lens).right - WindowRect(lens).left == width - by; };
+    {
+        VolumeFiller filler(m_volume);
+        ASSERT_TRUE(filler.Full());
+        // Zoom 4, then a lens 20 pixels narrower: both save at once, and neither finds room.
+        PressKeys({'4'});
+        PressKeys({VK_LEFT});
+        ASSERT_TRUE(WaitFor([&] { return narrower(20); }, 10s));
+        EXPECT_TRUE(ReadFileBytes(m_ini) == m_user) << "the file holds " << ReadFileBytes(m_ini).size() << " bytes";
+        EXPECT_EQ(Entries(), (std::vector<std::wstring>{L"filler.bin", L"settings.ini"}));
+    }
+    // With room the next save writes every value the lens holds, the zoom of the key before too.
+    PressKeys({VK_LEFT});
+    EXPECT_TRUE(WaitFor([&] { return ReadIni(m_ini, L"Program", L"cx") == L"560"; }, 10s));
+    const std::string expected = Replaced(Replaced(m_user, "cx=600", "cx=560"), "zoom=2.000000", "zoom=4.000000");
+    EXPECT_TRUE(ReadFileBytes(m_ini) == expected) << "the file holds " << ReadFileBytes(m_ini).size() << " bytes";
+    EXPECT_EQ(Entries(), std::vector<std::wstring>{L"settings.ini"});
+    EXPECT_EQ(app.Exit(), 0);
 }
 
 // The real value name of the program: the tests run in a Wine prefix of their own.

@@ -372,17 +372,6 @@ TEST_F(SettingsStore, ProfileMenuHasSixItemsInOrderWithTheCurrentOneChecked) {
 
 // Writes that cannot be done whole leave the user's file exactly as it was.
 
-// A file as a user keeps it: a note of their own, the program's keys, a section of their own, about
-// 32 KiB in all.
-std::string UserFile() {
-    std::string text =
-        "; My magnifier, set up by hand\r\n[Program]\r\nTestIni=eeee\r\nm_profil=0\r\nlng=3\r\ncx=600\r\ncy=150\r\n"
-        "zoom=2.000000\r\n\r\n[My notes]\r\n";
-    for (int i = 0; text.size() < 32700; ++i) text += "note" + std::to_string(i) + "=keep this line as it is\r\n";
-    text += ";" + std::string(32760 - text.size() - 3, 'x') + "\r\n";
-    return text;
-}
-
 // Whether the file holds exactly the bytes; where it does not, says where they part.
 ::testing::AssertionResult Holds(const std::wstring& file, const std::string& expected) {
     const std::string bytes = e2e::ReadFileBytes(file);
@@ -423,22 +412,34 @@ protected:
 };
 
 TEST_F(SettingsOnASmallDisk, AFullDiskLeavesTheFileAsItWasAndWithRoomTheValueIsWritten) {
-    const std::string user = UserFile();
+    const std::string user = e2e::HandKeptSettingsFile();
     struct Row {
         const char* what;
         std::function<void()> write;
         std::string expected;  // the file after the write with room
     };
     const Row rows[] = {
-        {"a program value", [] { WriteProgramInt(L"lng", 7); }, Replaced(user, "lng=3", "lng=7")},
+        {"a program value", [] { WriteProgramInt(L"lng", 7); },
+         Replaced(user, "color_filter=0\r\n", "color_filter=0\r\nlng=7\r\n")},
         {"the lens settings",
          [] {
              SetCurrent({812, 333, 3.5f, 2, 1, 0, 0, 2, 1, 1, 3});
              Save();
          },
-         Replaced(user, "cx=600\r\ncy=150\r\nzoom=2.000000\r\n",
+         Replaced(user,
+                  "cx=600\r\ncy=150\r\nzoom=2.000000\r\nzoom_mode=0\r\nfull_screen=0\r\nwindow_border=1\r\n"
+                  "close_by_mouse_down=1\r\nalways_hide_by_esc=0\r\nfollow=0\r\nsmoothing=0\r\ncolor_filter=0\r\n",
                   "cx=812\r\ncy=333\r\nzoom=3.500000\r\nzoom_mode=2\r\nfull_screen=1\r\nwindow_border=0\r\n"
                   "close_by_mouse_down=0\r\nalways_hide_by_esc=2\r\nfollow=1\r\nsmoothing=1\r\ncolor_filter=3\r\n")},
+        {"a new profile section",
+         [] {
+             g_currentProfile = 4;
+             SetCurrent({812, 333, 3.5f, 2, 1, 0, 0, 2});
+             Save();
+         },
+         user + "[Profil-4]\r\ncx=812\r\ncy=333\r\nzoom=3.500000\r\nzoom_mode=2\r\nfull_screen=1\r\n"
+                "window_border=0\r\nclose_by_mouse_down=0\r\nalways_hide_by_esc=2\r\nfollow=0\r\nsmoothing=0\r\n"
+                "color_filter=0\r\n"},
         {"a profile switch", [] { Select(33112); }, Replaced(user, "m_profil=0", "m_profil=2")},
         {"the write test", [this] { PassesWriteTest(m_file.c_str(), L"4711"); },
          Replaced(user, "TestIni=eeee", "TestIni=4711")},
@@ -470,7 +471,7 @@ TEST_F(SettingsOnASmallDisk, AFullDiskLeavesTheFileAsItWasAndWithRoomTheValueIsW
 }
 
 TEST_F(SettingsStore, AReadOnlyFileAndAFolderThatTakesNoFileStayAsTheyWere) {
-    const std::string user = UserFile();
+    const std::string user = e2e::HandKeptSettingsFile();
     Write(user);
     {
         ReadOnlyFile readOnly(m_ini);
