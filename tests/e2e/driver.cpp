@@ -491,6 +491,25 @@ std::string HandKeptSettingsFile() {
     return text + ";" + std::string(32760 - text.size() - 3, 'x') + "\r\n";
 }
 
+std::wstring AppDataSettingsFile() {
+    wchar_t appData[MAX_PATH] = {};
+    if (!SHGetSpecialFolderPathW(nullptr, appData, CSIDL_APPDATA, FALSE)) return std::wstring();
+    return std::wstring(appData) + L"\\Optivane\\Optivane.ini";
+}
+
+KeptFile::KeptFile(const std::wstring& path)
+    : m_path(path), m_existed(GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    if (m_existed) m_bytes = ReadFileBytes(path);
+}
+
+KeptFile::~KeptFile() {
+    if (m_path.empty()) return;
+    if (m_existed)
+        WriteFileBytes(m_path, m_bytes);
+    else
+        DeleteFileW(m_path.c_str());
+}
+
 std::vector<std::wstring> FolderEntries(const std::wstring& folder) {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW found{};

@@ -187,6 +187,24 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 // ("My notes"), a profile section (Profil-3: cx 640, cy 200, zoom 5) and a comment at the end.
 std::string HandKeptSettingsFile();
 
+// The settings file in the user's application-data folder, where the program goes when the file
+// named on its command line cannot be written.
+std::wstring AppDataSettingsFile();
+
+// Keeps a file's bytes, or that it is missing, and brings that back at destruction.
+class KeptFile {
+public:
+    explicit KeptFile(const std::wstring& path);
+    ~KeptFile();
+    KeptFile(const KeptFile&) = delete;
+    KeptFile& operator=(const KeptFile&) = delete;
+
+private:
+    std::wstring m_path;
+    bool m_existed = false;
+    std::string m_bytes;
+};
+
 // The names in a folder, without "." and "..".
 std::vector<std::wstring> FolderEntries(const std::wstring& folder);
 // A folder that the test environment prepares and names in the variable (a small file system, a

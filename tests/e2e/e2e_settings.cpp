@@ -1,6 +1,5 @@
 // The settings file and the autostart value as the real program leaves them.
 #include <gtest/gtest.h>
-#include <shlobj.h>
 
 #include <algorithm>
 #include <string>
@@ -118,12 +117,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 TEST_F(SettingsOnAFullDisk, TheStartUpWriteTestFailsAndLeavesTheFileAsItWas) {
     // The file the program falls back to is the user's application-data file: kept as it was.
-    wchar_t appData[MAX_PATH] = {};
-    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, appData, CSIDL_APPDATA, FALSE));
-    const std::wstring fallback = std::wstring(appData) + L"\\Optivane\\Optivane.ini";
-    const bool hadFallback = GetFileAttributesW(fallback.c_str()) != INVALID_FILE_ATTRIBUTES;
-    const std::string fallbackBytes = ReadFileBytes(fallback);
-
+    KeptFile fallback(AppDataSettingsFile());
     VolumeFiller filler(m_volume);
     ASSERT_TRUE(filler.Full());
     Process app;
@@ -143,10 +137,6 @@ TEST_F(SettingsOnAFullDisk, TheStartUpWriteTestFailsAndLeavesTheFileAsItWas) {
 
     EXPECT_TRUE(ReadFileBytes(m_ini) == m_user) << "the file holds " << ReadFileBytes(m_ini).size() << " bytes";
     EXPECT_EQ(Entries(), (std::vector<std::wstring>{L"filler.bin", L"settings.ini"}));
-    if (hadFallback)
-        WriteFileBytes(fallback, fallbackBytes);
-    else
-        DeleteFileW(fallback.c_str());
 }
 
 TEST_F(SettingsOnAFullDisk, ALensKeyLeavesTheFileAsItWasAndTheNextSaveWithRoomWritesItsValue) {
