@@ -178,6 +178,9 @@ private:
     // Counts every change of the capture's pixels (a new capture, a copy into it).
     unsigned m_pictureChanges = 0;
     void SyncTouchBar();
+    // The control and bar of the last filter list handed to the Magnification control.
+    HWND m_filteredControl = nullptr;
+    HWND m_filteredBar = nullptr;
     void RaiseIfCovered();
     void AdvanceTitle();
     // With following on: the point to centre on, from the pointer p and the keyboard focus.

@@ -106,7 +106,6 @@ void CRevEzid::CopyScreenPart(HDC screen, const RECT& area, int bitmapLeft, int 
 }
 
 void CRevEzid::CaptureScreen(const RECT* area) {
-    ReleaseCapture();
     SourceDc screen(Source());
     const RECT virtualScreen = VirtualScreen();
     m_originX = virtualScreen.left;
@@ -118,17 +117,22 @@ void CRevEzid::CaptureScreen(const RECT* area) {
     const int w = copy.right - copy.left + kCaptureMargin;
     const int h = copy.bottom - copy.top + kCaptureMargin;
 
-    m_memDC.reset(CreateCompatibleDC(screen.get()));
-    if (!m_memDC) return;
-    m_savedDC = SaveDC(m_memDC.get());
-    // A DIB section, so that the smoothed picture can be worked out from its pixels.
-    void* bits = nullptr;
-    m_bitmap.reset(TopDownDib(screen.get(), w, h, &bits));
-    if (m_bitmap && bits) {
-        m_captureBits = static_cast<const std::uint32_t*>(bits);
-        m_captureSize = SIZE{w, h};
+    // A copy of the same size goes into the bitmap of the last one: every pixel of it is written
+    // again below, black off the screen and copied on it.
+    if (!m_memDC || !m_captureBits || m_captureSize.cx != w || m_captureSize.cy != h) {
+        ReleaseCapture();
+        m_memDC.reset(CreateCompatibleDC(screen.get()));
+        if (!m_memDC) return;
+        m_savedDC = SaveDC(m_memDC.get());
+        // A DIB section, so that the smoothed picture can be worked out from its pixels.
+        void* bits = nullptr;
+        m_bitmap.reset(TopDownDib(screen.get(), w, h, &bits));
+        if (m_bitmap && bits) {
+            m_captureBits = static_cast<const std::uint32_t*>(bits);
+            m_captureSize = SIZE{w, h};
+        }
+        SelectObject(m_memDC.get(), m_bitmap.get());
     }
-    SelectObject(m_memDC.get(), m_bitmap.get());
     ++m_pictureChanges;
     // What lies off the screen stays black: only that part is filled, the rest is copied over.
     const RECT withMargin{copy.left, copy.top, copy.left + w, copy.top + h};
@@ -292,8 +296,13 @@ LRESULT CRevEzid::OnSize() {
 }
 
 void CRevEzid::SyncTouchBar() {
-    // The bar is kept out of the magnified picture before it shows.
+    // The bar is kept out of the magnified picture before it shows. The control keeps its list, so
+    // it is handed over once for each control and bar.
     HWND bar = g_touchHelper.Window();
-    if (bar) SetFilterList(m_magControl, kFilterModeExclude, 1, &bar);
+    if (bar && (bar != m_filteredBar || m_magControl != m_filteredControl)) {
+        SetFilterList(m_magControl, kFilterModeExclude, 1, &bar);
+        m_filteredBar = bar;
+        m_filteredControl = m_magControl;
+    }
     g_touchHelper.SyncFromLens(g_lensCaption, m_lensRect, m_fullScreen);
 }

@@ -160,8 +160,17 @@ void CRevEzid::RaiseIfCovered() {
     for (int i = 0; i <= kMostLooked; ++i) {
         above = GetWindow(above, GW_HWNDPREV);
         if (!above) return;
+        if (above == g_touchHelper.Window()) {
+            // The bar belongs above the lens while it shows. Hidden, it goes below the lens, so
+            // that the refreshes at rest find nothing above the lens at the first look; it is put
+            // back on top before it shows.
+            if (!IsWindowVisible(above)) {
+                SetWindowPos(above, m_hwnd, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+                above = m_hwnd;
+            }
+            continue;
+        }
         if (i < kMostLooked && !IsWindowVisible(above)) continue;
-        if (above == g_touchHelper.Window()) continue;  // the bar belongs above the lens
         SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
         return;
     }

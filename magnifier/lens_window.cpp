@@ -175,7 +175,8 @@ LRESULT CRevEzid::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT CRevEzid::OnTimer(WPARAM id) {
     switch (id) {
         case kRefreshTimer:
-            KillTimer(m_hwnd, kRefreshTimer);
+            // The next refresh comes 20 ms after this one's work: setting the timer again replaces
+            // it and starts its time anew, so it need not be stopped first.
             Tick(0);
             SetTimer(m_hwnd, kRefreshTimer, 20, nullptr);
             AdvanceTitle();

@@ -246,6 +246,9 @@ void CTouchHelper::SyncFromLens(const wchar_t* lensCaption, const RECT& lensRect
     const bool empty = lensCaption[0] == 0;
     const bool changed = std::wcsncmp(lensCaption, m_caption, std::size(m_caption) - 1) != 0;
     SetCaption(lensCaption);
+    // A bar that is hidden and stays hidden has nothing to keep up: its place in the z-order only
+    // counts once it shows, and the show below sets it top-most first.
+    if (empty && !IsWindowVisible(m_window)) return;
     if (!empty) Place(lensRect, fullScreen, changed ? 1 : 0);
     SetWindowPos(m_window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     // Shown without activation: the lens keeps the keyboard.

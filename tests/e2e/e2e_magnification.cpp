@@ -145,15 +145,19 @@ TEST_F(Magnification, ModeOneShowsTheControlWithSourceTransformAndFilter) {
     const LONG sources = m_record->sourceCalls;
     EXPECT_TRUE(WaitFor([&] { return m_record->sourceCalls >= sources + 10; }, 5s));
 
-    // Every refresh leaves the touch bar's window out of the picture.
+    // The touch bar's window is left out of the picture. The control keeps that list, so the
+    // refreshes that follow, with the same control and bar, do not hand it over again.
     HWND bar = FindWindowOf(L"TheTouchHelper-Class", m_app.Id());
     ASSERT_NE(bar, nullptr);
-    const LONG filters = m_record->filterCalls;
-    EXPECT_TRUE(WaitFor([&] { return m_record->filterCalls >= filters + 10; }, 5s));
+    EXPECT_GE(m_record->filterCalls, 1);
     EXPECT_EQ(m_record->lastFilterControl, reinterpret_cast<ULONGLONG>(m_control));
     EXPECT_EQ(m_record->lastFilterMode, 0u);
     EXPECT_EQ(m_record->lastFilterCount, 1);
     EXPECT_EQ(m_record->lastFilterWindow, reinterpret_cast<ULONGLONG>(bar));
+    const LONG filters = m_record->filterCalls;
+    const LONG later = m_record->sourceCalls;
+    EXPECT_TRUE(WaitFor([&] { return m_record->sourceCalls >= later + 10; }, 5s));
+    EXPECT_EQ(m_record->filterCalls, filters);
     EXPECT_EQ(m_record->controlsCreated, 1);
 }
 
