@@ -32,6 +32,25 @@ void BM_Smooth(benchmark::State& state) {
 }
 BENCHMARK(BM_Smooth)->Arg(kColorFilterNone)->Arg(kColorFilterInvertedGreyscale)->Unit(benchmark::kMicrosecond);
 
+// The full screen of the test display at zoom 2: 640 x 400 of a 1288 x 808 copy to 1280 x 800.
+void BM_SmoothFullScreen(benchmark::State& state) {
+    constexpr int kCopyW = 1288, kCopyH = 808, kScreenW = 1280, kScreenH = 800;
+    std::vector<std::uint32_t> source(static_cast<size_t>(kCopyW) * kCopyH);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFFu;
+    std::vector<std::uint32_t> screen(static_cast<size_t>(kScreenW) * kScreenH);
+    SmoothStretcher stretcher;
+    const int filter = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        stretcher.Stretch(SourcePicture{source.data(), kCopyW, kCopyH}, 320, 200, 640, 400, screen.data(), kScreenW,
+                          kScreenH, filter);
+        benchmark::DoNotOptimize(screen.data());
+    }
+}
+BENCHMARK(BM_SmoothFullScreen)
+    ->Arg(kColorFilterNone)
+    ->Arg(kColorFilterInvertedGreyscale)
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_FilterPass(benchmark::State& state) {
     std::vector<std::uint32_t> lens(static_cast<size_t>(kLensW) * kLensH, 0x00C06020u);
     for (auto _ : state) {

@@ -8,7 +8,10 @@ script reads, at both marks, the CPU time that the Linux scheduler counted (in n
 program's process, for the Wine server and for the X server, and prints each figure as a share of
 one core with its ratio to the floor of the same round: the medians over the rounds.
 
-Usage: rest.py ROUNDS SECONDS FLOOR.exe LENS.exe [XSERVER_PID]
+A stretch announced as "begin NAME PROCESS" is measured on the newest process of that name in the
+prefix instead of the announcing one: PROGRAM.exe announces so for the real program that it starts.
+
+Usage: rest.py ROUNDS SECONDS FLOOR.exe LENS.exe [XSERVER_PID [PROGRAM.exe]]
 (with WINEPREFIX set, so that the Wine server of that prefix is the one counted).
 """
 import os
@@ -51,6 +54,29 @@ def wine_server_pid(prefix):
     return None
 
 
+def newest_process(name, prefix):
+    """The process of this name (as the kernel shortens it) started last in this prefix."""
+    want = f"WINEPREFIX={prefix}".encode()
+    found, newest = None, -1
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/comm") as f:
+                if f.read().strip() != name[:15]:
+                    continue
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if want not in f.read().split(b"\0"):
+                    continue
+            with open(f"/proc/{entry}/stat") as f:
+                started = int(f.read().rsplit(")", 1)[1].split()[19])
+        except (OSError, ValueError, IndexError):
+            continue
+        if started > newest:
+            found, newest = int(entry), started
+    return found
+
+
 def sample(pids):
     return time.monotonic_ns(), [process_cpu_ns(p) if p else None for p in pids]
 
@@ -64,12 +90,14 @@ def run(command, xserver):
     pids = []
     for line in process.stdout:
         words = line.split()
-        if len(words) != 2:
+        if len(words) not in (2, 3):
             continue
-        mark, name = words
+        mark, name = words[:2]
         if mark == "begin":
+            prefix = os.environ.get("WINEPREFIX", "")
+            measured = newest_process(words[2], prefix) if len(words) == 3 else process.pid
             # The Wine server ends a while after its last program, so it is looked for each time.
-            pids = [process.pid, wine_server_pid(os.environ.get("WINEPREFIX", "")), xserver]
+            pids = [measured, wine_server_pid(prefix), xserver]
             begun[name] = sample(pids)
         elif mark == "end" and name in begun:
             t0, c0 = begun[name]
@@ -90,6 +118,7 @@ def main():
     rounds, seconds = int(sys.argv[1]), sys.argv[2]
     floor_exe, lens_exe = sys.argv[3], sys.argv[4]
     xserver = int(sys.argv[5]) if len(sys.argv) > 5 and sys.argv[5] else None
+    program_exe = sys.argv[6] if len(sys.argv) > 6 else None
 
     # One Wine server for all rounds, and a first run not counted: the first program of a prefix
     # also starts Wine's own background programs.
@@ -97,11 +126,15 @@ def main():
     run(["wine", floor_exe, "1"], xserver)
 
     names = ["floor", "mode0", "mode1", "mode2", "mode0follow", "mode1follow"]
+    if program_exe:
+        names += ["program0", "program1", "program2", "program0follow", "program1follow", "program2follow"]
     # figure name -> list over rounds of [program, wine server, X server] shares
     per_round = {n: [] for n in names}
     for _ in range(rounds):
         found = run(["wine", floor_exe, seconds], xserver)
         found.update(run(["wine", lens_exe, "rest", seconds], xserver))
+        if program_exe:
+            found.update(run(["wine", program_exe, seconds], xserver))
         for n in names:
             if n in found:
                 per_round[n].append(found[n])
@@ -120,12 +153,20 @@ def main():
         "mode2": "mode 2, pointer at rest, GDI path",
         "mode0follow": "mode 0 following the keyboard, at rest",
         "mode1follow": "mode 1 following the keyboard, at rest",
+        "program0": "Optivane.exe, mode 0, at rest",
+        "program1": "Optivane.exe, mode 1, at rest",
+        "program2": "Optivane.exe, mode 2, at rest",
+        "program0follow": "Optivane.exe, mode 0 following, at rest",
+        "program1follow": "Optivane.exe, mode 1 following, at rest",
+        "program2follow": "Optivane.exe, mode 2 following, at rest",
     }
     print(f"share of one core over {seconds} s, median of {len(per_round['floor'])} rounds; "
           "ratio = figure / floor of the same round, median over the rounds")
     print(f"{'':46} {'program':>9} {'ratio':>7}   {'+ Wine server':>13} {'ratio':>7}   {'X server':>9}")
     floors = per_round["floor"]
     for n in names:
+        if n == "program0":
+            print("the real program, started on its own settings file, after its start-up caption:")
         rows = per_round[n]
         program = median([r[0] for r in rows])
         total = median([r[0] + r[1] if r[1] is not None else None for r in rows])
@@ -138,7 +179,8 @@ def main():
         print(f"{labels[n]:46} {text(program):>9} {text(ratio_program, 'x') if n != 'floor' else '':>7}   "
               f"{text(total):>13} {text(ratio_total, 'x') if n != 'floor' else '':>7}   {text(xs):>9}")
     # Following the keyboard against the same mode without it, in the same round.
-    for n, base in (("mode0follow", "mode0"), ("mode1follow", "mode1")):
+    for n, base in (("mode0follow", "mode0"), ("mode1follow", "mode1"), ("program0follow", "program0"),
+                    ("program1follow", "program1"), ("program2follow", "program2")):
         rows, bases = per_round[n], per_round[base]
         if rows and len(rows) == len(bases):
             ratio = median([(r[0] + (r[1] or 0)) / (b[0] + (b[1] or 0)) if b[0] else None

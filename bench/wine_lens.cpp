@@ -42,13 +42,14 @@ void Prepare(int mode, int fullScreen) {
     for (int i = 0; i < 20; ++i) g_lens.Tick(1);
 }
 
-// Refreshes back to back: CPU and wall time per refresh.
-void PerRefresh(const char* what, int mode, int fullScreen, int count, int force = 1) {
+// Refreshes back to back: CPU and wall time per refresh; returns the CPU time.
+double PerRefresh(const char* what, int mode, int fullScreen, int count, int force = 1) {
     Prepare(mode, fullScreen);
     const double c0 = CpuMs(), w0 = WallMs();
     for (int i = 0; i < count; ++i) g_lens.Tick(force);
     const double cpu = CpuMs() - c0, wall = WallMs() - w0;
     std::printf("%-48s %.2f ms CPU, %.2f ms wall per refresh (%d refreshes)\n", what, cpu / count, wall / count, count);
+    return cpu / count;
 }
 
 // Median wall time of one forced refresh of a 600 x 150 lens at zoom 4 on the GDI path (mode 1),
@@ -125,10 +126,11 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     PerRefresh("mode 1, GDI path, 600 x 150, zoom 2:", 1, 0, 500);
-    PerRefresh("mode 1, GDI path, full screen, zoom 2:", 1, 1, 200);
+    const double plain = PerRefresh("mode 1, GDI path, full screen, zoom 2:", 1, 1, 200);
     g_lens.SetSmoothing(1);
     g_lens.SetColorFilter(kColorFilterInvertedGreyscale);
-    PerRefresh("the same, smoothed, inverted greyscale:", 1, 1, 200);
+    const double smoothed = PerRefresh("the same, smoothed, inverted greyscale:", 1, 1, 200);
+    std::printf("%-48s %.2f\n", "ratio full screen smoothed + inverted / plain:", plain > 0 ? smoothed / plain : 0.0);
     g_lens.SetSmoothing(0);
     g_lens.SetColorFilter(kColorFilterNone);
     PerRefresh("mode 0, 600 x 150, zoom 2, forced refresh:", 0, 0, 500);

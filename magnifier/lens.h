@@ -177,11 +177,13 @@ private:
     void CaptureAroundLens();
     // Counts every change of the capture's pixels (a new capture, a copy into it).
     unsigned m_pictureChanges = 0;
-    void SyncTouchBar();
+    // barOnTop: the shown bar is above the lens with no shown window above it (RaiseIfCovered).
+    void SyncTouchBar(bool barOnTop);
     // The control and bar of the last filter list handed to the Magnification control.
     HWND m_filteredControl = nullptr;
     HWND m_filteredBar = nullptr;
-    void RaiseIfCovered();
+    // True when the shown touch bar is above the lens and no shown window above the bar.
+    bool RaiseIfCovered();
     void AdvanceTitle();
     // With following on: the point to centre on, from the pointer p and the keyboard focus.
     POINT FollowKeyboard(POINT p);

@@ -295,7 +295,7 @@ LRESULT CRevEzid::OnSize() {
     return 0;
 }
 
-void CRevEzid::SyncTouchBar() {
+void CRevEzid::SyncTouchBar(bool barOnTop) {
     // The bar is kept out of the magnified picture before it shows. The control keeps its list, so
     // it is handed over once for each control and bar.
     HWND bar = g_touchHelper.Window();
@@ -304,5 +304,5 @@ void CRevEzid::SyncTouchBar() {
         m_filteredBar = bar;
         m_filteredControl = m_magControl;
     }
-    g_touchHelper.SyncFromLens(g_lensCaption, m_lensRect, m_fullScreen);
+    g_touchHelper.SyncFromLens(g_lensCaption, m_lensRect, m_fullScreen, barOnTop);
 }

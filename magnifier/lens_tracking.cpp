@@ -57,15 +57,13 @@ void CRevEzid::Tick(int force) {
     }
 
     if (m_mode == 0 && !force && SameFrame(reference)) {
-        RaiseIfCovered();
-        SyncTouchBar();
+        SyncTouchBar(RaiseIfCovered());
         return;
     }
     // The own picture of modes 1 and 2 likewise, when repainting it would draw the same pixels at
     // the same place: at rest that is most refreshes, and each repaint goes to the window server.
     if (m_mode != 0 && !m_magActive && !force && OwnPictureUnchanged(reference)) {
-        RaiseIfCovered();
-        SyncTouchBar();
+        SyncTouchBar(RaiseIfCovered());
         return;
     }
     t.lastSize = SIZE{m_width, m_height};
@@ -89,8 +87,7 @@ void CRevEzid::Tick(int force) {
                      m_lensRect.bottom - m_lensRect.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    RaiseIfCovered();
-    SyncTouchBar();
+    SyncTouchBar(RaiseIfCovered());
 }
 
 bool CRevEzid::SameFrame(POINT reference) const {
@@ -154,17 +151,19 @@ POINT CRevEzid::FollowKeyboard(POINT p) {
 
 // Puts the lens on top of its band when a shown window is above it. Hidden windows above it
 // cover nothing, and the next refresh sees one as soon as it is shown.
-void CRevEzid::RaiseIfCovered() {
+bool CRevEzid::RaiseIfCovered() {
     constexpr int kMostLooked = 64;  // past that many windows above, raise without looking further
     HWND above = m_hwnd;
+    bool barOnTop = false;
     for (int i = 0; i <= kMostLooked; ++i) {
         above = GetWindow(above, GW_HWNDPREV);
-        if (!above) return;
+        if (!above) return barOnTop;
         if (above == g_touchHelper.Window()) {
+            barOnTop = IsWindowVisible(above) != FALSE;
             // The bar belongs above the lens while it shows. Hidden, it goes below the lens, so
             // that the refreshes at rest find nothing above the lens at the first look; it is put
             // back on top before it shows.
-            if (!IsWindowVisible(above)) {
+            if (!barOnTop) {
                 SetWindowPos(above, m_hwnd, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
                 above = m_hwnd;
             }
@@ -172,8 +171,9 @@ void CRevEzid::RaiseIfCovered() {
         }
         if (i < kMostLooked && !IsWindowVisible(above)) continue;
         SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-        return;
+        return false;
     }
+    return false;
 }
 
 int CRevEzid::ComputeGeometry(RECT& lensOut, RECT& sourceOut, const POINT* point) {

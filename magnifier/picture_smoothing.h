@@ -34,9 +34,10 @@ private:
     std::vector<int> m_left;
     std::vector<int> m_right;
     std::vector<std::uint32_t> m_weight;
-    std::vector<std::uint32_t> m_span;     // the filtered source pixels of one row, from m_firstColumn on
-    std::vector<std::uint32_t> m_wide[2];  // two source rows enlarged across
-    int m_wideLine[2] = {-1, -1};          // the source rows they hold
+    std::vector<std::uint16_t> m_weightLanes;  // m_weight four times each, for the mix of four pixels at once
+    std::vector<std::uint32_t> m_span;         // the filtered source pixels of one row, from m_firstColumn on
+    std::vector<std::uint32_t> m_wide[2];      // two source rows enlarged across
+    int m_wideLine[2] = {-1, -1};              // the source rows they hold
     int m_firstColumn = 0;
     int m_keySourceW = -1, m_keyX = 0, m_keyW = 0, m_keyTargetW = 0;
 };

@@ -241,7 +241,7 @@ void CTouchHelper::Place(RECT lensRect, int fullScreen, int captionChanged) {
         MoveWindow(m_window, r.left, r.top, size.cx, kWindowHeight, FALSE);
 }
 
-void CTouchHelper::SyncFromLens(const wchar_t* lensCaption, const RECT& lensRect, int fullScreen) {
+void CTouchHelper::SyncFromLens(const wchar_t* lensCaption, const RECT& lensRect, int fullScreen, bool onTop) {
     if (!m_window) return;
     const bool empty = lensCaption[0] == 0;
     const bool changed = std::wcsncmp(lensCaption, m_caption, std::size(m_caption) - 1) != 0;
@@ -250,6 +250,8 @@ void CTouchHelper::SyncFromLens(const wchar_t* lensCaption, const RECT& lensRect
     // counts once it shows, and the show below sets it top-most first.
     if (empty && !IsWindowVisible(m_window)) return;
     if (!empty) Place(lensRect, fullScreen, changed ? 1 : 0);
+    // Shown and on top already: a move leaves its place in the z-order as it is.
+    if (!empty && onTop && IsWindowVisible(m_window)) return;
     SetWindowPos(m_window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     // Shown without activation: the lens keeps the keyboard.
     ShowWindow(m_window, empty ? SW_HIDE : SW_SHOWNOACTIVATE);

@@ -27,8 +27,9 @@ public:
     // Moves the window to the lens (above it outside full screen), re-rendering on a new size or
     // caption.
     void Place(RECT lensRect, int fullScreen, int captionChanged);
-    // At the end of each lens refresh: shows the bar with the lens caption, or hides it.
-    void SyncFromLens(const wchar_t* lensCaption, const RECT& lensRect, int fullScreen);
+    // At the end of each lens refresh: shows the bar with the lens caption, or hides it. With
+    // onTop the lens has found the bar shown and on top already.
+    void SyncFromLens(const wchar_t* lensCaption, const RECT& lensRect, int fullScreen, bool onTop = false);
     void Hide();
 
     HWND Window() const { return m_window; }

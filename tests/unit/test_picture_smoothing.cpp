@@ -90,6 +90,56 @@ TEST(Smoothing, EachPixelIsTheBilinearMixOfItsFourSourcePixels) {
     }
 }
 
+// The 1/256 steps exactly: the target pixel's centre taken back onto the source in 1/65536 of a
+// pixel, its weights the 8 bits below the whole pixels, each channel mixed across as
+// (left * (256 - wx) + right * wx + 128) / 256 in whole numbers, then the two rows down alike.
+std::uint32_t Stepped(const std::vector<std::uint32_t>& src, int sw, int sh, int x, int y, int w, int h, int tw, int th,
+                      int i, int j) {
+    auto position = [](int k, int length, int target) {
+        const long long p = (2LL * k + 1) * length * 65536 / (2LL * target) - 32768;
+        return p < 0 ? 0 : p;
+    };
+    auto mix = [](std::uint32_t a, std::uint32_t b, int weight) {
+        std::uint32_t out = 0;
+        for (int shift = 0; shift <= 16; shift += 8)
+            out |= static_cast<std::uint32_t>((Channel(a, shift) * (256 - weight) + Channel(b, shift) * weight + 128) /
+                                              256)
+                   << shift;
+        return out;
+    };
+    auto at = [&](int c, int r) {
+        return src[static_cast<size_t>(std::min(std::max(r, 0), sh - 1)) * sw + std::min(std::max(c, 0), sw - 1)];
+    };
+    const long long px = position(i, w, tw), py = position(j, h, th);
+    const int cx = x + static_cast<int>(px >> 16), cy = y + static_cast<int>(py >> 16);
+    const int wx = static_cast<int>(px >> 8 & 255), wy = static_cast<int>(py >> 8 & 255);
+    return mix(mix(at(cx, cy), at(cx + 1, cy), wx), mix(at(cx, cy + 1), at(cx + 1, cy + 1), wx), wy);
+}
+
+TEST(Smoothing, EveryPixelIsExactlyItsMixInWholeSteps) {
+    // Widths that are and are not a multiple of four pixels, so that pixels taken four at a time
+    // and the last ones of a row both count; every weight from 0 to 255 occurs.
+    const struct {
+        int sw, sh, x, y, w, h, tw, th;
+    } cases[] = {{37, 23, 0, 0, 37, 23, 301, 97},
+                 {37, 23, 5, 3, 20, 11, 80, 44},
+                 {37, 23, 4, 2, 13, 9, 255, 254},
+                 {9, 7, 0, 0, 9, 7, 3, 2},
+                 {40, 30, 8, 8, 16, 12, 1280, 6}};
+    for (const auto& c : cases) {
+        const std::vector<std::uint32_t> src = Colourful(c.sw, c.sh);
+        std::vector<std::uint32_t> out(static_cast<size_t>(c.tw) * c.th, 0xDEADBEEFu);
+        SmoothStretcher stretcher;
+        stretcher.Stretch(SourcePicture{src.data(), c.sw, c.sh}, c.x, c.y, c.w, c.h, out.data(), c.tw, c.th,
+                          kColorFilterNone);
+        for (int j = 0; j < c.th; ++j)
+            for (int i = 0; i < c.tw; ++i)
+                ASSERT_EQ(out[static_cast<size_t>(j) * c.tw + i],
+                          Stepped(src, c.sw, c.sh, c.x, c.y, c.w, c.h, c.tw, c.th, i, j))
+                    << c.tw << "x" << c.th << " from " << c.w << "x" << c.h << ", pixel " << i << "," << j;
+    }
+}
+
 TEST(Smoothing, TheSameStretcherFollowsNewSizesAreasAndPictures) {
     // What is kept from one call must not leak into the next: tables of other sizes, rows of the
     // picture before (the screen copy changes between refreshes, its size does not).
