@@ -18,6 +18,7 @@
 #include "lang/text_catalogue.h"
 #include "magnifier/lens.h"
 #include "platform/gdi_handles.h"
+#include "platform/shell_library.h"
 #include "resources/resource.h"
 #include "settings/autostart.h"
 #include "settings/ini_names.h"
@@ -42,7 +43,7 @@ void SetLanguage(int index) {
 void OpenWebPage(int textId) {
     const wchar_t* address = GetLanguageText(textId);
     // A translation file can replace these texts: open web addresses only, never a program.
-    if (IsWebAddress(address)) ShellExecuteW(nullptr, L"open", address, nullptr, nullptr, SW_SHOW);
+    if (IsWebAddress(address)) ShellOpen(address);
 }
 
 void InstallTrayIcon(HWND window) {

@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "platform/shell_library.h"
 #include "resources/resource.h"
 
 #ifdef _WIN64
@@ -26,7 +27,7 @@ BOOL NotifyTrayIcon(HWND window, DWORD message, UINT flags, UINT id, HICON icon,
     record.uCallbackMessage = WM_TRAY_CALLBACK;
     record.hIcon = icon;
     if (tip) lstrcpynW(record.szTip, tip, static_cast<int>(std::size(record.szTip)));
-    const BOOL result = Shell_NotifyIconW(message, &record);
+    const BOOL result = ShellNotifyIcon(message, &record);
     if (icon) DestroyIcon(icon);
     return result;
 }
@@ -43,7 +44,7 @@ TrayRectFacts ReadTrayRectFacts() {
     APPBARDATA bar{};
     bar.cbSize = sizeof(bar);
     static_assert(sizeof(APPBARDATA) == 48 || sizeof(void*) == 4, "the 64-bit taskbar record");
-    if (SHAppBarMessage(ABM_GETTASKBARPOS, &bar)) {
+    if (ShellAppBarMessage(ABM_GETTASKBARPOS, &bar)) {
         facts.taskbarPosition = true;
         facts.taskbarRect = ToPixelRect(bar.rc);
         facts.taskbarEdge = static_cast<TaskbarEdge>(bar.uEdge <= ABE_BOTTOM ? bar.uEdge : ABE_BOTTOM);

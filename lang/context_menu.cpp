@@ -6,6 +6,7 @@
 #include "lang/language_archive.h"
 #include "lang/language_archive_win.h"
 #include "lang/translation_tools.h"
+#include "platform/shell_library.h"
 #include "platform/unique_handle.h"
 #include "resources/resource.h"
 
@@ -128,7 +129,7 @@ bool ExportTranslationTemplate(const LanguageArchive& archive, const wchar_t* pr
     // A file that could not be deleted first keeps no tail of an older, longer template.
     SetEndOfFile(file.get());
     file.reset();
-    ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOW);
+    ShellOpen(path.c_str());
     return true;
 }
 
@@ -146,7 +147,7 @@ bool LoadTranslationWithReport(LanguageArchive& archive) {
     dialog.nMaxFile = 260;
     dialog.lpstrFileTitle = title;
     dialog.nMaxFileTitle = 260;
-    if (!GetOpenFileNameW(&dialog)) return false;
+    if (!OpenFileDialog(&dialog)) return false;
     if (!ReadTranslationFile(path, archive)) return false;
     ShowTranslateBox(TranslationReport(archive));
     return true;

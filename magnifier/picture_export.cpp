@@ -8,6 +8,7 @@
 #include "magnifier/picture_fit.h"
 #include "platform/gdi_handles.h"
 #include "platform/module_path.h"
+#include "platform/shell_library.h"
 #include "settings/wide_string.h"
 
 // Constructed in this order before the program's start-up code; destroyed in reverse order.
@@ -99,7 +100,7 @@ void CRevEzid::ExportLensPicture() {
     dialog.nMaxFile = kNameCapacity;
     // An empty name is no choice: the dialog can end with success and no name when the program is
     // ended while it is open, and the picture would go to ".jpg" in the working folder.
-    if (!GetSaveFileNameW(&dialog) || name[0] == L'\0') return;
+    if (!SaveFileDialog(&dialog) || name[0] == L'\0') return;
 
     WideString target(name);
     if (NeedsJpgExtension(name)) target.Append(L".jpg");

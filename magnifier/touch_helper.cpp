@@ -185,8 +185,13 @@ void CTouchHelper::CreateBarWindow(int width, int height, int show) {
                                m_position.y, width, height, nullptr, nullptr, module, this);
     if (!m_window) return;
     RegisterForTouch(m_window, 0);
-    Present();
-    if (show) ShowWindow(m_window, SW_SHOWNOACTIVATE);
+    // A hidden bar's picture is seen by nobody: the first one is drawn when the bar first shows,
+    // with its first caption (see Place), so that drawing it does not hold up the start. Shown at
+    // once, it is drawn now.
+    if (show) {
+        Present();
+        ShowWindow(m_window, SW_SHOWNOACTIVATE);
+    }
 }
 
 LRESULT CALLBACK CTouchHelper::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {

@@ -12,5 +12,6 @@ if(WIN32)
     platform/whole_file.cpp
     platform/gdiplus_library.cpp
     platform/touch_input.cpp
+    platform/shell_library.cpp
   )
 endif()

@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include "platform/module_path.h"
+#include "platform/shell_library.h"
 #include "platform/win.h"
 #include "settings/ini_file_win.h"
 #include "settings/ini_names.h"
@@ -35,7 +36,7 @@ WideString TempFolder() {
 
 WideString AppDataRoot() {
     wchar_t buffer[kSettingsPathCapacity] = {};
-    SHGetSpecialFolderPathW(nullptr, buffer, CSIDL_APPDATA, FALSE);
+    ShellSpecialFolderPath(buffer, CSIDL_APPDATA);
     return WideString(buffer);
 }
 

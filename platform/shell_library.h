@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/win.h"
+// After windows.h, which they need.
+#include <commdlg.h>
+#include <shellapi.h>
+
+// The shell's and the common dialogs' functions that the program uses, looked up at their first
+// call. Their libraries bring a dozen others with them; loaded at start, they would all be set up
+// before the first window. Each returns what the system function returns, and 0 (FALSE, null) when
+// the library or the function is missing.
+BOOL ShellNotifyIcon(DWORD message, NOTIFYICONDATAW* data);
+UINT_PTR ShellAppBarMessage(DWORD message, APPBARDATA* data);
+HINSTANCE ShellOpen(const wchar_t* file);                // ShellExecuteW(nullptr, "open", file, none, none, SW_SHOW)
+BOOL ShellSpecialFolderPath(wchar_t* path, int folder);  // SHGetSpecialFolderPathW(nullptr, ..., FALSE)
+BOOL OpenFileDialog(OPENFILENAMEW* dialog);              // GetOpenFileNameW
+BOOL SaveFileDialog(OPENFILENAMEW* dialog);              // GetSaveFileNameW
