@@ -265,6 +265,28 @@ TEST(ScreenTouchBar, FollowsTheLensAndShowsWhileTheCaptionDoes) {
     EXPECT_FALSE(IsWindowVisible(bar));
     EXPECT_EQ(g_touchHelper.IsOverBar(POINT{400, 270}), 0);
 
+    // Refreshes at rest with the bar hidden, then a new caption: the bar shows above the lens again.
+    for (int i = 0; i < 3; ++i) g_lens.Tick(0);
+    g_lens.SetCaption(L"Mode: again", 3000);
+    g_lens.Tick(0);
+    EXPECT_TRUE(IsWindowVisible(bar));
+    EXPECT_TRUE(Above(bar, g_lens.m_hwnd));
+    // A shown top-most window put over both: the next refreshes bring the lens and the bar back
+    // above it, the bar over the lens.
+    HWND cover = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40,
+                                 nullptr, nullptr, nullptr, nullptr);
+    SetWindowPos(cover, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_TRUE(Above(cover, bar));
+    g_lens.Tick(0);
+    g_lens.Tick(0);
+    EXPECT_TRUE(Above(bar, cover));
+    EXPECT_TRUE(Above(g_lens.m_hwnd, cover));
+    EXPECT_TRUE(Above(bar, g_lens.m_hwnd));
+    DestroyWindow(cover);
+    g_lensCaption[0] = 0;
+    g_lens.Tick(0);
+    EXPECT_FALSE(IsWindowVisible(bar));
+
     // Full screen: the bar over the top of the lens, at its corner.
     g_lens.Hide();
     EXPECT_FALSE(IsWindowVisible(bar));
