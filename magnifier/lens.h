@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "magnifier/geometry.h"
 #include "magnifier/keyboard_follow.h"
 #include "magnifier/lens_input.h"
@@ -186,7 +184,6 @@ private:
     HWND m_filteredBar = nullptr;
     // True when the shown touch bar is above the lens and no shown window above the bar.
     bool RaiseIfCovered();
-    std::vector<HWND> m_windowsAbove;  // RaiseIfCovered's list, kept for its room
     void AdvanceTitle();
     // With following on: the point to centre on, from the pointer p and the keyboard focus.
     POINT FollowKeyboard(POINT p);

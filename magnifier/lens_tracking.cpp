@@ -1,6 +1,4 @@
 // Lens tracking: where the lens goes at each refresh, its size and its zoom.
-#include <vector>
-
 #include "magnifier/lens.h"
 #include "magnifier/touch_helper.h"
 #include "platform/magnification.h"
@@ -151,53 +149,31 @@ POINT CRevEzid::FollowKeyboard(POINT p) {
     return POINT{point.x, point.y};
 }
 
-namespace {
-
-// The top-level windows above the lens, the top one first.
-struct WindowsAbove {
-    HWND lens;
-    std::vector<HWND>* windows;
-    bool reached;
-};
-
-BOOL CALLBACK CollectAbove(HWND window, LPARAM data) noexcept {
-    auto* above = reinterpret_cast<WindowsAbove*>(data);
-    if (window == above->lens) {
-        above->reached = true;
-        return FALSE;
-    }
-    above->windows->push_back(window);
-    return TRUE;
-}
-
-}  // namespace
-
 // Puts the lens on top of its band when a shown window is above it. Hidden windows above it
-// cover nothing, and the next refresh sees one as soon as it is shown. The windows above come in
-// one list from the window server (EnumWindows gives them in their order from the top), not one
-// question for each of them.
+// cover nothing, and the next refresh sees one as soon as it is shown.
 bool CRevEzid::RaiseIfCovered() {
-    constexpr std::size_t kMostLooked = 64;  // past that many windows above, raise without looking further
-    m_windowsAbove.clear();
-    WindowsAbove collect{m_hwnd, &m_windowsAbove, false};
-    EnumWindows(CollectAbove, reinterpret_cast<LPARAM>(&collect));
-    if (!collect.reached) return false;
+    constexpr int kMostLooked = 64;  // past that many windows above, raise without looking further
+    HWND above = m_hwnd;
     bool barOnTop = false;
-    for (std::size_t i = 0; i < m_windowsAbove.size() && i <= kMostLooked; ++i) {
-        HWND above = m_windowsAbove[m_windowsAbove.size() - 1 - i];  // the nearest first
+    for (int i = 0; i <= kMostLooked; ++i) {
+        above = GetWindow(above, GW_HWNDPREV);
+        if (!above) return barOnTop;
         if (above == g_touchHelper.Window()) {
             barOnTop = IsWindowVisible(above) != FALSE;
             // The bar belongs above the lens while it shows. Hidden, it goes below the lens, so
-            // that the refreshes at rest find nothing above the lens; it is put back on top before
-            // it shows.
-            if (!barOnTop) SetWindowPos(above, m_hwnd, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+            // that the refreshes at rest find nothing above the lens at the first look; it is put
+            // back on top before it shows.
+            if (!barOnTop) {
+                SetWindowPos(above, m_hwnd, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+                above = m_hwnd;
+            }
             continue;
         }
         if (i < kMostLooked && !IsWindowVisible(above)) continue;
         SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
         return false;
     }
-    return barOnTop;
+    return false;
 }
 
 int CRevEzid::ComputeGeometry(RECT& lensOut, RECT& sourceOut, const POINT* point) {
