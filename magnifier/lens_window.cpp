@@ -84,6 +84,9 @@ void CRevEzid::ApplyFrameStyle() {
     LONG style = GetWindowLongW(m_hwnd, GWL_STYLE) & ~static_cast<LONG>(WS_THICKFRAME);
     if (HasFrame()) style |= WS_THICKFRAME;
     SetWindowLongW(m_hwnd, GWL_STYLE, style);
+    // The new frame takes effect now: the next refresh places the lens from its frame offsets.
+    SetWindowPos(m_hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 HWND CRevEzid::Create(int width, int height, float zoom, HWND owner, bool shownAtOnce) {
