@@ -62,8 +62,10 @@ LensSettings CRevEzid::Settings() const {
 }
 
 void CRevEzid::SetSettings(const LensSettings& settings) {
-    m_cx = settings.cx;
-    m_cy = settings.cy;
+    // A refresh may come before the next Show limits the size.
+    const LensSize size = LimitLensSize(settings.cx, settings.cy, m_screenW, m_screenH);
+    m_cx = size.cx;
+    m_cy = size.cy;
     // A profile switch meets the stored zoom with the bounds of Create.
     m_zoom = LimitStoredZoom(settings.zoom);
     m_mode = settings.mode;
