@@ -183,15 +183,11 @@ void CRevEzid::StretchCapture(HDC target, int x, int y, int w, int h, int target
 
 bool CRevEzid::ControlInUse() const { return m_magActive && m_mode != 0 && m_magControl; }
 
-// The control draws its picture where the lens has none: a copy through the screen source, taken
-// for this one use. A source that shows the lens itself gets the part around the lens refreshed in
-// the whole-screen picture taken at Show, while the lens was off the screen.
+// The control draws its picture where the lens has none: a copy of the source through the screen
+// source, taken for this one use. A Windows screen copy leaves the lens out, as layered windows are
+// not copied.
 void CRevEzid::TakePictureForUse() {
-    if (!ControlInUse()) return;
-    if (Source().ShowsLayeredWindows())
-        CaptureAroundLens();
-    else
-        CaptureScreen(&m_source);
+    if (ControlInUse()) CaptureScreen(&m_source);
 }
 
 HDC CRevEzid::PictureBuffer() {

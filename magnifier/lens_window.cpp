@@ -266,9 +266,6 @@ int CRevEzid::Show() {
         if (m_magControl) ShowWindow(m_magControl, SW_HIDE);
         CaptureScreen(nullptr);
     }
-    // Where screen copies show the lens, the control's picture for B, T, P and C starts from a
-    // picture of the screen without the lens (TakePictureForUse).
-    if (ControlInUse() && !IsWindowVisible(m_hwnd) && Source().ShowsLayeredWindows()) CaptureScreen(nullptr);
     SetSize(SIZE{m_cx, m_cy}, 0, 0, 0);
     SetTimer(m_hwnd, kRefreshTimer, 5, nullptr);
     Tick(1);

@@ -1,8 +1,8 @@
 // The lens keys B, P and C while the Magnification control shows the picture: the stand-in
 // Magnification.dll is loaded into this process before the lens is made (a test run of its own),
 // so that the lens takes the control in modes 1 and 2. The picture the keys use is taken once,
-// through a screen source that leaves the lens out as a Windows copy does, or from the screen as
-// it is under Wine, and is checked pixel against pixel with the pattern scaled by the zoom.
+// through a screen source that leaves the lens out as a Windows copy does, and is checked pixel
+// against pixel with the pattern scaled by the zoom.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -162,7 +162,6 @@ protected:
 struct KeyCase {
     int mode;
     float zoom;
-    bool patternSource;  // a source that leaves the lens out; else the screen itself
     int filter;
     int smoothing;
 };
@@ -171,13 +170,12 @@ TEST_F(MagnificationScreenKeys, BCopiesThePictureTheControlShowsAndPAndCTheColou
     PatternWindow pattern(RECT{0, 0, 1280, 800});
     const POINT p{640, 400};
     const KeyCase cases[] = {
-        {1, 2.0f, true, 0, 0}, {2, 3.0f, true, 0, 0},  {2, 2.0f, true, 0, 1},
-        {1, 2.0f, true, 1, 0}, {1, 2.0f, false, 0, 0}, {2, 2.0f, false, 1, 1},
+        {1, 2.0f, 0, 0}, {2, 3.0f, 0, 0}, {2, 2.0f, 0, 1}, {1, 2.0f, 1, 0}, {2, 2.0f, 1, 1},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const KeyCase& c = cases[i];
         PatternSource source;
-        g_lens.SetScreenSource(c.patternSource ? &source : nullptr);
+        g_lens.SetScreenSource(&source);
         g_lens.SetColorFilter(c.filter);
         g_lens.SetSmoothing(c.smoothing);
         ShowAt(c.mode, c.zoom, p);

@@ -292,19 +292,14 @@ private:
 
 TEST(MagnificationScreenExport, TheControlsPictureIsExported) {
     ASSERT_NE(EnsureLensWithMagnification(), nullptr);
-    // The red screen under Wine; a red screen source that leaves the lens out over a blue screen.
+    // A red screen source that leaves the lens out, over a dark blue screen.
     constexpr COLORREF kRed = RGB(200, 60, 40);
     OneColourSource redSource(kRed);
+    ColourWindow screen(kDark);
+    const COLORREF screenPixel = 0x141E78;  // kDark as the screen reads it
     const std::wstring folder = e2e::MakeTempFolder(L"export-mag");
-    const struct {
-        int mode;
-        bool source;
-    } rows[] = {{1, false}, {2, false}, {1, true}, {2, true}};
-    for (const auto& row : rows) {
-        const int mode = row.mode + (row.source ? 2 : 0);  // names the file
-        ColourWindow screen(row.source ? RGB(20, 30, 120) : kRed);
-        const COLORREF screenPixel = row.source ? 0x141E78 : 0xC83C28;
-        g_lens.SetScreenSource(row.source ? &redSource : nullptr);
+    g_lens.SetScreenSource(&redSource);
+    for (int mode : {1, 2}) {
         g_lens.Hide();
         e2e::WaitFor(
             [&] {
@@ -316,7 +311,7 @@ TEST(MagnificationScreenExport, TheControlsPictureIsExported) {
         g_lens.m_fullScreen = 0;
         g_lens.m_cx = 600;
         g_lens.m_cy = 150;
-        g_lens.SetMode(row.mode);
+        g_lens.SetMode(mode);
         ASSERT_EQ(g_lens.m_magActive, 1);
         SetCursorPos(640, 400);
         ASSERT_EQ(g_lens.Show(), 1);
