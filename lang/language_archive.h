@@ -16,6 +16,12 @@ inline constexpr int kEnglishSlot = 1;
 
 using TextTable = const wchar_t* [kTextIds];
 
+// The longest text a translation file may give an id, in UTF-16 code units; the rest is dropped.
+// It is what the caption bar above the lens shows and what a string resource of the program holds,
+// about twice the longest text of any built-in language, and keeps a menu item, a caption and a
+// line of the help screen within what they can show.
+inline constexpr int kMaxLoadedText = 255;
+
 // Splits text in place into lines (LF or CR LF) and points table[id] at the text after the first "="
 // of each line "id=text"; every other entry is null. A last line without a line end is ignored.
 void ParseIdLines(wchar_t* text, TextTable& table) noexcept;
@@ -59,7 +65,8 @@ public:
     bool Defines(int id, int language) const noexcept;
 
     // Replaces the loaded translation by the lines of text (taking ownership) and from then on
-    // answers every lookup from it.
+    // answers every lookup from it. A byte-order mark at the start is no part of the first line;
+    // each text is cut to kMaxLoadedText code units.
     void SetTranslation(std::unique_ptr<wchar_t[]> text) noexcept;
     bool TranslationLoaded() const noexcept { return m_translationLoaded; }
     // The loaded translation's entry for an id, or null when it has none (or nothing is loaded).
