@@ -17,9 +17,10 @@ inline constexpr int kEnglishSlot = 1;
 using TextTable = const wchar_t* [kTextIds];
 
 // The longest text a translation file may give an id, in UTF-16 code units; the rest is dropped.
-// It is what the caption bar above the lens shows and what a string resource of the program holds,
-// about twice the longest text of any built-in language, and keeps a menu item, a caption and a
-// line of the help screen within what they can show.
+// The caption bar above the lens shows as many and a string resource of the program holds as many;
+// the longest text of any built-in language has about half. Menus with such items still open (a
+// far longer text kept the menu from opening at all), though 255 wide letters are wider than a
+// screen.
 inline constexpr int kMaxLoadedText = 255;
 
 // Splits text in place into lines (LF or CR LF) and points table[id] at the text after the first "="
