@@ -47,11 +47,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ComputeLensPlacement(layout, pointer);
     SourceExtent(layout.cx, layout.zoom, layout.screenW);
     SourceExtent(layout.cy, layout.zoom, layout.screenH);
-    SteppedZoom(layout.zoom, direction);
-    ZoomAfterInput(layout.zoom, zoomInput);
+    // No zoom input leaves [1, 16]; one that does not count leaves the zoom as it was.
+    const float stepped = SteppedZoom(layout.zoom, direction);
+    FUZZ_CHECK(stepped >= kMinZoom && stepped <= kMaxZoom);
+    auto checkInput = [&](ZoomInput zoomInput) {
+        const ZoomChange change = ZoomAfterInput(layout.zoom, zoomInput);
+        if (change.handled) {
+            FUZZ_CHECK(change.zoom >= kMinZoom && change.zoom <= kMaxZoom);
+        } else {
+            FUZZ_CHECK(change.zoom == layout.zoom);
+        }
+    };
+    checkInput(zoomInput);
     ZoomInput fromWheel;
-    WheelZoomInput(wheel, fromWheel);
+    if (WheelZoomInput(wheel, fromWheel)) checkInput(fromWheel);
     ZoomInput fromScroll;
-    ScrollZoomInput(scroll, fromScroll);
+    if (ScrollZoomInput(scroll, fromScroll)) checkInput(fromScroll);
     return 0;
 }

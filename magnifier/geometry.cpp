@@ -98,15 +98,17 @@ ZoomChange ZoomAfterInput(float zoom, ZoomInput input) {
         case ZoomInput::StepOut: return {true, SteppedZoom(zoom, -1)};
         case ZoomInput::KeyQ: return {true, 1.33f};
         case ZoomInput::KeyW: return {true, 1.66f};
+        // Each of these takes a whole step but ends at 1 or 16: from 15.5 one step up gives 16,
+        // from 1.33 one step down 1. Only whether the input counts differs between them.
         case ZoomInput::KeypadPlus:
         case ZoomInput::WheelUp:
-            if (zoom < kMaxZoom) return {true, zoom + 1.0f};
+            if (zoom < kMaxZoom) return {true, SteppedZoom(zoom, +1)};
             return {false, zoom};
         case ZoomInput::KeypadMinus:
-            if (zoom > 2.0f) return {true, zoom - 1.0f};
+            if (zoom > 2.0f) return {true, SteppedZoom(zoom, -1)};
             return {false, zoom};
         case ZoomInput::WheelDown:
-            if (zoom > kMinZoom) return {true, zoom - 1.0f};
+            if (zoom > kMinZoom) return {true, SteppedZoom(zoom, -1)};
             return {false, zoom};
         default: break;
     }

@@ -319,6 +319,28 @@ TEST_F(ScreenTranslationDialog, CompleteFileReportsAHundredPercent) {
     EXPECT_STREQ(archive->Lookup(22, 1), L"T22");
 }
 
+TEST_F(ScreenTranslationDialog, AFirstLineRightAfterTheByteOrderMarkCounts) {
+    auto archive = BuiltArchive();
+    // Every English id, the lowest but 0 on the file's first line (a line without digits would read
+    // as id 0 anyway), 0 last.
+    std::wstring text = L"\uFEFF";
+    int first = 0;
+    for (int id = 1; id < kTextIds; ++id) {
+        const wchar_t* english = archive->Entry(kEnglishSlot, id);
+        if (!english || !*english) continue;
+        if (!first) first = id;
+        text += std::to_wstring(id) + L"=T" + std::to_wstring(id) + L"\r\n";
+    }
+    ASSERT_GT(first, 0);
+    Write(text + L"0=T0\r\n");
+    DialogDriver driver(m_path, 20s);
+    EXPECT_TRUE(LoadTranslationWithReport(*archive));
+    driver.Join();
+    EXPECT_EQ(driver.report, L"100 %");
+    EXPECT_EQ(std::wstring(archive->Lookup(first, 1)), L"T" + std::to_wstring(first));
+    EXPECT_STREQ(archive->Lookup(0, 1), L"T0");
+}
+
 TEST_F(ScreenTranslationDialog, TwelveMissingIdsAndTheMenuAfterwards) {
     auto archive = BuiltArchive();
     // The English texts of the first nine missing ids, as the program's English section has them.
