@@ -511,26 +511,6 @@ HWND DialogOf(DWORD pid, const wchar_t* title) {
     return nullptr;
 }
 
-// The file name field of the open dialog: the edit of the name box, or the plain name edit of the
-// older layout.
-HWND FileNameField(HWND dialog) {
-    HWND found = nullptr;
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM data) -> BOOL {
-            wchar_t name[32] = {};
-            GetClassNameW(child, name, 32);
-            const int id = GetDlgCtrlID(child);
-            if (lstrcmpiW(name, L"Edit") == 0 && (id == 0x47C || id == 0x480)) {
-                *reinterpret_cast<HWND*>(data) = child;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 // The width of a text in the system's menu font.
 int MenuTextWidth(const std::wstring& text) {
     NONCLIENTMETRICSW metrics{};

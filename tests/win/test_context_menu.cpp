@@ -213,28 +213,6 @@ HWND OwnDialog(const wchar_t* title) {
     return nullptr;
 }
 
-// The file name field of the open dialog: the edit of the name box (inside its combo boxes), or
-// the plain name edit of the older layout.
-HWND FileNameField(HWND dialog) {
-    struct Search {
-        HWND found = nullptr;
-    } search;
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM data) -> BOOL {
-            wchar_t name[32] = {};
-            GetClassNameW(child, name, 32);
-            const int id = GetDlgCtrlID(child);
-            if (lstrcmpiW(name, L"Edit") == 0 && (id == 0x47C || id == 0x480)) {
-                reinterpret_cast<Search*>(data)->found = child;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // Drives the dialogs that the test thread sits in: types a path into the open dialog and confirms
 // it, then reads and closes the "Translate" box if one comes within the deadline.
 class DialogDriver {
