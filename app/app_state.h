@@ -15,4 +15,3 @@ extern WideString g_iniPathOverride;  // "ini_path=" from the command line
 extern int g_autostart;               // the autostart entry exists
 
 constexpr int kSecondInstanceExitCode = 45054;  // 0xAFFE
-constexpr DWORD kExitWaitMs = 5000;             // how long "-exit" waits for the running copy to end

@@ -8,3 +8,6 @@
 // settings are saved, the tray icon goes, the process ends with 0) and waits up to `timeoutMs` for
 // those processes to end. True when a copy was running and every one asked has ended.
 bool EndRunningCopy(DWORD timeoutMs);
+
+// How long "-exit" and the installer wait for the running copy to end.
+constexpr DWORD kEndRunningCopyWaitMs = 5000;

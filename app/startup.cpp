@@ -100,7 +100,7 @@ int RunStartup(HINSTANCE instance, const wchar_t* commandLine) {
         // "-exit" only ends a running copy (the installer's way to replace or remove the program
         // file): no window, no settings file, and 0 whether or not a copy was running.
         if (options.exitRunning) {
-            EndRunningCopy(kExitWaitMs);
+            EndRunningCopy(kEndRunningCopyWaitMs);
             return 0;
         }
     }
