@@ -121,4 +121,17 @@ add_custom_command(OUTPUT ${OPTIVANE_SHA256SUMS}
   COMMENT "Writing ${OPTIVANE_SHA256SUMS}"
   VERBATIM)
 
-add_custom_target(dist DEPENDS ${OPTIVANE_SHA256SUMS})
+# The winget manifest of the package, in ${OPTIVANE_DIST_DIR}/winget.
+set(OPTIVANE_DOWNLOAD_URL "${OPTIVANE_HOMEPAGE}download/" CACHE STRING
+    "Address under which the release files are published (ending in /), for the winget manifest")
+set(OPTIVANE_WINGET_DIR ${OPTIVANE_DIST_DIR}/winget)
+add_custom_command(OUTPUT ${OPTIVANE_WINGET_DIR}/Optivane.Optivane.installer.yaml
+  COMMAND ${CMAKE_COMMAND} -DMSI=${OPTIVANE_MSI} -DOUT=${OPTIVANE_WINGET_DIR} -DVERSION=${OPTIVANE_VERSION}
+          -DPUBLISHER=${OPTIVANE_PUBLISHER} -DHOMEPAGE=${OPTIVANE_HOMEPAGE} -DDOWNLOAD_URL=${OPTIVANE_DOWNLOAD_URL}
+          -DPRODUCT_CODE=${OPTIVANE_PRODUCT_CODE} -DUPGRADE_CODE=${OPTIVANE_UPGRADE_CODE}
+          -P ${CMAKE_SOURCE_DIR}/packaging/winget.cmake
+  DEPENDS ${OPTIVANE_MSI} ${CMAKE_SOURCE_DIR}/packaging/winget.cmake
+  COMMENT "Writing the winget manifest into ${OPTIVANE_WINGET_DIR}"
+  VERBATIM)
+
+add_custom_target(dist DEPENDS ${OPTIVANE_SHA256SUMS} ${OPTIVANE_WINGET_DIR}/Optivane.Optivane.installer.yaml)
