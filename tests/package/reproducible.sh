@@ -7,6 +7,10 @@ set -uo pipefail
 cmake=$1 source=$2 work=$3
 shift 3
 jobs=${OPTIVANE_PACKAGE_JOBS:-2}
+if ! git -C "$source" rev-parse --verify -q HEAD >/dev/null; then
+  echo "skipped: $source has no commit to clone"
+  exit 77
+fi
 
 rm -rf "$work"
 mkdir -p "$work"
