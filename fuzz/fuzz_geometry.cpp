@@ -7,15 +7,6 @@
 #include "magnifier/geometry.h"
 #include "settings/value_forms.h"
 
-namespace {
-
-int Between(int32_t value, int low, int high) {
-    const int64_t span = static_cast<int64_t>(high) - low + 1;
-    return static_cast<int>(low + ((static_cast<int64_t>(value) % span) + span) % span);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput input(data, size);
     LensLayout layout;
