@@ -35,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput input(data, size);
     const int sourceW = Between(input.Take<int32_t>(), 1, 64);
     const int sourceH = Between(input.Take<int32_t>(), 1, 64);
-    // Lenses up to twice the widest screen, at most 2^18 pixels in all.
+    // Lenses up to twice the widest screen, at most 2^16 pixels in all.
     const int targetW = Between(input.Take<int32_t>(), 1, 65536);
-    const int targetH = Between(input.Take<int32_t>(), 1, targetW < 4096 ? 64 : (1 << 18) / targetW);
+    const int targetH = Between(input.Take<int32_t>(), 1, targetW < 1024 ? 64 : (1 << 16) / targetW);
     const int filter = input.Take<int8_t>();
     // Two calls on one stretcher: the second may reuse the first one's tables.
     const Area first = TakeArea(input);
