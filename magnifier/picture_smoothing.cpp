@@ -85,8 +85,8 @@ void SmoothStretcher::Stretch(const SourcePicture& source, int x, int y, int w, 
     if (!source.bits || source.width <= 0 || source.height <= 0 || !target || targetW <= 0 || targetH <= 0 || w <= 0 ||
         h <= 0)
         return;
-    // An area wholly beside or below the picture makes nothing; its far edges are taken in 64 bits,
-    // as an area may reach past either end of int.
+    // An area wholly outside the picture makes nothing; its far edges are taken in 64 bits, as an
+    // area may reach past either end of int.
     if (x >= source.width || y >= source.height || static_cast<std::int64_t>(x) + w <= 0 ||
         static_cast<std::int64_t>(y) + h <= 0)
         return;
