@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <limits>
 
 #include "magnifier/geometry.h"
 
@@ -97,6 +98,25 @@ TEST(LensGeometry, PlacementTable) {
          {1920, 540},
          {0, 0, 1920, 1080},
          {-3840, 0, -1920, 1080}},
+        // Below about 1.1e-16 the zoom is lost next to 1 in double precision, and the factor
+        // 1 / (zoom - 1) + 1 comes out 0: the slide is the same as for the tiny zoom above, and a
+        // pointer at the centre does not slide at all.
+        {"zoom 1e-20 in full screen, pointer at the right edge",
+         FullScreen(1e-20f, 1920, 1080),
+         {1920, 540},
+         {0, 0, 1920, 1080},
+         {-3840, 0, -1920, 1080}},
+        {"zoom 1e-20 in full screen, pointer at the centre",
+         FullScreen(1e-20f, 1920, 1080),
+         {960, 540},
+         {0, 0, 1920, 1080},
+         {0, 0, 1920, 1080}},
+        // The smallest zoom a float holds: the slide stops at 1920 + 1920 and 1080 + 1080.
+        {"smallest stored zoom in full screen, pointer at the top-left corner",
+         FullScreen(std::numeric_limits<float>::denorm_min(), 1920, 1080),
+         {0, 0},
+         {0, 0, 1920, 1080},
+         {3840, 2160, 5760, 3240}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const PlacementCase& c = cases[i];
