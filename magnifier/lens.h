@@ -186,6 +186,8 @@ private:
     void AdvanceTitle();
     // With following on: the point to centre on, from the pointer p and the keyboard focus.
     POINT FollowKeyboard(POINT p);
+    // The rectangle of all monitors together, in screen coordinates.
+    static RECT VirtualScreen();
     bool IsOwnWindow(HWND window) const;
 
     ScreenSource& Source() { return m_screenSource ? *m_screenSource : TheScreen(); }

@@ -12,12 +12,6 @@ constexpr int kCaptureMargin = 8;  // right and below the copied area
 constexpr DWORD kMagShowMagnifiedCursor = 1;
 constexpr DWORD kFilterModeExclude = 0;
 
-RECT VirtualScreen() {
-    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    return RECT{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-}
-
 // Parts of `area` outside `hole`: at most four rectangles.
 int Subtract(const RECT& area, const RECT& hole, RECT out[4]) {
     RECT cut{};
@@ -109,6 +103,12 @@ void CRevEzid::CopyScreenPart(HDC screen, const RECT& area, int bitmapLeft, int 
     ++m_pictureChanges;
     BitBlt(m_memDC.get(), part.left - bitmapLeft, part.top - bitmapTop, part.right - part.left, part.bottom - part.top,
            screen, part.left, part.top, SRCCOPY);
+}
+
+RECT CRevEzid::VirtualScreen() {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return RECT{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
 void CRevEzid::CaptureScreen(const RECT* area) {

@@ -1,6 +1,8 @@
 // The lens of the real program: where it goes, what it shows, its modes and its commands.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "driver.h"
 #include "lens_picture.h"
 
@@ -277,6 +279,59 @@ TEST_F(Lens, ZoomCommandsAndTheWheelChangeThePicture) {
 
 }  // namespace
 namespace {
+
+// A zoom that is no whole number, stored or set by Q: the wheel and the keypad step it by whole
+// numbers, but the last step ends at 1 or 16, in the picture and in the file.
+TEST_F(Lens, ZoomStepsFromFractionsEndAtOneAndSixteen) {
+    PatternWindow pattern(RECT{100, 100, 1180, 700});
+    auto startWith = [&](const char* zoom) {
+        {
+            std::ofstream out(m_ini.c_str());
+            out << "[Program]\r\nzoom=" << zoom << "\r\n";
+        }
+        StartProgram(true);
+        Command(kShowHide);
+    };
+    auto zoomInFile = [&] { return ReadIni(m_ini, L"Program", L"zoom"); };
+    // Sent, so that each has been handled on return; the answer of a key says whether it counted.
+    auto wheel = [&](int delta) {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(m_lens, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(640, 400), SMTO_BLOCK, 5000,
+                            &ignored);
+    };
+    auto key = [&](WPARAM code) {
+        DWORD_PTR handled = 99;
+        SendMessageTimeoutW(m_lens, WM_KEYDOWN, code, 0, SMTO_BLOCK, 5000, &handled);
+        return handled;
+    };
+
+    startWith("1.33");
+    ASSERT_TRUE(WaitFor([&] { return IsVisible(m_lens) && zoomInFile() == L"1.330000"; }, 10s)) << zoomInFile();
+    wheel(-WHEEL_DELTA);
+    EXPECT_EQ(WaitPicture({640, 400}, 1.0f, false), "");
+    EXPECT_EQ(zoomInFile(), L"1.000000");
+    wheel(-WHEEL_DELTA);  // at 1 the wheel does nothing more
+    EXPECT_EQ(zoomInFile(), L"1.000000");
+
+    // Q, then keypad plus until the lens refuses it: 2.33, 3.33 ... 15.33, then 16.
+    EXPECT_EQ(key('Q'), 1u);
+    EXPECT_EQ(zoomInFile(), L"1.330000");
+    int presses = 0;
+    while (presses < 40 && key(VK_ADD) == 1) ++presses;
+    EXPECT_EQ(presses, 15);
+    EXPECT_EQ(zoomInFile(), L"16.000000");
+    EXPECT_EQ(WaitPicture({640, 400}, 16.0f, false), "");
+    EXPECT_EQ(m_app.Exit(), 0);
+
+    startWith("15.5");
+    ASSERT_TRUE(WaitFor([&] { return IsVisible(m_lens) && zoomInFile() == L"15.500000"; }, 10s)) << zoomInFile();
+    wheel(WHEEL_DELTA);
+    EXPECT_EQ(WaitPicture({640, 400}, 16.0f, false), "");
+    EXPECT_EQ(zoomInFile(), L"16.000000");
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(m_lens, WM_VSCROLL, SB_LINEDOWN, 0, SMTO_BLOCK, 5000, &ignored);
+    EXPECT_EQ(zoomInFile(), L"16.000000");
+}
 
 TEST_F(Lens, ShownAgainItTakesANewPictureAndStillZoomsAndFollows) {
     PatternWindow pattern(RECT{100, 100, 1180, 700});

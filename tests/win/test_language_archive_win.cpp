@@ -252,13 +252,34 @@ TEST_F(TranslationFile, MissingFileChangesNothing) {
     ASSERT_TRUE(ReadTranslationFile(m_path.c_str(), *m_archive) == false);
     EXPECT_FALSE(m_archive->TranslationLoaded());
 
-    // The byte-order mark belongs to the first line, so a first line "22=..." would be id 0.
-    Write(Utf16(L"\uFEFF22=first line\r\n22=Quit\r\n"));
+    // A file that is gone later leaves the translation loaded before.
+    Write(Utf16(L"\uFEFF22=Quit\r\n"));
     ASSERT_TRUE(ReadTranslationFile(m_path.c_str(), *m_archive));
     DeleteFileW(m_path.c_str());
     EXPECT_FALSE(ReadTranslationFile(m_path.c_str(), *m_archive));
     EXPECT_STREQ(m_archive->Lookup(22, 1), L"Quit");
-    EXPECT_STREQ(m_archive->Lookup(0, 1), L"first line");
+}
+
+TEST_F(TranslationFile, FirstLineAfterTheByteOrderMarkKeepsItsId) {
+    Write(Utf16(L"\uFEFF1=Optivane\r\n22=Quit\r\n"));
+    ASSERT_TRUE(ReadTranslationFile(m_path.c_str(), *m_archive));
+    EXPECT_STREQ(m_archive->Lookup(1, 1), L"Optivane");
+    EXPECT_STREQ(m_archive->Lookup(22, 1), L"Quit");
+    EXPECT_STREQ(m_archive->Lookup(0, 1), L"?.Str.?");
+}
+
+TEST_F(TranslationFile, TextsOfAMebibyteAreCutIn16BitAndAnsiFiles) {
+    const std::wstring huge(1 << 20, L'W');
+    Write(Utf16(L"\uFEFF22=" + huge + L"\r\n14=Hilfe\r\n"));
+    ASSERT_TRUE(ReadTranslationFile(m_path.c_str(), *m_archive));
+    EXPECT_EQ(std::wstring(m_archive->Lookup(22, 1)), std::wstring(255, L'W'));
+    EXPECT_STREQ(m_archive->Lookup(14, 1), L"Hilfe");
+
+    Write("14=Help\r\n22=" + std::string(1 << 20, 'x') + "\r\n6=Close\r\n");
+    ASSERT_TRUE(ReadTranslationFile(m_path.c_str(), *m_archive));
+    EXPECT_EQ(std::wstring(m_archive->Lookup(22, 1)), std::wstring(255, L'x'));
+    EXPECT_STREQ(m_archive->Lookup(14, 1), L"Help");
+    EXPECT_STREQ(m_archive->Lookup(6, 1), L"Close");
 }
 
 }  // namespace
