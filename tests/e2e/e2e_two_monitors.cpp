@@ -10,6 +10,7 @@
 
 #include "driver.h"
 #include "lens_picture.h"
+#include "platform/gdiplus_api.h"
 
 using namespace e2e;
 
@@ -225,8 +226,9 @@ TEST_F(TwoMonitors, TheLensShowsThePatternUnderThePointerOnBothMonitors) {
 
 // Full screen switched on with the pointer on the left monitor covers the whole virtual screen once
 // a picture of the screen was taken (the GDI path, and mode 0 at any time); with the Magnification
-// control and no picture ever taken it covers the primary monitor only. Switched off, the lens is a
-// window at the pointer again.
+// control and no picture ever taken it covers the primary monitor only; exactly so at once, with
+// the window frame of the border setting on or off before. Switched off, the lens is a window at
+// the pointer again.
 TEST_F(TwoMonitors, FullScreenFromTheLeftMonitorAndBack) {
     PatternWindow pattern(kVirtual);
     const POINT p{-1000, 500};
@@ -234,14 +236,16 @@ TEST_F(TwoMonitors, FullScreenFromTheLeftMonitorAndBack) {
     const struct {
         bool magnification;
         const char* mode;  // stored
+        const char* border;
         RECT fullScreen;
-    } rows[] = {{false, "0", kVirtual}, {false, "1", kVirtual}, {true, "1", kPrimary}, {true, "0", kVirtual}};
+    } rows[] = {{false, "0", "0", kVirtual}, {false, "0", "1", kVirtual}, {false, "1", "1", kVirtual},
+                {true, "1", "0", kPrimary},  {true, "1", "1", kPrimary},  {true, "0", "1", kVirtual}};
     for (size_t i = 0; i < std::size(rows); ++i) {
         RemoveTree(m_folder);
         m_folder = MakeProgramFolder(L"two");
         m_ini = m_folder + L"\\optivane.ini";
-        ASSERT_TRUE(
-            WriteFileBytes(m_ini, std::string("[Program]\r\nwindow_border=0\r\nzoom_mode=") + rows[i].mode + "\r\n"));
+        ASSERT_TRUE(WriteFileBytes(m_ini, std::string("[Program]\r\nwindow_border=") + rows[i].border +
+                                              "\r\nzoom_mode=" + rows[i].mode + "\r\n"));
         MovePointer(p.x, p.y);
         StartProgram(rows[i].magnification);
         Command(kFullScreen);
@@ -326,6 +330,83 @@ TEST_F(TwoMonitors, ColourAndPictureFromTheLeftMonitor) {
             EXPECT_EQ(bad, 0) << "mode " << m << " point " << i << ": " << first;
         }
     }
+}
+
+// A window of one colour over one monitor.
+class ColourWindow {
+public:
+    ColourWindow(const RECT& area, COLORREF colour) : m_brush(CreateSolidBrush(colour)) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"TwoMonitorsColour";
+        RegisterClassW(&wc);
+        m_window =
+            CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"", WS_POPUP, area.left, area.top,
+                            area.right - area.left, area.bottom - area.top, nullptr, nullptr, wc.hInstance, nullptr);
+        SetClassLongPtrW(m_window, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(m_brush));
+        ShowWindow(m_window, SW_SHOWNOACTIVATE);
+        UpdateWindow(m_window);
+    }
+    ~ColourWindow() {
+        DestroyWindow(m_window);
+        DeleteObject(m_brush);
+    }
+    ColourWindow(const ColourWindow&) = delete;
+    ColourWindow& operator=(const ColourWindow&) = delete;
+
+private:
+    HBRUSH m_brush;
+    HWND m_window = nullptr;
+};
+
+// The pixel in the middle of a picture file, as 0x00RRGGBB; its size in w, h (0 when unreadable).
+COLORREF PictureMiddle(const std::wstring& path, UINT& w, UINT& h) {
+    w = h = 0;
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartupInput input;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return 0;
+    COLORREF middle = 0;
+    Gdiplus::GpBitmap* bitmap = nullptr;
+    if (Gdiplus::DllExports::GdipCreateBitmapFromFile(path.c_str(), &bitmap) == Gdiplus::Ok) {
+        Gdiplus::DllExports::GdipGetImageWidth(bitmap, &w);
+        Gdiplus::DllExports::GdipGetImageHeight(bitmap, &h);
+        Gdiplus::ARGB c = 0;
+        Gdiplus::DllExports::GdipBitmapGetPixel(bitmap, static_cast<INT>(w / 2), static_cast<INT>(h / 2), &c);
+        middle = c & 0xFFFFFF;
+        Gdiplus::DllExports::GdipDisposeImage(bitmap);
+    }
+    Gdiplus::GdiplusShutdown(token);
+    return middle;
+}
+
+// T with the lens on the left monitor exports the picture of that monitor: the red of the left
+// monitor, not the blue of the primary one nor black.
+TEST_F(TwoMonitors, TheExportFromTheLeftMonitorShowsItsPicture) {
+    ColourWindow red(kLeft, RGB(200, 60, 40));
+    ColourWindow blue(kPrimary, RGB(20, 30, 160));
+    ASSERT_TRUE(WaitFor([] { return ScreenPixel(-1000, 500) == 0xC83C28 && ScreenPixel(1000, 500) == 0x141EA0; }, 5s));
+    StartProgram(false);
+    Command(kShowHide);
+    ASSERT_TRUE(WaitPlaced(RECT{-1300, 425, -700, 575}));
+    const std::wstring name = m_folder + L"\\left.jpg";
+    PostMessageW(m_lens, WM_KEYDOWN, 'T', 0);
+    HWND dialog = nullptr, field = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            dialog = FindWindowOf(L"#32770", m_app.Id());
+            return dialog && IsVisible(dialog) && (field = FileNameField(dialog)) != nullptr;
+        },
+        20s));
+    for (wchar_t c : name) SendMessageW(field, WM_CHAR, c, 1);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    UINT w = 0, h = 0;
+    COLORREF middle = 0;
+    ASSERT_TRUE(WaitFor([&] { return (middle = PictureMiddle(name, w, h)), w == 250; }, 20s));
+    EXPECT_EQ(h, 200u);
+    EXPECT_NEAR(static_cast<int>((middle >> 16) & 0xFF), 200, 24) << Narrow(Hex(middle));
+    EXPECT_NEAR(static_cast<int>((middle >> 8) & 0xFF), 60, 24) << Narrow(Hex(middle));
+    EXPECT_NEAR(static_cast<int>(middle & 0xFF), 40, 24) << Narrow(Hex(middle));
 }
 
 // The lens follows the caret of an edit box on the left monitor: centred on the caret, below its line.
