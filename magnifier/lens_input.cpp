@@ -23,7 +23,8 @@ LensKey Action(LensKeyAction action) { return LensKey{action, ZoomInput::StepIn,
 
 }  // namespace
 
-LensKey DecideLensKey(uint32_t virtualKey) {
+LensKey DecideLensKey(uint32_t virtualKey, bool zoomedByHook) {
+    if (zoomedByHook && (virtualKey == kLensVkAdd || virtualKey == kLensVkSubtract)) return Action(LensKeyAction::None);
     if (virtualKey >= '1' && virtualKey <= '9')
         return ZoomKey(
             static_cast<ZoomInput>(static_cast<int>(ZoomInput::Digit1) + static_cast<int>(virtualKey - '1')));

@@ -42,7 +42,9 @@ struct LensKey {
     int mode = 0;                             // for Mode
 };
 
-LensKey DecideLensKey(uint32_t virtualKey);
+// zoomedByHook: the keyboard hook has zoomed at this very press (left Windows + keypad plus or
+// minus) and passed the key on; the lens then leaves it alone instead of taking a second step.
+LensKey DecideLensKey(uint32_t virtualKey, bool zoomedByHook = false);
 
 // The arrow step: 2 pixels while Shift is held, else 20.
 int ArrowStep(bool shiftHeld);

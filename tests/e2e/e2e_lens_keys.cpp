@@ -22,7 +22,7 @@ protected:
         MovePointer(640, 400);
     }
     void TearDown() override {
-        for (WORD key : {VK_CONTROL, VK_SHIFT}) KeyUp(key);
+        for (WORD key : {VK_CONTROL, VK_SHIFT, VK_ADD, VK_SUBTRACT, VK_LWIN}) KeyUp(key);
         if (m_main && m_app.Running()) {
             PostCommand(m_main, kExit);
             m_app.WaitExit(10s);
@@ -62,6 +62,16 @@ protected:
         PressKeys({digit});
         const std::wstring want = std::wstring(1, static_cast<wchar_t>(digit)) + L".000000";
         return WaitFor([&] { return Ini(L"zoom") == want; }, 10s);
+    }
+
+    // Every key injected before has reached the lens and been handled: the lens is given the
+    // keyboard, and an arrow key that widens it is in the file.
+    bool SyncByWidth() {
+        if (!FocusLens()) return false;
+        const int width = _wtoi(Ini(L"cx").c_str());
+        PressKeys({VK_RIGHT});
+        const std::wstring want = std::to_wstring(width + 20);
+        return WaitFor([&] { return Ini(L"cx") == want; }, 10s);
     }
 
     LRESULT SendKey(WPARAM key) {
@@ -152,6 +162,40 @@ TEST_F(LensKeys, ALeftPressHidesTheLensOnlyWithCloseByClickOn) {
         PostCommand(m_main, kExit);
         EXPECT_EQ(m_app.WaitExit(10s), 0) << "row " << i;
         MovePointer(640, 400);
+    }
+}
+
+// The hook zooms at left Windows + keypad plus or minus and passes the key on; a lens with the
+// keyboard must not take the same press for a second step.
+TEST_F(LensKeys, LeftWindowsWithKeypadPlusOrMinusIsOneStepWhetherTheLensHasTheKeyboardOrNot) {
+    {
+        std::ofstream out(m_ini.c_str());
+        out << "[Program]\r\nzoom=2.0\r\n";
+    }
+    StartProgram();
+    ASSERT_TRUE(FocusLens());
+    const struct {
+        WORD key;
+        bool lensShown;
+        const wchar_t* zoom;
+    } rows[] = {{VK_ADD, true, L"3.000000"}, {VK_ADD, false, L"4.000000"}, {VK_SUBTRACT, true, L"3.000000"}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        if (!rows[i].lensShown) {
+            PostCommand(m_main, kShowHide);
+            ASSERT_TRUE(WaitFor([&] { return !IsVisible(m_lens); }, 10s)) << "row " << i;
+        } else {
+            ASSERT_TRUE(FocusLens()) << "row " << i;
+        }
+        KeyDown(VK_LWIN);
+        ASSERT_TRUE(WaitFor([] { return KeyHeld(VK_LWIN); }, 15s)) << "row " << i;
+        KeyDown(rows[i].key);
+        KeyUp(rows[i].key);
+        KeyUp(VK_LWIN);
+        EXPECT_TRUE(WaitFor([&] { return Ini(L"zoom") == rows[i].zoom; }, 10s)) << "row " << i;
+        EXPECT_TRUE(IsVisible(m_lens)) << "row " << i;
+        ASSERT_TRUE(SyncByWidth()) << "row " << i;
+        const std::wstring zoom = Ini(L"zoom");
+        EXPECT_EQ(zoom, rows[i].zoom) << "row " << i;
     }
 }
 
