@@ -33,8 +33,11 @@ LensKey DecideLensKey(uint32_t virtualKey, bool zoomedByHook) {
     switch (virtualKey) {
         case 'Q': return ZoomKey(ZoomInput::KeyQ);
         case 'W': return ZoomKey(ZoomInput::KeyW);
-        case kLensVkAdd: return ZoomKey(ZoomInput::KeypadPlus);
-        case kLensVkSubtract: return ZoomKey(ZoomInput::KeypadMinus);
+        // The main keyboard's plus and minus do the same: a laptop has no keypad.
+        case kLensVkAdd:
+        case kLensVkOemPlus: return ZoomKey(ZoomInput::KeypadPlus);
+        case kLensVkSubtract:
+        case kLensVkOemMinus: return ZoomKey(ZoomInput::KeypadMinus);
         case 'P':
         case 'C': return Action(LensKeyAction::CopyColor);
         case 'B': return Action(LensKeyAction::CopyImage);

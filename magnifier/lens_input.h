@@ -14,6 +14,8 @@ constexpr uint32_t kLensVkRight = 0x27;
 constexpr uint32_t kLensVkDown = 0x28;
 constexpr uint32_t kLensVkAdd = 0x6B;       // numeric-keypad plus
 constexpr uint32_t kLensVkSubtract = 0x6D;  // numeric-keypad minus
+constexpr uint32_t kLensVkOemPlus = 0xBB;   // the main keyboard's "=/+" key
+constexpr uint32_t kLensVkOemMinus = 0xBD;  // the main keyboard's "-" key
 constexpr uint32_t kLensVkF1 = 0x70;
 constexpr uint32_t kLensVkF11 = 0x7A;
 

@@ -165,6 +165,18 @@ TEST_F(LensKeys, ALeftPressHidesTheLensOnlyWithCloseByClickOn) {
     }
 }
 
+// A laptop has no keypad: the main keyboard's plus ("=/+") and minus zoom one step like it.
+TEST_F(LensKeys, TheMainKeyboardsPlusAndMinusZoomOneStep) {
+    StartProgram();
+    ASSERT_TRUE(FocusLens());
+    ASSERT_TRUE(Sync('4'));
+    PressKeys({VK_OEM_PLUS});
+    EXPECT_TRUE(WaitFor([&] { return Ini(L"zoom") == L"5.000000"; }, 10s)) << "zoom=" << Ini(L"zoom");
+    PressKeys({VK_OEM_MINUS});
+    PressKeys({VK_OEM_MINUS});
+    EXPECT_TRUE(WaitFor([&] { return Ini(L"zoom") == L"3.000000"; }, 10s)) << "zoom=" << Ini(L"zoom");
+}
+
 // The hook zooms at left Windows + keypad plus or minus and passes the key on; a lens with the
 // keyboard must not take the same press for a second step.
 TEST_F(LensKeys, LeftWindowsWithKeypadPlusOrMinusIsOneStepWhetherTheLensHasTheKeyboardOrNot) {

@@ -26,6 +26,8 @@ TEST(LensKeys, EveryKeyOfTheTableAndOnlyThose) {
         {0x57, A::Zoom, static_cast<int>(ZoomInput::KeyW)},
         {0x6B, A::Zoom, static_cast<int>(ZoomInput::KeypadPlus)},
         {0x6D, A::Zoom, static_cast<int>(ZoomInput::KeypadMinus)},
+        {0xBB, A::Zoom, static_cast<int>(ZoomInput::KeypadPlus)},   // "=/+" of the main keyboard
+        {0xBD, A::Zoom, static_cast<int>(ZoomInput::KeypadMinus)},  // "-" of the main keyboard
         {0x50, A::CopyColor, 0},
         {0x43, A::CopyColor, 0},
         {0x42, A::CopyImage, 0},
@@ -58,6 +60,9 @@ TEST(LensKeys, EveryKeyOfTheTableAndOnlyThose) {
         {0x41, A::None, 0},  // A
         {0x24, A::None, 0},  // Home
         {0x29, A::None, 0},
+        {0xBA, A::None, 0},   // ";:"
+        {0xBC, A::None, 0},   // ","
+        {0xBE, A::None, 0},   // "."
         {0x151, A::None, 0},  // Q's code with a high bit: not Q
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
