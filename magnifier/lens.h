@@ -136,6 +136,10 @@ private:
     };
 
     void SaveSettings() const;
+    // The Hide of a change that shows the lens again (frame, full screen, mode): a lens that had
+    // the keyboard gets it back at that Show, instead of leaving it to whatever window the system
+    // activates when it hides.
+    void HideForChange();
     // SetMode; with takePicture false mode 0 leaves the still picture to the next Show.
     void ApplyMode(int mode, bool takePicture);
     // Whether the lens would show the same area, at the same size and zoom, as the last full refresh.
@@ -190,6 +194,7 @@ private:
     ScreenSource* m_screenSource = nullptr;
     KeyboardFollower m_follower;
     UINT m_captionLifetime = 0;
+    bool m_keyboardBack = false;  // the next Show takes the keyboard back (HideForChange)
 
     // The colour filter's picture buffer (PictureBuffer); the DC goes first, with the bitmap
     // still selected in it.

@@ -222,7 +222,7 @@ void CRevEzid::ToggleFullScreen() {
     m_fullScreen = !m_fullScreen;
     SaveSettings();
     ApplyFrameStyle();
-    Hide();
+    HideForChange();
     SetSize(SIZE{m_cx, m_cy}, 0, 0, 0);
     if (m_mode != 0)
         Show();
