@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "driver.h"
 
@@ -31,13 +33,15 @@ protected:
     }
 
     // Starts the program with its lens shown, centred on the pointer; `folder`: its working folder.
-    void StartProgram(const std::wstring& folder = L"") {
-        ASSERT_TRUE(m_app.Start(ProgramPath(), L"\"ini_path=" + m_ini + L"\"", folder));
+    void StartProgram(const std::wstring& folder = L"") { StartWith(L"", folder); }
+    // The same with flags before the settings file ("-bg ": the lens waits for the hotkey).
+    void StartWith(const std::wstring& flags, const std::wstring& folder = L"") {
+        ASSERT_TRUE(m_app.Start(ProgramPath(), flags + L"\"ini_path=" + m_ini + L"\"", folder));
         m_main = WaitForWindow(L"Optivane", m_app.Id(), 10s);
         ASSERT_NE(m_main, nullptr);
         m_lens = WaitForWindow(kLensClass, m_app.Id(), 10s);
         ASSERT_NE(m_lens, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return IsVisible(m_lens); }, 10s));
+        if (flags.empty()) ASSERT_TRUE(WaitFor([&] { return IsVisible(m_lens); }, 10s));
     }
 
     bool LensHasFocus() {
@@ -165,6 +169,59 @@ TEST_F(LensKeys, ALeftPressHidesTheLensOnlyWithCloseByClickOn) {
     }
 }
 
+// The lens's own commands leave the keyboard with it. A user gives it the keyboard once, by
+// showing it with the hotkey from another window; then each key acts, and the next key reaches
+// the lens too.
+TEST_F(LensKeys, TheLensKeepsTheKeyboardThroughItsOwnCommands) {
+    KeyWindow other;
+    ASSERT_TRUE(other.Create());
+    StartWith(L"-bg ");
+    // Its message loop runs: the keyboard hook is installed before it.
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(m_main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer));
+    ASSERT_TRUE(other.Sync());
+    KeyDown(VK_LWIN);
+    ASSERT_TRUE(WaitFor([] { return KeyHeld(VK_LWIN); }, 15s));
+    PressKeys({VK_ESCAPE});
+    KeyUp(VK_LWIN);
+    ASSERT_TRUE(WaitFor([&] { return IsVisible(m_lens); }, 10s));
+    ASSERT_TRUE(WaitFor([&] { return LensHasFocus(); }, 10s));
+
+    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    auto width = [&] { return WindowRect(m_lens).right - WindowRect(m_lens).left; };
+    auto height = [&] { return WindowRect(m_lens).bottom - WindowRect(m_lens).top; };
+    auto style = [&] { return static_cast<DWORD>(GetWindowLongW(m_lens, GWL_STYLE)); };
+    auto exStyle = [&] { return static_cast<DWORD>(GetWindowLongW(m_lens, GWL_EXSTYLE)); };
+    const struct {
+        const char* name;
+        WORD key;
+        const wchar_t* setting;
+        const wchar_t* value;
+        std::function<bool()> lensShows;
+    } steps[] = {
+        {"F", 'F', L"full_screen", L"1", [&] { return width() == screenW && height() == screenH; }},
+        {"4", '4', L"zoom", L"4.000000", [] { return true; }},
+        {"F again", 'F', L"full_screen", L"0", [&] { return width() == 600 && height() == 150; }},
+        {"3", '3', L"zoom", L"3.000000", [] { return true; }},
+        {"E", 'E', L"window_border", L"0", [&] { return (style() & WS_THICKFRAME) == 0; }},
+        {"5", '5', L"zoom", L"5.000000", [] { return true; }},
+        {"F4", VK_F4, L"zoom_mode", L"2", [&] { return (exStyle() & WS_EX_TRANSPARENT) != 0; }},
+        {"6", '6', L"zoom", L"6.000000", [] { return true; }},
+        {"X", 'X', L"zoom_mode", L"0", [&] { return (exStyle() & WS_EX_LAYERED) == 0; }},
+        {"Right", VK_RIGHT, L"cx", L"620", [&] { return width() == 620; }},
+        {"F3", VK_F3, L"zoom_mode", L"1", [&] { return (exStyle() & WS_EX_LAYERED) != 0; }},
+        {"7", '7', L"zoom", L"7.000000", [] { return true; }},
+        {"F2", VK_F2, L"zoom_mode", L"0", [&] { return (exStyle() & WS_EX_LAYERED) == 0; }},
+        {"8", '8', L"zoom", L"8.000000", [] { return true; }},
+    };
+    for (const auto& step : steps) {
+        PressKeys({step.key});
+        EXPECT_TRUE(WaitFor([&] { return Ini(step.setting) == step.value; }, 10s)) << step.name;
+        EXPECT_TRUE(WaitFor([&] { return IsVisible(m_lens) && step.lensShows(); }, 10s)) << step.name;
+        EXPECT_TRUE(WaitFor([&] { return LensHasFocus(); }, 10s)) << step.name;
+    }
+}
+
 // A laptop has no keypad: the main keyboard's plus ("=/+") and minus zoom one step like it.
 TEST_F(LensKeys, TheMainKeyboardsPlusAndMinusZoomOneStep) {
     StartProgram();
@@ -184,6 +241,8 @@ TEST_F(LensKeys, LeftWindowsWithKeypadPlusOrMinusIsOneStepWhetherTheLensHasTheKe
         std::ofstream out(m_ini.c_str());
         out << "[Program]\r\nzoom=2.0\r\n";
     }
+    KeyWindow other;
+    ASSERT_TRUE(other.Create());
     StartProgram();
     ASSERT_TRUE(FocusLens());
     const struct {
@@ -192,11 +251,13 @@ TEST_F(LensKeys, LeftWindowsWithKeypadPlusOrMinusIsOneStepWhetherTheLensHasTheKe
         const wchar_t* zoom;
     } rows[] = {{VK_ADD, true, L"3.000000"}, {VK_ADD, false, L"4.000000"}, {VK_SUBTRACT, true, L"3.000000"}};
     for (size_t i = 0; i < std::size(rows); ++i) {
+        // A focus change under Wine resets the keys held: each sync waits for its own.
         if (!rows[i].lensShown) {
             PostCommand(m_main, kShowHide);
             ASSERT_TRUE(WaitFor([&] { return !IsVisible(m_lens); }, 10s)) << "row " << i;
+            ASSERT_TRUE(other.Sync()) << "row " << i;
         } else {
-            ASSERT_TRUE(FocusLens()) << "row " << i;
+            ASSERT_TRUE(SyncByWidth()) << "row " << i;
         }
         KeyDown(VK_LWIN);
         ASSERT_TRUE(WaitFor([] { return KeyHeld(VK_LWIN); }, 15s)) << "row " << i;
