@@ -58,6 +58,11 @@ public:
     void SetScreenSource(ScreenSource* source) { m_screenSource = source; }
     void Draw(HDC dc);
 
+    // While a menu of the program is open (the main window's menu loop) the menu stays above the
+    // lens: the lens leaves the top-most windows for that time and is not raised, and its bar is
+    // hidden. Both come back when the menu closes.
+    void SetMenuOpen(bool open);
+
     // Keys of the lens; the main window hands its own key presses here too.
     int OnKey(WPARAM key);
 
@@ -195,6 +200,7 @@ private:
     KeyboardFollower m_follower;
     UINT m_captionLifetime = 0;
     bool m_keyboardBack = false;  // the next Show takes the keyboard back (HideForChange)
+    bool m_menuOpen = false;
 
     // The colour filter's picture buffer (PictureBuffer); the DC goes first, with the bitmap
     // still selected in it.

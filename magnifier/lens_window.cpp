@@ -284,6 +284,16 @@ void CRevEzid::Hide() {
     KillTimer(m_hwnd, kRefreshTimer);
 }
 
+void CRevEzid::SetMenuOpen(bool open) {
+    if (m_menuOpen == open) return;
+    m_menuOpen = open;
+    if (!m_visible) return;
+    // A top-most window may end up above the menu, whoever restacks the windows; one that is not
+    // top-most never does.
+    SetWindowPos(m_hwnd, open ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    if (open) g_touchHelper.Hide();
+}
+
 void CRevEzid::HideForChange() {
     const bool hadKeyboard = m_visible && GetForegroundWindow() == m_hwnd;
     Hide();
