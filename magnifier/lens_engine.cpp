@@ -322,5 +322,5 @@ void CRevEzid::SyncTouchBar() {
     // The bar is kept out of the magnified picture before it shows.
     HWND bar = g_touchHelper.Window();
     if (bar) SetFilterList(m_magControl, kFilterModeExclude, 1, &bar);
-    g_touchHelper.SyncFromLens(g_lensCaption, m_lensRect, m_fullScreen);
+    if (!m_menuOpen) g_touchHelper.SyncFromLens(g_lensCaption, m_lensRect, m_fullScreen);
 }

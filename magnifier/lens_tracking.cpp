@@ -154,8 +154,10 @@ POINT CRevEzid::FollowKeyboard(POINT p) {
 }
 
 // Puts the lens on top of its band when a shown window is above it. Hidden windows above it
-// cover nothing, and the next refresh sees one as soon as it is shown.
+// cover nothing, and the next refresh sees one as soon as it is shown. While a menu of the program
+// is open, the menu stays above the lens.
 void CRevEzid::RaiseIfCovered() {
+    if (m_menuOpen) return;
     constexpr int kMostLooked = 64;  // past that many windows above, raise without looking further
     HWND above = m_hwnd;
     for (int i = 0; i <= kMostLooked; ++i) {
@@ -223,7 +225,7 @@ void CRevEzid::ToggleFullScreen() {
     m_fullScreen = !m_fullScreen;
     SaveSettings();
     ApplyFrameStyle();
-    Hide();
+    HideForChange();
     SetSize(SIZE{m_cx, m_cy}, 0, 0, 0);
     if (m_mode != 0)
         Show();

@@ -250,7 +250,7 @@ void CRevEzid::RequestMode(int mode) {
     else
         SetTimer(m_hwnd, kCaptionTimer, kModeCaptionMs, nullptr);
     SaveSettings();
-    Hide();
+    HideForChange();
     PostMessageW(m_hwnd, WM_LENS_SET_MODE, static_cast<WPARAM>(mode), 0);
 }
 
@@ -270,6 +270,9 @@ int CRevEzid::Show() {
     SetTimer(m_hwnd, kRefreshTimer, 5, nullptr);
     Tick(1);
     SetWindowPos(m_hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    // The key that made the change came to this program, so it may take the foreground back.
+    if (m_keyboardBack) SetForegroundWindow(m_hwnd);
+    m_keyboardBack = false;
     SetFocus(m_hwnd);
     // The Show that ends a mode change keeps the mode caption for its time.
     if (CaptionLifetime() != kModeCaptionMs) SetZoomCaption();
@@ -277,6 +280,7 @@ int CRevEzid::Show() {
 }
 
 void CRevEzid::Hide() {
+    m_keyboardBack = false;
     if (!m_visible) return;
     m_visible = 0;
     ReleaseCapture();
@@ -285,10 +289,26 @@ void CRevEzid::Hide() {
     KillTimer(m_hwnd, kRefreshTimer);
 }
 
+void CRevEzid::SetMenuOpen(bool open) {
+    if (m_menuOpen == open) return;
+    m_menuOpen = open;
+    if (!m_visible) return;
+    // A top-most window may end up above the menu, whoever restacks the windows; one that is not
+    // top-most never does.
+    SetWindowPos(m_hwnd, open ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    if (open) g_touchHelper.Hide();
+}
+
+void CRevEzid::HideForChange() {
+    const bool hadKeyboard = m_visible && GetForegroundWindow() == m_hwnd;
+    Hide();
+    m_keyboardBack = hadKeyboard;
+}
+
 void CRevEzid::ApplyBorder() {
     if (m_fullScreen) return;
     ApplyFrameStyle();
-    Hide();
+    HideForChange();
     Show();
 }
 

@@ -572,4 +572,30 @@ TEST_F(ContextMenu, ATranslationWithAMebibyteTextStillLetsTheMenuOpen) {
     EXPECT_EQ(m_app.WaitExit(10s), 0);
 }
 
+// The menu opened over a shown lens stays above it while it is open; when it closes, the lens is
+// a top-most window again.
+TEST_F(ContextMenu, TheLensNeverCoversTheOpenMenu) {
+    WritePrivateProfileStringW(L"Program", L"cx", L"1200", m_ini.c_str());
+    WritePrivateProfileStringW(L"Program", L"cy", L"700", m_ini.c_str());
+    Start();
+    MovePointer(400, 300);
+    PostCommand(m_main, 32773);
+    HWND lens = WaitForWindow(L"RealTimeMagnifier1", m_app.Id(), 10s);
+    ASSERT_TRUE(WaitFor([&] { return lens && IsVisible(lens); }, 10s));
+    ASSERT_TRUE(OpenMenu(Open::Tray));
+    HWND menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    const RECT area = WindowRect(menu);
+    const POINT centre{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+    const RECT lensArea = WindowRect(lens);
+    ASSERT_TRUE(PtInRect(&lensArea, centre)) << "the menu opens over the lens";
+    EXPECT_TRUE(WaitFor([&] { return WindowFromPoint(centre) == menu; }, 5s));
+    // Many refreshes later, still the menu's.
+    EXPECT_FALSE(WaitFor([&] { return WindowFromPoint(centre) != menu; }, 1s));
+    EXPECT_TRUE(IsVisible(lens));
+    PressKeys({VK_ESCAPE});
+    EXPECT_TRUE(WaitFor([&] { return VisibleMenus() == 0; }, 10s));
+    EXPECT_TRUE(WaitFor([&] { return (GetWindowLongW(lens, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }, 10s));
+    EXPECT_TRUE(WaitFor([&] { return WindowFromPoint(centre) == lens; }, 10s));
+}
 }  // namespace

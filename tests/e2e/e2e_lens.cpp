@@ -350,4 +350,33 @@ TEST_F(Lens, ShownAgainItTakesANewPictureAndStillZoomsAndFollows) {
     EXPECT_EQ(WaitPicture({500, 520}, 3.0f, false), "") << "d";
 }
 
+// Near an edge of the screen the touch bar stays on it: below the lens at the top, inside it at the
+// left and the right, as soon as a zoom key has shown it.
+TEST_F(Lens, TheTouchBarStaysOnTheScreenNearItsEdges) {
+    MovePointer(640, 20);
+    StartProgram(false);
+    ASSERT_TRUE(WaitFor([&] { return IsVisible(m_lens); }, 10s));
+    HWND bar = FindWindowOf(L"TheTouchHelper-Class", m_app.Id());
+    ASSERT_NE(bar, nullptr);
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const struct {
+        POINT pointer;
+        WORD zoomKey;
+    } rows[] = {{{640, 20}, '3'}, {{20, 400}, '4'}, {{screen.right - 20, 400}, '5'}, {{640, screen.bottom - 20}, '6'}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        MovePointer(rows[i].pointer.x, rows[i].pointer.y);
+        const int width = Expected(rows[i].pointer, 2.0f, false).lens.Width();
+        PressKeys({rows[i].zoomKey});
+        RECT at{};
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                at = WindowRect(bar);
+                return IsVisible(bar) && at.right - at.left == width && at.left >= screen.left &&
+                       at.top >= screen.top && at.right <= screen.right && at.bottom <= screen.bottom;
+            },
+            5s))
+            << "row " << i << ": bar at " << at.left << "," << at.top << "," << at.right << "," << at.bottom;
+    }
+}
+
 }  // namespace

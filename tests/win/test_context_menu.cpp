@@ -43,6 +43,7 @@ ContextMenuState StateOf(const LanguageArchive& archive, int language) {
     state.profileCaptionStem = archive.Lookup(152, language);
     state.programName = L"Optivane";
     state.version = L"5.88.1";
+    state.hotkey = L"L-Win+ESC";
     state.currentProfile = 2;
     state.escSetting = 1;
     state.text = [&archive, language](int id) { return archive.Lookup(id, language); };
@@ -96,10 +97,10 @@ TEST(ContextMenuWin, MenusReadBackAsBuilt) {
         {12, L"Follow the keyboard", 20016, 0, false},
         {14, L"Don't use Esc (real time)", 20013, 0, false},
         {15, L"Hide via Esc (Real time)", 20014, MFS_CHECKED, false},
-        {18, L"Optivane (On/Off)\\tL-Win+Esc", 32773, 0, false},
+        {18, L"Optivane (On/Off)\tL-Win+ESC", 32773, 0, false},
         {20, L"Optivane 5.88.1 Options:", 0, MFS_GRAYED | MFS_DISABLED, false},
-        {21, L"Normal  \tF1", 11110, MFS_CHECKED, false},
-        {23, L"Real time + mouse transparency (working mode) \tF3", 11112, 0, false},
+        {21, L"Normal  \tF2", 11110, MFS_CHECKED, false},
+        {23, L"Real time + mouse transparency (working mode) \tF4", 11112, 0, false},
         {26, L"Close this menu", 0, 0, false},
         {28, L"Start with Windows", 32778, 0, false},
         {30, L"Exit", 105, 0, false},

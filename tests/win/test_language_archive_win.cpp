@@ -81,7 +81,7 @@ TEST_F(BuiltArchive, EnglishIsTheCatalogue) {
         {16, L"Close by Mouse-Click "},
         {18, L"Disable Window Border"},
         {19, L"Options"},
-        {20, L"Optivane (On/Off)\\tL-Win+Esc"},
+        {20, L"Optivane (On/Off)\tL-Win+Esc"},
         {21, L"Hot-Key"},
         {22, L"Exit"},
         {23, L"Don't use Esc (real time)"},
@@ -108,7 +108,7 @@ TEST_F(BuiltArchive, EnglishIsTheCatalogue) {
         {106, L"[Mousewheel +/- ] = Zoom +/-"},
         {107, L"[1-9] = Zoom 1-9 X"},
         {108, L"[LEFT / RIGHT / UP /DOWN] (Arrow keys) = Window size + ([SHIFT]=Fine)"},
-        {109, L"[P] = Put the pixel value on the clipboard"},
+        {109, L"[P] / [C] = Put the pixel value on the clipboard"},
         {110, L"[B] = Put the bitmap on the clipboard"},
         {111, L"[E] = Disable Window Border"},
         {112, L"[F1] = Help // [H] = Set Hot-Key"},
@@ -120,6 +120,11 @@ TEST_F(BuiltArchive, EnglishIsTheCatalogue) {
         {117, L":::::  This window  :::::"},
         {118, L"[ESC] = Exit  / [T] Totray  / [H] = Set Hot-Key / [L] Language"},
         {122, L"[LEFT / RIGHT / UP /DOWN] (Arrow keys) = Window Pos [CTRL] ([CTRL]+[SHIFT]=Fine)"},
+        {169, L"[T] = Save the lens picture as a JPEG file"},
+        {170, L"[Q] / [W] = Zoom 1.33 X / 1.66 X"},
+        {171, L"[+] / [-] of the main keyboard = Zoom +/- as well"},
+        {172, L"[CTRL] held = The lens stays where it is"},
+        {173, L"(The lens takes the keyboard when it appears; [Windows-Logo+ESC] twice gives it back)"},
     };
     for (size_t row = 0; row < std::size(rows); row++) {
         EXPECT_STREQ(archive.Lookup(rows[row].id, kEnglishSlot), rows[row].text) << "row " << row;
@@ -127,7 +132,7 @@ TEST_F(BuiltArchive, EnglishIsTheCatalogue) {
     int defined = 0;
     for (int id = 0; id < kTextIds; id++)
         defined += archive.Entry(kEnglishSlot, id) && *archive.Entry(kEnglishSlot, id);
-    EXPECT_EQ(defined, 72);
+    EXPECT_EQ(defined, 77);
     EXPECT_STREQ(archive.Lookup(119, kEnglishSlot), L"?STRING?");
     std::wstring copy = archive.EnglishCopy();
     EXPECT_EQ(copy.rfind(L"\nTranslatorName=\r\nTranslatorURL=\r\n", 0), 0u);
