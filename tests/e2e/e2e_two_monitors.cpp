@@ -264,23 +264,35 @@ TEST_F(TwoMonitors, FullScreenFromTheLeftMonitorAndBack) {
     }
 }
 
-// The bar above the lens while a caption shows: on the lens's monitor, 46 pixels above the lens.
+// The bar beside the lens while a caption shows stays on the lens's monitor, the left one here:
+// above the lens with a free row between them where that fits, else below it (its window's top 10
+// transparent rows over the lens), and moved sideways into the monitor where the lens hangs off it.
 TEST_F(TwoMonitors, TheTouchBarStaysOnTheLeftMonitor) {
     PatternWindow pattern(kVirtual);
-    const POINT p{-1000, 500};
+    const struct {
+        POINT pointer;
+        RECT bar;  // its window, 56 rows high and as wide as the lens
+    } rows[] = {
+        {{-1000, 500}, {-1300, 425 - 46, -700, 425 - 46 + 56}},
+        {{-1000, 20}, {-1300, 95 - 10, -700, 95 - 10 + 56}},
+        {{-1900, 500}, {-1920, 425 - 46, -1320, 425 - 46 + 56}},
+    };
     StartProgram(false);
-    Command(kZoomIn);  // shows the lens with the caption "3.0 X "
-    ASSERT_TRUE(WaitPlaced(RECT{p.x - 300, p.y - 75, p.x + 300, p.y + 75}));
     HWND bar = FindWindowOf(L"TheTouchHelper-Class", m_app.Id());
     ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return IsVisible(bar); }, 5s));
-    const RECT r = WindowRect(bar);
-    EXPECT_EQ(r.top, p.y - 75 - 46) << Text(r);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
-    ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(p, MONITOR_DEFAULTTONULL), &monitor));
-    EXPECT_TRUE(Same(monitor.rcMonitor, kLeft)) << Text(monitor.rcMonitor);
-    EXPECT_TRUE(Inside(r, monitor.rcWork)) << Text(r) << " in " << Text(monitor.rcWork);
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(POINT{-1000, 500}, MONITOR_DEFAULTTONULL), &monitor));
+    ASSERT_TRUE(Same(monitor.rcMonitor, kLeft)) << Text(monitor.rcMonitor);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const POINT p = rows[i].pointer;
+        MovePointer(p.x, p.y);
+        Command(kZoomIn);  // shows the lens, or zooms it, with a caption
+        ASSERT_TRUE(WaitPlaced(RECT{p.x - 300, p.y - 75, p.x + 300, p.y + 75})) << "row " << i;
+        EXPECT_TRUE(WaitFor([&] { return IsVisible(bar) && Same(WindowRect(bar), rows[i].bar); }, 5s))
+            << "row " << i << ": bar at " << Text(WindowRect(bar));
+        EXPECT_TRUE(Inside(WindowRect(bar), monitor.rcWork)) << "row " << i;
+    }
 }
 
 // P and C at negative coordinates read the pattern's colour under the pointer; B copies the picture
