@@ -40,14 +40,32 @@ const wchar_t* BuildHelpText(wchar_t (&buffer)[kHelpTextUnits], const LanguageAr
     out.Line(text(kTextHelpTagline));
     out.Line(text(kTextHelpPushTheButton));
     out.Add(L"\r\n");
-    for (int id = kTextHelpLensTitle; id <= kTextHelpLensWindowSize; ++id) out.Line(text(id));
+    // The lines of later keys and rules, where the language (or a loaded translation made before
+    // them) has them, each after the line it belongs to.
+    auto optional = [&](int id) {
+        if (archive.Defines(id, language)) out.Line(text(id));
+    };
+    auto after = [&](int id) {
+        switch (id) {
+            case kTextHelpLensKeys: optional(kTextHelpKeyboardFocus); break;
+            case kTextHelpLensPlusMinus: optional(kTextHelpMainPlusMinus); break;
+            case kTextHelpLensDigits: optional(kTextHelpQuarterZooms); break;
+            case kTextHelpLensWindowSize: optional(kTextHelpCtrlHeld); break;
+            case kTextHelpLensBitmap: optional(kTextHelpExport); break;
+            default: break;
+        }
+    };
+    for (int id = kTextHelpLensTitle; id <= kTextHelpLensWindowSize; ++id) {
+        out.Line(text(id));
+        after(id);
+    }
     // No language of the archive has this text; without one the line would show the missing-text marker.
     if (archive.Defines(kTextHelpUnused, language)) out.Line(text(kTextHelpUnused));
-    for (int id = kTextHelpLensPixel; id <= kTextHelpLensFullScreen; ++id) out.Line(text(id));
-    // The keys of the picture options and of following the keyboard, where the language (or a loaded
-    // translation made before them) has their lines.
-    for (int id : {kTextHelpColorFilter, kTextHelpSmoothing, kTextHelpFollow})
-        if (archive.Defines(id, language)) out.Line(text(id));
+    for (int id = kTextHelpLensPixel; id <= kTextHelpLensFullScreen; ++id) {
+        out.Line(text(id));
+        after(id);
+    }
+    for (int id : {kTextHelpColorFilter, kTextHelpSmoothing, kTextHelpFollow}) optional(id);
     out.Add(L"\r\n");
     out.Line(text(kTextHelpAlways));
     out.Line(text(kTextHelpHotkey));

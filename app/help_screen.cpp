@@ -14,12 +14,15 @@ LOGFONTW HelpFont(int clientWidth) {
 }
 
 void DrawShadowedText(HDC dc, const wchar_t* text, RECT rect, int offset) {
+    // A TAB in a line (the mode keys' line has one) is drawn as space up to the next tab stop, not
+    // as the font's box for it.
+    constexpr UINT kFlags = DT_WORDBREAK | DT_NOCLIP | DT_EXPANDTABS;
     SetTextColor(dc, RGB(0, 0, 0));
-    DrawTextW(dc, text, -1, &rect, DT_WORDBREAK | DT_NOCLIP);
+    DrawTextW(dc, text, -1, &rect, kFlags);
     SetTextColor(dc, RGB(255, 255, 255));
     rect.left += offset;
     rect.top += offset;
-    DrawTextW(dc, text, -1, &rect, DT_WORDBREAK | DT_NOCLIP);
+    DrawTextW(dc, text, -1, &rect, kFlags);
 }
 
 void PaintHelp(HDC dc, HWND window) {

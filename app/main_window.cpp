@@ -202,6 +202,9 @@ std::optional<LRESULT> AnswerMainWindowMessage(HWND window, UINT message, WPARAM
             if (OnCommand(window, LOWORD(wParam))) return 0;
             break;
         case WM_TRAY_CALLBACK: return OnTrayCallback(window, lParam);
+        // The context menu's loop (its menus have this window as their owner).
+        case WM_ENTERMENULOOP: g_lens.SetMenuOpen(true); break;
+        case WM_EXITMENULOOP: g_lens.SetMenuOpen(false); break;
         default: break;
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "app/menu_commands.h"
 
 #include "app/app_state.h"
+#include "keyboard/hotkey.h"
 #include "lang/context_menu.h"
 #include "lang/language_archive.h"
 #include "lang/text_catalogue.h"
@@ -33,6 +34,7 @@ ContextMenuState CurrentMenuState() {
     state.developerMarker = DeveloperMarkerPresent();
     state.programName = L"Optivane";
     state.version = OPTIVANE_VERSION_TEXT;
+    state.hotkey = HotkeyInForce(g_hotkey).Chars();
     state.text = [](int id) { return GetLanguageText(id); };
     return state;
 }

@@ -8,6 +8,7 @@ target_sources(optivane_core PRIVATE
 if(WIN32)
   target_sources(optivane_win PRIVATE
     app/startup.cpp
+    app/running_copy.cpp
     app/main_window.cpp
     app/menu_commands.cpp
     app/tray.cpp

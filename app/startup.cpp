@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/appearance.h"
 #include "app/main_window.h"
+#include "app/running_copy.h"
 #include "keyboard/keyboard_hook.h"
 #include "lang/language_archive_win.h"
 #include "magnifier/lens.h"
@@ -96,6 +97,12 @@ int RunStartup(HINSTANCE instance, const wchar_t* commandLine) {
         if (options.backgroundStart) BackgroundStart = 1;
         g_iniOverride = options.ini;
         g_iniPathOverride = options.iniPath;
+        // "-exit" only ends a running copy (the installer's way to replace or remove the program
+        // file): no window, no settings file, and 0 whether or not a copy was running.
+        if (options.exitRunning) {
+            EndRunningCopy(kEndRunningCopyWaitMs);
+            return 0;
+        }
     }
 
     g_instance = instance;

@@ -29,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         archive->SetTranslation(Owned(translation));
         FUZZ_CHECK(archive->TranslationLoaded());
         CheckEveryLookup(*archive);
+        // Every loaded text fits a menu item and a caption.
+        for (int id = 0; id < kTextIds; id++)
+            FUZZ_CHECK(TextLength(archive->TranslationEntry(id)) <= static_cast<size_t>(kMaxLoadedText));
     }
     TextTable table;
     std::unique_ptr<wchar_t[]> lines = Owned(text);

@@ -43,6 +43,12 @@ private:
     size_t m_at = 0;
 };
 
+// Any value taken into [low, high], each value of the range as often.
+inline int Between(int32_t value, int low, int high) {
+    const int64_t span = static_cast<int64_t>(high) - low + 1;
+    return static_cast<int>(low + ((static_cast<int64_t>(value) % span) + span) % span);
+}
+
 // Stops the fuzzer with a crash report when a property does not hold.
 #define FUZZ_CHECK(condition) \
     do {                      \

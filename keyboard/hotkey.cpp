@@ -88,6 +88,13 @@ WideString FormatHotkey(int32_t listPosition, const wchar_t* keyName) {
     return text;
 }
 
+WideString HotkeyInForce(const HotkeyBinding& binding) {
+    if (binding.modifierMask == 0 || binding.modifierCode < 0 || binding.modifierCode > 6) return WideString();
+    wchar_t key[kKeyNameSize];
+    VirtualKeyToKeyName(binding.key, key);
+    return FormatHotkey(binding.modifierCode, key);
+}
+
 int32_t ParseHotkey(const wchar_t* text, HotkeyBinding& binding) noexcept {
     binding.modifierCode = kModifierUnknown;
     if (!text) return kModifierUnknown;

@@ -66,6 +66,10 @@ int32_t ModifierMask(int32_t modifierCode) noexcept;
 // and a key name, e.g. "Ctrl-Alt+F12".
 WideString FormatHotkey(int32_t listPosition, const wchar_t* keyName);
 
+// The hotkey in force as the dialog writes it ("L-Win+ESC", "Ctrl-Alt+F12"); empty when it can
+// never fire ("Disabled", an unknown modifier).
+WideString HotkeyInForce(const HotkeyBinding& binding);
+
 // Sets the modifier code and, when the text carries "+key", the key of the binding; returns the
 // modifier code. The caller sets the mask.
 int32_t ParseHotkey(const wchar_t* text, HotkeyBinding& binding) noexcept;

@@ -8,6 +8,14 @@ namespace {
 
 UniqueHook g_keyboardHook;
 
+// The last key event the hook zoomed at.
+struct ZoomedEvent {
+    bool set = false;
+    uint32_t key = 0;
+    uint32_t time = 0;
+};
+ZoomedEvent g_zoomedEvent;
+
 bool IsHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 void InjectKey(int key, BYTE scanCode, DWORD flags) {
@@ -36,7 +44,8 @@ void FireHotkey(int key) {
 
 // Left Windows key + keypad plus or minus: the press still goes on to the focused window; the
 // injected releases make sure that neither key stays down there.
-void Zoom(int key, unsigned command) {
+void Zoom(int key, DWORD time, unsigned command) {
+    g_zoomedEvent = ZoomedEvent{true, static_cast<uint32_t>(key), static_cast<uint32_t>(time)};
     InjectKey(key, ScanCodeOf(key), KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP);
     InjectKey(VK_LWIN, 0, KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP);
     SendMessageW(g_hotkey.target, WM_COMMAND, command, 0);
@@ -58,11 +67,15 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM message, LPARAM event) noexce
     switch (DecideKeyEvent(keyEvent, g_hotkey, IsHeld)) {
         case HookAction::OwnEvent: return 0;
         case HookAction::FireHotkey: FireHotkey(key); return 1;
-        case HookAction::ZoomIn: Zoom(key, ID_ZOOM_IN); break;
-        case HookAction::ZoomOut: Zoom(key, ID_ZOOM_OUT); break;
+        case HookAction::ZoomIn: Zoom(key, info->time, ID_ZOOM_IN); break;
+        case HookAction::ZoomOut: Zoom(key, info->time, ID_ZOOM_OUT); break;
         case HookAction::Pass: break;
     }
     return CallNextHookEx(g_keyboardHook.get(), code, message, event);
+}
+
+bool HookZoomedAt(uint32_t virtualKey, uint32_t eventTime) {
+    return g_zoomedEvent.set && g_zoomedEvent.key == (virtualKey & 0xFF) && g_zoomedEvent.time == eventTime;
 }
 
 void InjectKeyUp(int key) { InjectKey(key, ScanCodeOf(key), KEYEVENTF_KEYUP); }

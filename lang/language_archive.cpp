@@ -72,6 +72,19 @@ void ApplyEscapes(wchar_t* text) {
 
 bool HasText(const wchar_t* entry) { return entry && *entry; }
 
+constexpr wchar_t kByteOrderMark = 0xFEFF;
+
+// Ends a text after kMaxLoadedText code units, and before a leading surrogate whose pair the cut
+// would split.
+void CutLoadedText(wchar_t* text) {
+    int length = 0;
+    while (length <= kMaxLoadedText && text[length]) length++;
+    if (length <= kMaxLoadedText) return;
+    int cut = kMaxLoadedText;
+    if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) cut--;
+    text[cut] = 0;
+}
+
 const uint8_t* Find(const uint8_t* from, const uint8_t* end, const char* pattern, size_t length) {
     while (static_cast<size_t>(end - from) >= length) {
         const void* hit = std::memchr(from, pattern[0], static_cast<size_t>(end - from) - length + 1);
@@ -303,7 +316,15 @@ bool LanguageArchive::Defines(int id, int language) const noexcept {
 
 void LanguageArchive::SetTranslation(std::unique_ptr<wchar_t[]> text) noexcept {
     m_translationText = std::move(text);
-    ParseIdLines(m_translationText.get(), m_translation);
+    wchar_t* lines = m_translationText.get();
+    // The byte-order mark of a UTF-16 file only says how the file is encoded: without it the first
+    // line keeps its id.
+    if (lines && *lines == kByteOrderMark) lines++;
+    ParseIdLines(lines, m_translation);
+    for (const wchar_t* entry : m_translation) {
+        // Each entry lies in lines, which this object owns and may write.
+        if (entry) CutLoadedText(lines + (entry - lines));
+    }
     m_translationLoaded = true;
 }
 

@@ -16,6 +16,13 @@ inline constexpr int kEnglishSlot = 1;
 
 using TextTable = const wchar_t* [kTextIds];
 
+// The longest text a translation file may give an id, in UTF-16 code units; the rest is dropped.
+// The caption bar above the lens shows as many and a string resource of the program holds as many;
+// the longest text of any built-in language has about half. Menus with such items still open (a
+// far longer text kept the menu from opening at all), though 255 wide letters are wider than a
+// screen.
+inline constexpr int kMaxLoadedText = 255;
+
 // Splits text in place into lines (LF or CR LF) and points table[id] at the text after the first "="
 // of each line "id=text"; every other entry is null. A last line without a line end is ignored.
 void ParseIdLines(wchar_t* text, TextTable& table) noexcept;
@@ -59,7 +66,8 @@ public:
     bool Defines(int id, int language) const noexcept;
 
     // Replaces the loaded translation by the lines of text (taking ownership) and from then on
-    // answers every lookup from it.
+    // answers every lookup from it. A byte-order mark at the start is no part of the first line;
+    // each text is cut to kMaxLoadedText code units.
     void SetTranslation(std::unique_ptr<wchar_t[]> text) noexcept;
     bool TranslationLoaded() const noexcept { return m_translationLoaded; }
     // The loaded translation's entry for an id, or null when it has none (or nothing is loaded).

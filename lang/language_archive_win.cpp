@@ -47,7 +47,7 @@ bool ReadTranslationFile(const wchar_t* path, LanguageArchive& archive) {
 
     std::unique_ptr<wchar_t[]> text;
     if (utf16) {
-        // The byte-order mark stays: it becomes part of the first line.
+        // Copied with its byte-order mark, which SetTranslation passes over.
         size_t units = size / 2;
         text.reset(new (std::nothrow) wchar_t[units + 1]);
         if (!text) return false;

@@ -14,7 +14,8 @@ bool LoadLanguageArchiveFrom(const wchar_t* modulePath, LanguageArchive& archive
 // Sets the current language from the user's default UI language.
 void ChooseDefaultLanguage();
 // Reads a translation file (UTF-16 with byte-order mark, otherwise the ANSI code page); from then on
-// every lookup uses it. False, changing nothing, when the file cannot be opened.
+// every lookup uses it, each text cut to kMaxLoadedText. False, changing nothing, when the file
+// cannot be opened.
 bool LoadTranslationFile(const wchar_t* path);
 // The same into another archive object.
 bool ReadTranslationFile(const wchar_t* path, LanguageArchive& archive);

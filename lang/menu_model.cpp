@@ -95,12 +95,13 @@ std::vector<MenuItem> BuildContextMenu(const ContextMenuState& state) {
         menu.push_back(Item(text(kTextEscNone + value), ID_ESC_MODE_FIRST + static_cast<unsigned>(value),
                             CheckedIf(state.escSetting == value)));
     menu.push_back(Separator());
-    menu.push_back(Item(text(kTextShowHide), ID_SHOW_HIDE));
+    menu.push_back(Item(ShowHideItemText(text(kTextShowHide), state.hotkey), ID_SHOW_HIDE));
     if (state.layeredWindows) {
         menu.push_back(Separator());
         menu.push_back(
             Item(state.programName + L" " + state.version + L" " + text(kTextOptions) + L":", 0, kMenuGrayed));
-        static const wchar_t* const keys[3] = {L"F1", L"F2", L"F3"};
+        // The lens's keys for the modes (F1 is its help).
+        static const wchar_t* const keys[3] = {L"F2", L"F3", L"F4"};
         for (int mode = 0; mode < 3; ++mode)
             menu.push_back(Item(text(kTextModeNormal + mode) + L" \t" + keys[mode],
                                 ID_MODE_FIRST + static_cast<unsigned>(mode), CheckedIf(state.mode == mode)));
@@ -113,6 +114,15 @@ std::vector<MenuItem> BuildContextMenu(const ContextMenuState& state) {
     menu.push_back(Separator());
     menu.push_back(Item(text(kTextExit), IDM_EXIT));
     return menu;
+}
+
+std::wstring ShowHideItemText(const std::wstring& text, const std::wstring& hotkey) {
+    size_t end = text.find(L'\t');
+    const size_t escaped = text.find(L"\\t");
+    if (escaped < end) end = escaped;
+    std::wstring item = text.substr(0, end);
+    if (!hotkey.empty()) item += L"\t" + hotkey;
+    return item;
 }
 
 MenuChoice ClassifyMenuCommand(int command) {

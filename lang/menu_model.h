@@ -34,6 +34,7 @@ struct ContextMenuState {
     bool developerMarker = false;        // language items show their slot number
     std::wstring programName;            // "Optivane"
     std::wstring version;                // "5.88.1"
+    std::wstring hotkey;                 // the hotkey in force ("L-Win+ESC"), empty when it cannot fire
     // The language text of an id (never null).
     std::function<const wchar_t*(int)> text;
 };
@@ -60,6 +61,10 @@ inline constexpr int kMenuProfiles = 6;
 
 // The items of the main menu; the language and profile submenus hang from the first entries.
 std::vector<MenuItem> BuildContextMenu(const ContextMenuState& state);
+
+// The show/hide item: the language's text up to its key hint (a TAB, or the two characters "\t"
+// that older texts have), then a TAB and the hotkey in force, or no hint without one.
+std::wstring ShowHideItemText(const std::wstring& text, const std::wstring& hotkey);
 
 // What a command returned by the menu asks for. The menu settles modes, close-by-click, the Esc
 // setting, profiles and the picture options itself; everything else goes on to the main window.

@@ -33,7 +33,11 @@ inline constexpr int kTextEscDoubleHide = 25;
 inline constexpr int kTextHelpFirst = 101;  // the help screen's lines, 101 to 122
 inline constexpr int kTextHelpTagline = 101;
 inline constexpr int kTextHelpPushTheButton = 102;
-inline constexpr int kTextHelpLensTitle = 103;       // 103 to 114: the lens's keys
+inline constexpr int kTextHelpLensTitle = 103;  // 103 to 114: the lens's keys
+inline constexpr int kTextHelpLensKeys = 104;   // "# If the lens has the keyboard:"
+inline constexpr int kTextHelpLensPlusMinus = 105;
+inline constexpr int kTextHelpLensDigits = 107;
+inline constexpr int kTextHelpLensBitmap = 110;
 inline constexpr int kTextHelpLensWindowSize = 108;  // the arrow keys
 inline constexpr int kTextHelpLensPixel = 109;
 inline constexpr int kTextHelpLensFullScreen = 114;
@@ -68,6 +72,11 @@ inline constexpr int kTextHelpFollow = 168;
 inline constexpr int kTextFollowKeyboard = 165;     // the menu item
 inline constexpr int kTextFollowingKeyboard = 166;  // the lens's caption when turned on
 inline constexpr int kTextFollowingPointer = 167;   // and off
+inline constexpr int kTextHelpExport = 169;         // help lines of later keys and rules, each shown
+inline constexpr int kTextHelpQuarterZooms = 170;   // where the language has it: T, Q / W,
+inline constexpr int kTextHelpMainPlusMinus = 171;  // the main keyboard's + / -,
+inline constexpr int kTextHelpCtrlHeld = 172;       // Ctrl held,
+inline constexpr int kTextHelpKeyboardFocus = 173;  // and how the lens gets the keyboard
 
 // Common texts, the same in every language.
 inline constexpr int kCommonTitle = 19;  // "Optivane 5.88.1"

@@ -14,12 +14,22 @@ int Trunc(double value) { return static_cast<int>(value); }
 // value within [-bound, bound].
 double Limit(double value, double bound) { return value > bound ? bound : value < -bound ? -bound : value; }
 
-// half / zoom, never more than bound: a zoom below 1 shows more than the lens, and a tiny stored
-// zoom would otherwise give a source far outside any integer.
+// half / zoom within [-bound, bound]: a zoom below 1 shows more than the lens, and a tiny stored
+// zoom, or a negative size that was never limited, would otherwise give a source far outside any
+// integer.
 double SourceHalf(double half, float zoom, double bound) {
     if (!(zoom > 0.0f)) return bound;
-    const double value = half / zoom;
-    return value < bound ? value : bound;
+    return Limit(half / zoom, bound);
+}
+
+// The full-screen slide of a pointer `distance` pixels from the pinned lens centre: distance / k,
+// k = 1 / (zoom - 1) + 1, within [-bound, bound]. Below about 1.1e-16 the zoom is lost next to 1 in
+// double precision and k comes out 0; the slide is then distance * (zoom - 1) / zoom, the same
+// value without k, which stays finite for every zoom above 0.
+double Slide(int distance, double zoomMinusOne, float zoom, double bound) {
+    const double k = 1.0 / zoomMinusOne + 1.0;
+    if (k != 0.0) return Limit(distance / k, bound);
+    return Limit(distance * zoomMinusOne / zoom, bound);
 }
 
 }  // namespace
@@ -45,11 +55,10 @@ LensPlacement ComputeLensPlacement(const LensLayout& layout, LensPoint p) {
         // At zoom 1 the factor is infinite and the offsets vanish; keep that without dividing by 0.
         const double zoomMinusOne = static_cast<double>(layout.zoom) - 1.0;
         if (zoomMinusOne != 0.0) {
-            const double k = 1.0 / zoomMinusOne + 1.0;
             // Between 0 and 1 the factor approaches 0 with the zoom; the slide stays within the
             // screen and the lens together.
-            offX = Limit((o.x - p.x) / k, static_cast<double>(layout.screenW) + out.width);
-            offY = Limit((o.y - p.y) / k, static_cast<double>(layout.screenH) + out.height);
+            offX = Slide(o.x - p.x, zoomMinusOne, layout.zoom, static_cast<double>(layout.screenW) + out.width);
+            offY = Slide(o.y - p.y, zoomMinusOne, layout.zoom, static_cast<double>(layout.screenH) + out.height);
         }
     }
     // The source is never larger than the virtual screen (or the lens, where that is larger).
@@ -98,15 +107,17 @@ ZoomChange ZoomAfterInput(float zoom, ZoomInput input) {
         case ZoomInput::StepOut: return {true, SteppedZoom(zoom, -1)};
         case ZoomInput::KeyQ: return {true, 1.33f};
         case ZoomInput::KeyW: return {true, 1.66f};
+        // Each of these takes a whole step but ends at 1 or 16: from 15.5 one step up gives 16,
+        // from 1.33 one step down 1. Only whether the input counts differs between them.
         case ZoomInput::KeypadPlus:
         case ZoomInput::WheelUp:
-            if (zoom < kMaxZoom) return {true, zoom + 1.0f};
+            if (zoom < kMaxZoom) return {true, SteppedZoom(zoom, +1)};
             return {false, zoom};
         case ZoomInput::KeypadMinus:
-            if (zoom > 2.0f) return {true, zoom - 1.0f};
+            if (zoom > 2.0f) return {true, SteppedZoom(zoom, -1)};
             return {false, zoom};
         case ZoomInput::WheelDown:
-            if (zoom > kMinZoom) return {true, zoom - 1.0f};
+            if (zoom > kMinZoom) return {true, SteppedZoom(zoom, -1)};
             return {false, zoom};
         default: break;
     }

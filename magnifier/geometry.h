@@ -84,10 +84,10 @@ enum class ZoomInput {
     Digit9,
     KeyQ,         // 1.33
     KeyW,         // 1.66
-    KeypadPlus,   // + 1 while below 16
+    KeypadPlus,   // + 1 while below 16, at most 16
     KeypadMinus,  // - 1 while above 2
-    WheelUp,      // + 1 while below 16
-    WheelDown,    // - 1 while above 1
+    WheelUp,      // + 1 while below 16, at most 16
+    WheelDown,    // - 1 while above 1, at least 1
 };
 
 struct ZoomChange {
@@ -95,6 +95,8 @@ struct ZoomChange {
     float zoom = 0.0f;
 };
 
+// The zoom after an input. No input ends outside [1, 16]; the steps down that stop at 1 or 2 leave a
+// stored zoom in (0, 1] as it is.
 ZoomChange ZoomAfterInput(float zoom, ZoomInput input);
 
 // The wheel's input from the high word of wParam; none (false) for a delta of 0.

@@ -1,10 +1,23 @@
 #include "magnifier/keyboard_follow.h"
 
+#include <cstdint>
+
 namespace {
 
-LensPoint Centre(const LensRect& r) { return LensPoint{r.left + r.Width() / 2, r.top + r.Height() / 2}; }
+int Held(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
+
+// In 64 bits: the rectangle's own Width() and Height() overflow for edges far apart.
+LensPoint Centre(const LensRect& r) {
+    const auto middle = [](int a, int b) { return static_cast<int>(a + (static_cast<std::int64_t>(b) - a) / 2); };
+    return LensPoint{middle(r.left, r.right), middle(r.top, r.bottom)};
+}
 
 }  // namespace
+
+LensRect HeldToScreen(const LensRect& r, const LensRect& screen) {
+    return LensRect{Held(r.left, screen.left, screen.right), Held(r.top, screen.top, screen.bottom),
+                    Held(r.right, screen.left, screen.right), Held(r.bottom, screen.top, screen.bottom)};
+}
 
 FollowChange KeyboardFollower::Update(const FollowReading& reading) {
     const FollowReading last = m_last;
@@ -29,32 +42,37 @@ void KeyboardFollower::FollowPointer(LensPoint pointer) {
     m_point = pointer;
 }
 
-void KeyboardFollower::FollowCaret(const LensRect& caretOnScreen) {
+void KeyboardFollower::FollowCaret(const LensRect& caretOnScreen, const LensRect& screen) {
     m_target = FollowTarget::Caret;
-    m_caret = caretOnScreen;
-    m_point = Centre(caretOnScreen);
+    m_caret = HeldToScreen(caretOnScreen, screen);
+    m_point = Centre(m_caret);
 }
 
-void KeyboardFollower::FollowFocus(const LensRect& controlOnScreen) {
+void KeyboardFollower::FollowFocus(const LensRect& controlOnScreen, const LensRect& screen) {
     m_target = FollowTarget::Focus;
-    m_point = Centre(controlOnScreen);
+    m_point = Centre(HeldToScreen(controlOnScreen, screen));
 }
 
 LensRect LensClearOfCaret(const LensRect& lens, const LensRect& caret, int screenTop, int screenBottom, int gap) {
-    const int height = lens.Height();
-    LensRect out = lens;
-    const int roomBelow = screenBottom - (caret.bottom + gap);
-    const int roomAbove = (caret.top - gap) - screenTop;
-    int top;
+    // In 64 bits throughout: the caret is another program's and its edges may be anywhere.
+    using Wide = std::int64_t;
+    const Wide height = static_cast<Wide>(lens.bottom) - lens.top;
+    const Wide roomBelow = screenBottom - (static_cast<Wide>(caret.bottom) + gap);
+    const Wide roomAbove = (static_cast<Wide>(caret.top) - gap) - screenTop;
+    Wide top;
     if (roomBelow >= height)
-        top = caret.bottom + gap;
+        top = static_cast<Wide>(caret.bottom) + gap;
     else if (roomAbove >= height)
-        top = caret.top - gap - height;
+        top = static_cast<Wide>(caret.top) - gap - height;
     else if (roomBelow >= roomAbove)
         top = screenBottom - height;
     else
         top = screenTop;
-    out.top = top;
-    out.bottom = top + height;
+    // A caret beyond the screen would take the lens with it.
+    if (top > screenBottom - height) top = screenBottom - height;
+    if (top < screenTop) top = screenTop;
+    LensRect out = lens;
+    out.top = static_cast<int>(top);
+    out.bottom = static_cast<int>(top + height);
     return out;
 }

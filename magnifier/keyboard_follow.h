@@ -30,9 +30,11 @@ public:
     void Reset();
 
     // The point the lens is centred on, and what it is. A caret is followed by its screen rectangle.
+    // Caret and control come from another program and may lie anywhere: both are held to the
+    // screen (the virtual screen's rectangle) first.
     void FollowPointer(LensPoint pointer);
-    void FollowCaret(const LensRect& caretOnScreen);
-    void FollowFocus(const LensRect& controlOnScreen);
+    void FollowCaret(const LensRect& caretOnScreen, const LensRect& screen);
+    void FollowFocus(const LensRect& controlOnScreen, const LensRect& screen);
     FollowTarget Target() const { return m_target; }
     LensPoint Point() const { return m_point; }
     const LensRect& Caret() const { return m_caret; }
@@ -45,9 +47,14 @@ private:
     LensRect m_caret;
 };
 
+// Each edge of r held within the screen's: a rectangle beyond the screen becomes a line or a point
+// on its nearest edge or corner.
+LensRect HeldToScreen(const LensRect& r, const LensRect& screen);
+
 // The lens window moved off a followed caret's line: its top `gap` pixels below the caret, or, when
 // that leaves the screen (top .. bottom), its bottom `gap` pixels above it. When neither side has
-// room, the side with more room, held inside the screen. Only the vertical position changes.
+// room, the side with more room. The lens stays on the screen's rows whatever the caret (its top on
+// the screen's top when the lens is the taller). Only the vertical position changes.
 LensRect LensClearOfCaret(const LensRect& lens, const LensRect& caret, int screenTop, int screenBottom, int gap);
 
 // The gap between a followed caret's line and the lens.

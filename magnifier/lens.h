@@ -58,6 +58,11 @@ public:
     void SetScreenSource(ScreenSource* source) { m_screenSource = source; }
     void Draw(HDC dc);
 
+    // While a menu of the program is open (the main window's menu loop) the menu stays above the
+    // lens: the lens leaves the top-most windows for that time and is not raised, and its bar is
+    // hidden. Both come back when the menu closes.
+    void SetMenuOpen(bool open);
+
     // Keys of the lens; the main window hands its own key presses here too.
     int OnKey(WPARAM key);
 
@@ -136,6 +141,10 @@ private:
     };
 
     void SaveSettings() const;
+    // The Hide of a change that shows the lens again (frame, full screen, mode): a lens that had
+    // the keyboard gets it back at that Show, instead of leaving it to whatever window the system
+    // activates when it hides.
+    void HideForChange();
     // SetMode; with takePicture false mode 0 leaves the still picture to the next Show.
     void ApplyMode(int mode, bool takePicture);
     // Whether the lens would show the same area, at the same size and zoom, as the last full refresh.
@@ -150,9 +159,13 @@ private:
     void ApplyTransform();
     // The colour filter into the Magnification control.
     void ApplyColorEffect();
-    // Stretches the source part of the capture over a width x height picture at (0, 0) of target,
-    // exact or smoothed.
-    void StretchCapture(HDC target, int x, int y, int w, int h);
+    // Stretches the source part of the capture over a targetW x targetH picture at (0, 0) of target.
+    void StretchCapture(HDC target, int x, int y, int w, int h, int targetW, int targetH);
+    // Whether the Magnification control shows the picture (modes 1 and 2).
+    bool ControlInUse() const;
+    // A picture of the source for B, T, P and C while the control shows it; the own picture is
+    // there already otherwise.
+    void TakePictureForUse();
     // The lens-sized 32-bit DIB section that a colour filter works in; made again only when the
     // lens size changes. Null when it cannot be made.
     HDC PictureBuffer();
@@ -187,6 +200,8 @@ private:
     void AdvanceTitle();
     // With following on: the point to centre on, from the pointer p and the keyboard focus.
     POINT FollowKeyboard(POINT p);
+    // The rectangle of all monitors together, in screen coordinates.
+    static RECT VirtualScreen();
     bool IsOwnWindow(HWND window) const;
 
     ScreenSource& Source() { return m_screenSource ? *m_screenSource : TheScreen(); }
@@ -195,6 +210,8 @@ private:
     ScreenSource* m_screenSource = nullptr;
     KeyboardFollower m_follower;
     UINT m_captionLifetime = 0;
+    bool m_keyboardBack = false;  // the next Show takes the keyboard back (HideForChange)
+    bool m_menuOpen = false;
 
     // The colour filter's picture buffer (PictureBuffer); the DC goes first, with the bitmap
     // still selected in it.

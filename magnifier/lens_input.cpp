@@ -23,7 +23,8 @@ LensKey Action(LensKeyAction action) { return LensKey{action, ZoomInput::StepIn,
 
 }  // namespace
 
-LensKey DecideLensKey(uint32_t virtualKey) {
+LensKey DecideLensKey(uint32_t virtualKey, bool zoomedByHook) {
+    if (zoomedByHook && (virtualKey == kLensVkAdd || virtualKey == kLensVkSubtract)) return Action(LensKeyAction::None);
     if (virtualKey >= '1' && virtualKey <= '9')
         return ZoomKey(
             static_cast<ZoomInput>(static_cast<int>(ZoomInput::Digit1) + static_cast<int>(virtualKey - '1')));
@@ -32,8 +33,11 @@ LensKey DecideLensKey(uint32_t virtualKey) {
     switch (virtualKey) {
         case 'Q': return ZoomKey(ZoomInput::KeyQ);
         case 'W': return ZoomKey(ZoomInput::KeyW);
-        case kLensVkAdd: return ZoomKey(ZoomInput::KeypadPlus);
-        case kLensVkSubtract: return ZoomKey(ZoomInput::KeypadMinus);
+        // The main keyboard's plus and minus do the same: a laptop has no keypad.
+        case kLensVkAdd:
+        case kLensVkOemPlus: return ZoomKey(ZoomInput::KeypadPlus);
+        case kLensVkSubtract:
+        case kLensVkOemMinus: return ZoomKey(ZoomInput::KeypadMinus);
         case 'P':
         case 'C': return Action(LensKeyAction::CopyColor);
         case 'B': return Action(LensKeyAction::CopyImage);

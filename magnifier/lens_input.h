@@ -14,6 +14,8 @@ constexpr uint32_t kLensVkRight = 0x27;
 constexpr uint32_t kLensVkDown = 0x28;
 constexpr uint32_t kLensVkAdd = 0x6B;       // numeric-keypad plus
 constexpr uint32_t kLensVkSubtract = 0x6D;  // numeric-keypad minus
+constexpr uint32_t kLensVkOemPlus = 0xBB;   // the main keyboard's "=/+" key
+constexpr uint32_t kLensVkOemMinus = 0xBD;  // the main keyboard's "-" key
 constexpr uint32_t kLensVkF1 = 0x70;
 constexpr uint32_t kLensVkF11 = 0x7A;
 
@@ -42,7 +44,9 @@ struct LensKey {
     int mode = 0;                             // for Mode
 };
 
-LensKey DecideLensKey(uint32_t virtualKey);
+// zoomedByHook: the keyboard hook has zoomed at this very press (left Windows + keypad plus or
+// minus) and passed the key on; the lens then leaves it alone instead of taking a second step.
+LensKey DecideLensKey(uint32_t virtualKey, bool zoomedByHook = false);
 
 // The arrow step: 2 pixels while Shift is held, else 20.
 int ArrowStep(bool shiftHeld);

@@ -1,4 +1,5 @@
 // The lens's own keys and its rotating title.
+#include "keyboard/keyboard_hook.h"
 #include "lang/language_archive.h"
 #include "lang/text_catalogue.h"
 #include "magnifier/lens.h"
@@ -16,7 +17,9 @@ bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 int CRevEzid::OnKey(WPARAM key) {
     const int step = ArrowStep(Held(VK_SHIFT));
     const uint32_t virtualKey = static_cast<uint32_t>(key);
-    const LensKey decided = DecideLensKey(virtualKey);
+    // OnKey runs for a key message (the lens's own or the main window's): its time is the event's.
+    const bool zoomedByHook = HookZoomedAt(virtualKey, static_cast<uint32_t>(GetMessageTime()));
+    const LensKey decided = DecideLensKey(virtualKey, zoomedByHook);
     switch (decided.action) {
         case LensKeyAction::Zoom: {
             const ZoomChange change = ZoomAfterInput(m_zoom, decided.zoomInput);

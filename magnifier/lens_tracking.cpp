@@ -6,6 +6,7 @@
 namespace {
 
 RECT ToRect(const LensRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+LensRect ToLensRect(const RECT& r) { return LensRect{r.left, r.top, r.right, r.bottom}; }
 
 bool CtrlDown() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
@@ -43,8 +44,7 @@ void CRevEzid::Tick(int force) {
     // A followed caret stays readable: the lens goes below its line, or above it, never over it.
     if (m_follow && !m_fullScreen && m_follower.Target() == FollowTarget::Caret) {
         const LensRect clear =
-            LensClearOfCaret(LensRect{m_lensRect.left, m_lensRect.top, m_lensRect.right, m_lensRect.bottom},
-                             m_follower.Caret(), m_originY, m_originY + m_screenH, kCaretGap);
+            LensClearOfCaret(ToLensRect(m_lensRect), m_follower.Caret(), m_originY, m_originY + m_screenH, kCaretGap);
         m_lensRect.top = clear.top;
         m_lensRect.bottom = clear.bottom;
     }
@@ -133,13 +133,14 @@ POINT CRevEzid::FollowKeyboard(POINT p) {
             POINT corners[2] = {{info.rcCaret.left, info.rcCaret.top}, {info.rcCaret.right, info.rcCaret.bottom}};
             SetLastError(0);
             if (MapWindowPoints(info.hwndCaret, nullptr, corners, 2) || GetLastError() == 0)
-                m_follower.FollowCaret(LensRect{corners[0].x, corners[0].y, corners[1].x, corners[1].y});
+                m_follower.FollowCaret(LensRect{corners[0].x, corners[0].y, corners[1].x, corners[1].y},
+                                       ToLensRect(VirtualScreen()));
             break;
         }
         case FollowChange::Focus: {
             RECT control{};
             if (GetWindowRect(info.hwndFocus, &control))
-                m_follower.FollowFocus(LensRect{control.left, control.top, control.right, control.bottom});
+                m_follower.FollowFocus(ToLensRect(control), ToLensRect(VirtualScreen()));
             break;
         }
         case FollowChange::None: break;
@@ -150,8 +151,10 @@ POINT CRevEzid::FollowKeyboard(POINT p) {
 }
 
 // Puts the lens on top of its band when a shown window is above it. Hidden windows above it
-// cover nothing, and the next refresh sees one as soon as it is shown.
+// cover nothing, and the next refresh sees one as soon as it is shown. While a menu of the program
+// is open, the menu stays above the lens.
 bool CRevEzid::RaiseIfCovered() {
+    if (m_menuOpen) return false;
     constexpr int kMostLooked = 64;  // past that many windows above, raise without looking further
     HWND above = m_hwnd;
     bool barOnTop = false;
@@ -231,7 +234,7 @@ void CRevEzid::ToggleFullScreen() {
     m_fullScreen = !m_fullScreen;
     SaveSettings();
     ApplyFrameStyle();
-    Hide();
+    HideForChange();
     SetSize(SIZE{m_cx, m_cy}, 0, 0, 0);
     if (m_mode != 0)
         Show();

@@ -62,8 +62,10 @@ LensSettings CRevEzid::Settings() const {
 }
 
 void CRevEzid::SetSettings(const LensSettings& settings) {
-    m_cx = settings.cx;
-    m_cy = settings.cy;
+    // A refresh may come before the next Show limits the size.
+    const LensSize size = LimitLensSize(settings.cx, settings.cy, m_screenW, m_screenH);
+    m_cx = size.cx;
+    m_cy = size.cy;
     // A profile switch meets the stored zoom with the bounds of Create.
     m_zoom = LimitStoredZoom(settings.zoom);
     m_mode = settings.mode;
@@ -84,6 +86,9 @@ void CRevEzid::ApplyFrameStyle() {
     LONG style = GetWindowLongW(m_hwnd, GWL_STYLE) & ~static_cast<LONG>(WS_THICKFRAME);
     if (HasFrame()) style |= WS_THICKFRAME;
     SetWindowLongW(m_hwnd, GWL_STYLE, style);
+    // The new frame takes effect now: the next refresh places the lens from its frame offsets.
+    SetWindowPos(m_hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 HWND CRevEzid::Create(int width, int height, float zoom, HWND owner, bool shownAtOnce) {
@@ -246,7 +251,7 @@ void CRevEzid::RequestMode(int mode) {
     else
         SetTimer(m_hwnd, kCaptionTimer, kModeCaptionMs, nullptr);
     SaveSettings();
-    Hide();
+    HideForChange();
     PostMessageW(m_hwnd, WM_LENS_SET_MODE, static_cast<WPARAM>(mode), 0);
 }
 
@@ -266,6 +271,9 @@ int CRevEzid::Show() {
     SetTimer(m_hwnd, kRefreshTimer, 5, nullptr);
     Tick(1);
     SetWindowPos(m_hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    // The key that made the change came to this program, so it may take the foreground back.
+    if (m_keyboardBack) SetForegroundWindow(m_hwnd);
+    m_keyboardBack = false;
     SetFocus(m_hwnd);
     // The Show that ends a mode change keeps the mode caption for its time.
     if (CaptionLifetime() != kModeCaptionMs) SetZoomCaption();
@@ -273,6 +281,7 @@ int CRevEzid::Show() {
 }
 
 void CRevEzid::Hide() {
+    m_keyboardBack = false;
     if (!m_visible) return;
     m_visible = 0;
     ReleaseCapture();
@@ -281,10 +290,26 @@ void CRevEzid::Hide() {
     KillTimer(m_hwnd, kRefreshTimer);
 }
 
+void CRevEzid::SetMenuOpen(bool open) {
+    if (m_menuOpen == open) return;
+    m_menuOpen = open;
+    if (!m_visible) return;
+    // A top-most window may end up above the menu, whoever restacks the windows; one that is not
+    // top-most never does.
+    SetWindowPos(m_hwnd, open ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    if (open) g_touchHelper.Hide();
+}
+
+void CRevEzid::HideForChange() {
+    const bool hadKeyboard = m_visible && GetForegroundWindow() == m_hwnd;
+    Hide();
+    m_keyboardBack = hadKeyboard;
+}
+
 void CRevEzid::ApplyBorder() {
     if (m_fullScreen) return;
     ApplyFrameStyle();
-    Hide();
+    HideForChange();
     Show();
 }
 

@@ -65,6 +65,7 @@ void CRevEzid::ExportLensPicture() {
     UniqueBitmap lensBitmap(CreateCompatibleBitmap(screen.get(), w, h));
     SelectedObject lensSelected(lensDc.get(), lensBitmap.get());
     const PictureRect fit = FitPicture(w, h);
+    TakePictureForUse();
     Draw(lensDc.get());
     Hide();
 

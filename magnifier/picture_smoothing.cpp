@@ -22,7 +22,9 @@ inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     return rb | g;
 }
 
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+// A source column or row (an area's start plus a whole position, which may lie far beyond either
+// end of int) held to the picture.
+int Clamp(std::int64_t v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : static_cast<int>(v)); }
 
 #if defined(__SSE2__)
 // Mix for four pixels at once, each channel in a 16-bit lane: a * (256 - w) + b * w + 128 never
@@ -159,9 +161,12 @@ void MixAcross(const std::uint32_t* pixels, std::size_t count, const int* left, 
 
 // Where target pixel i of targetLength stands on a source line of `length` pixels, in 1/65536 of a
 // pixel from the centre of source pixel 0: the centre of the target pixel, (i + 1/2) * length /
-// targetLength, less the half pixel to that centre; never below 0.
+// targetLength, less the half pixel to that centre; never below 0. The product with 65536 is taken
+// apart into quotient and remainder, so that no length an int holds overflows it.
 std::int64_t SourcePosition(int i, int length, int targetLength) {
-    const std::int64_t p = (static_cast<std::int64_t>(2 * i + 1) * length * 65536) / (2 * targetLength) - 32768;
+    const std::int64_t scaled = (2 * static_cast<std::int64_t>(i) + 1) * length;
+    const std::int64_t divisor = 2 * static_cast<std::int64_t>(targetLength);
+    const std::int64_t p = scaled / divisor * 65536 + scaled % divisor * 65536 / divisor - 32768;
     return p < 0 ? 0 : p;
 }
 
@@ -176,7 +181,7 @@ void SmoothStretcher::MakeColumns(int sourceW, int x, int w, int targetW) {
     int first = sourceW - 1, last = 0;
     for (int i = 0; i < targetW; ++i) {
         const std::int64_t p = SourcePosition(i, w, targetW);
-        const int column = x + static_cast<int>(p >> 16);
+        const std::int64_t column = x + (p >> 16);
         const int left = Clamp(column, 0, sourceW - 1), right = Clamp(column + 1, 0, sourceW - 1);
         m_left[static_cast<std::size_t>(i)] = left;
         m_right[static_cast<std::size_t>(i)] = right;
@@ -221,11 +226,16 @@ void SmoothStretcher::Stretch(const SourcePicture& source, int x, int y, int w, 
     if (!source.bits || source.width <= 0 || source.height <= 0 || !target || targetW <= 0 || targetH <= 0 || w <= 0 ||
         h <= 0)
         return;
+    // An area wholly outside the picture makes nothing; its far edges are taken in 64 bits, as an
+    // area may reach past either end of int.
+    if (x >= source.width || y >= source.height || static_cast<std::int64_t>(x) + w <= 0 ||
+        static_cast<std::int64_t>(y) + h <= 0)
+        return;
     MakeColumns(source.width, x, w, targetW);
     m_wideLine[0] = m_wideLine[1] = -1;  // the source is new at every call
     for (int j = 0; j < targetH; ++j) {
         const std::int64_t p = SourcePosition(j, h, targetH);
-        const int line = y + static_cast<int>(p >> 16);
+        const std::int64_t line = y + (p >> 16);
         const int top = Clamp(line, 0, source.height - 1), bottom = Clamp(line + 1, 0, source.height - 1);
         const std::uint32_t down = static_cast<std::uint32_t>(p >> 8 & 255);
         std::uint32_t* out = target + static_cast<std::size_t>(j) * targetW;

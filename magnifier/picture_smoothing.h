@@ -20,7 +20,8 @@ public:
     // Neighbours just outside the area are read from the source, the source's own edges are
     // repeated. Areas of one colour stay exactly that colour. The colour filter goes over the source
     // pixels first (the mix of filtered colours is the filtered mix, but for rounding). The top byte
-    // of the result is 0. The tables and rows are kept between calls of the same sizes.
+    // of the result is 0. An area wholly outside the source makes nothing: the target is left as it
+    // was. The tables and rows are kept between calls of the same sizes.
     void Stretch(const SourcePicture& source, int x, int y, int w, int h, std::uint32_t* target, int targetW,
                  int targetH, int filter);
 

@@ -6,6 +6,7 @@ target_sources(optivane_core PRIVATE
   magnifier/picture_smoothing.cpp
   magnifier/lens_input.cpp
   magnifier/picture_fit.cpp
+  magnifier/touch_bar_layout.cpp
 )
 if(WIN32)
   target_sources(optivane_win PRIVATE

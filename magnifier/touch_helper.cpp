@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "magnifier/picture_export.h"
+#include "magnifier/touch_bar_layout.h"
 #include "platform/gdiplus_api.h"
 #include "platform/layered_window.h"
 #include "platform/touch_input.h"
@@ -18,10 +19,9 @@ namespace {
 using namespace Gdiplus;
 namespace Flat = Gdiplus::DllExports;
 
-constexpr int kBarHeight = 45;     // the bar itself; everything below stays transparent
-constexpr int kButtonWidth = 85;   // each of the two buttons
-constexpr int kWindowHeight = 56;  // the window, once placed
-constexpr int kAboveLens = 46;     // the window's top above the lens's top, outside full screen
+constexpr int kBarHeight = kTouchBarHeight;  // the bar itself; the rest stays transparent
+constexpr int kButtonWidth = 85;             // each of the two buttons
+constexpr int kAboveLens = 46;               // the surface reaches this far above and below the lens
 constexpr ARGB kBackground = 0xFF024242;
 constexpr ARGB kButton = 0xFF028080;
 constexpr ARGB kWhite = 0xFFFFFFFF;
@@ -74,21 +74,23 @@ HBITMAP CreateBarSurface(HDC screen, SIZE size) {
     return CreateDIBSection(screen, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
 }
 
-RectF LayoutRect(int left, int width) {
-    return RectF(static_cast<REAL>(left), 0.0f, static_cast<REAL>(width), static_cast<REAL>(kBarHeight));
+RectF LayoutRect(int left, int top, int width) {
+    return RectF(static_cast<REAL>(left), static_cast<REAL>(top), static_cast<REAL>(width),
+                 static_cast<REAL>(kBarHeight));
 }
 
 // One button: its fill, its sign in white and its rectangle.
-RECT DrawButton(GpGraphics* graphics, int left, const wchar_t* sign, GpStringFormat* format, GpSolidFill* white) {
+RECT DrawButton(GpGraphics* graphics, int left, int top, const wchar_t* sign, GpStringFormat* format,
+                GpSolidFill* white) {
     GpFamilyOwner family;
     GpFontOwner font;
     CreateBarFont(kButtonPoints, family, font);
     GpBrushOwner fill;
     Flat::GdipCreateSolidFill(kButton, fill.put());
-    Flat::GdipFillRectangleI(graphics, fill.get(), left, 0, kButtonWidth, kBarHeight);
-    const RectF layout = LayoutRect(left, kButtonWidth);
+    Flat::GdipFillRectangleI(graphics, fill.get(), left, top, kButtonWidth, kBarHeight);
+    const RectF layout = LayoutRect(left, top, kButtonWidth);
     Flat::GdipDrawString(graphics, sign, -1, font.get(), &layout, format, white);
-    return RECT{left, 0, left + kButtonWidth, kBarHeight};
+    return RECT{left, top, left + kButtonWidth, top + kBarHeight};
 }
 
 }  // namespace
@@ -106,6 +108,7 @@ int CTouchHelper::RenderBar() {
     {
         SelectedObject selected(memory.get(), bitmap.get());
         // Without GDI+ the bar stays an empty, transparent picture.
+        const int top = m_barTop;
         if (GdiPlusStartedForProcess()) {
             const int width = m_size.cx;
             GpGraphicsOwner graphics;
@@ -126,16 +129,16 @@ int CTouchHelper::RenderBar() {
 
             // The caption across the whole width first, the buttons over its ends: a long caption
             // ends under the buttons.
-            Flat::GdipFillRectangleI(graphics.get(), background.get(), 0, 0, width, kBarHeight);
-            m_barArea = RECT{0, 0, width, kBarHeight};
-            const RectF layout = LayoutRect(0, width);
+            Flat::GdipFillRectangleI(graphics.get(), background.get(), 0, top, width, kBarHeight);
+            m_barArea = RECT{0, top, width, top + kBarHeight};
+            const RectF layout = LayoutRect(0, top, width);
             Flat::GdipDrawString(graphics.get(), m_caption, -1, captionFont.get(), &layout, format.get(), white.get());
-            m_minusButton = DrawButton(graphics.get(), 0, L"-", format.get(), white.get());
-            m_plusButton = DrawButton(graphics.get(), width - kButtonWidth, L"+", format.get(), white.get());
+            m_minusButton = DrawButton(graphics.get(), 0, top, L"-", format.get(), white.get());
+            m_plusButton = DrawButton(graphics.get(), width - kButtonWidth, top, L"+", format.get(), white.get());
         } else {
-            m_barArea = RECT{0, 0, m_size.cx, kBarHeight};
-            m_minusButton = RECT{0, 0, kButtonWidth, kBarHeight};
-            m_plusButton = RECT{m_size.cx - kButtonWidth, 0, m_size.cx, kBarHeight};
+            m_barArea = RECT{0, top, m_size.cx, top + kBarHeight};
+            m_minusButton = RECT{0, top, kButtonWidth, top + kBarHeight};
+            m_plusButton = RECT{m_size.cx - kButtonWidth, top, m_size.cx, top + kBarHeight};
         }
     }
     m_barBitmap = std::move(bitmap);
@@ -229,21 +232,31 @@ int CTouchHelper::IsOverBar(POINT screenPoint) const {
 }
 
 void CTouchHelper::Place(RECT lensRect, int fullScreen, int captionChanged) {
+    // The work area of the lens's monitor: the bar stays where it can be reached.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    LensRect work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (GetMonitorInfoW(MonitorFromRect(&lensRect, MONITOR_DEFAULTTONEAREST), &monitor))
+        work = LensRect{monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom};
+    const TouchBarPlacement placement =
+        PlaceTouchBar(LensRect{lensRect.left, lensRect.top, lensRect.right, lensRect.bottom}, fullScreen != 0, work);
     RECT r = lensRect;
     if (!fullScreen) {
         r.top -= kAboveLens;
         r.bottom += kAboveLens;
     }
     const SIZE size{r.right - r.left, r.bottom - r.top};
-    if (size.cx != m_size.cx || size.cy != m_size.cy || captionChanged) {
+    if (size.cx != m_size.cx || size.cy != m_size.cy || placement.barTop != m_barTop || captionChanged) {
         m_size = size;
+        m_barTop = placement.barTop;
         Present();
     }
     // A move to where the window already is would only cost a trip to the window server.
+    const LensRect& w = placement.window;
     RECT now{};
-    const RECT want{r.left, r.top, r.right, r.top + kWindowHeight};
+    const RECT want{w.left, w.top, w.right, w.bottom};
     if (!GetWindowRect(m_window, &now) || !EqualRect(&now, &want))
-        MoveWindow(m_window, r.left, r.top, size.cx, kWindowHeight, FALSE);
+        MoveWindow(m_window, w.left, w.top, w.Width(), w.Height(), FALSE);
 }
 
 void CTouchHelper::SyncFromLens(const wchar_t* lensCaption, const RECT& lensRect, int fullScreen, bool onTop) {

@@ -24,8 +24,8 @@ public:
     int IsOverBar(POINT screenPoint) const;
     // Presses on the buttons; non-zero when the message was handled.
     LRESULT OnBarMessage(UINT message);
-    // Moves the window to the lens (above it outside full screen), re-rendering on a new size or
-    // caption.
+    // Moves the window to the lens (above it, or below it where the monitor's work area has no room
+    // above; over its top in full screen), re-rendering on a new size, side or caption.
     void Place(RECT lensRect, int fullScreen, int captionChanged);
     // At the end of each lens refresh: shows the bar with the lens caption, or hides it. With
     // onTop the lens has found the bar shown and on top already.
@@ -57,6 +57,7 @@ private:
     UniqueBitmap m_barBitmap;
     UniqueBitmap m_layerBitmap;
     SIZE m_size{};
+    int m_barTop = 0;  // the bar's first row in the window: below the lens it lies under 11 free rows
 };
 
 extern CTouchHelper g_touchHelper;

@@ -22,10 +22,12 @@ set(OPTIVANE_GPL3_TEXT "/usr/share/common-licenses/GPL-3" CACHE FILEPATH
 
 find_program(OPTIVANE_WIXL wixl)
 find_program(OPTIVANE_MSIBUILD msibuild)
+find_program(OPTIVANE_MSIINFO msiinfo)
+find_program(OPTIVANE_FAKETIME faketime)
 find_program(OPTIVANE_ZIP zip)
 find_program(OPTIVANE_SHA256SUM sha256sum)
 set(_missing "")
-foreach(_tool OPTIVANE_WIXL OPTIVANE_MSIBUILD OPTIVANE_ZIP OPTIVANE_SHA256SUM)
+foreach(_tool OPTIVANE_WIXL OPTIVANE_MSIBUILD OPTIVANE_MSIINFO OPTIVANE_FAKETIME OPTIVANE_ZIP OPTIVANE_SHA256SUM)
   if(NOT ${_tool})
     list(APPEND _missing ${_tool})
   endif()
@@ -59,42 +61,55 @@ add_custom_command(OUTPUT ${_licences}
   COMMENT "Collecting the licence texts"
   VERBATIM)
 
+# The custom actions of the package (packaging/setup_actions.cpp), carried in its Binary table.
+add_library(optivane_setup SHARED packaging/setup_actions.cpp app/running_copy.cpp)
+target_include_directories(optivane_setup PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(optivane_setup PRIVATE ${OPTIVANE_WARNINGS})
+target_link_libraries(optivane_setup PRIVATE msi user32 kernel32)
+set_target_properties(optivane_setup PROPERTIES PREFIX "")
+
+# The release files take the last commit's time and, for the package code, its name
+# (packaging/release_stamp.cmake); the stamp changes only with the commit.
+set(_release_stamp ${_stage}/release-stamp.txt)
+add_custom_target(release_stamp
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DOUT=${_release_stamp}
+          -P ${CMAKE_SOURCE_DIR}/packaging/release_stamp.cmake
+  BYPRODUCTS ${_release_stamp}
+  COMMENT "Reading the commit of the release files"
+  VERBATIM)
+set(_release_files ${CMAKE_COMMAND} -DSTAMP=${_release_stamp})
+set(_release_script -P ${CMAKE_SOURCE_DIR}/packaging/release_files.cmake)
+
 # The portable zip: exactly these files, without folders.
 add_custom_command(OUTPUT ${OPTIVANE_PORTABLE_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${_stage}/portable
   COMMAND ${CMAKE_COMMAND} -E make_directory ${_stage}/portable ${OPTIVANE_DIST_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Optivane> ${_stage}/portable/Optivane.exe
   COMMAND ${CMAKE_COMMAND} -E copy ${_stage}/README.txt ${_stage}/portable/README.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${_licences} ${_stage}/portable
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${OPTIVANE_PORTABLE_ZIP}
-  COMMAND ${OPTIVANE_ZIP} -q -X -D -j ${OPTIVANE_PORTABLE_ZIP} ${_stage}/portable/Optivane.exe
-          ${_stage}/portable/README.txt ${_stage}/portable/LICENSE.txt ${_stage}/portable/LICENSE-MinGW-w64-runtime.txt
-  DEPENDS Optivane ${_stage}/README.txt ${_licences}
+  COMMAND ${_release_files} -DSTEP=zip -DSTAGE=${_stage}/portable -DOUT=${OPTIVANE_PORTABLE_ZIP} -DZIP=${OPTIVANE_ZIP}
+          ${_release_script}
+  DEPENDS Optivane ${_stage}/README.txt ${_licences} ${_release_stamp} release_stamp
+          ${CMAKE_SOURCE_DIR}/packaging/release_files.cmake
   COMMENT "Packing ${OPTIVANE_PORTABLE_ZIP}"
   VERBATIM)
 
 # The Windows Installer package, from the files gathered in one folder (wixl takes them by their
-# names there). Two things wixl does not do are set in the tables afterwards:
-# - the program's version in the File table, so that the file version rules of Windows Installer
-#   see a newer program as newer;
-# - an upgrade removes the older version right after InstallValidate, before the newer one is
-#   installed (wixl puts it after InstallFinalize, where Wine's removal of the older version also
-#   drops the newer one's registration under the upgrade code that both share).
-file(MAKE_DIRECTORY ${_stage}/msi)
+# names there); packaging/release_files.cmake sets in its tables what wixl does not.
 add_custom_command(OUTPUT ${OPTIVANE_MSI}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${OPTIVANE_DIST_DIR}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${_stage}/msi
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_stage}/msi ${OPTIVANE_DIST_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Optivane> ${_stage}/msi/Optivane.exe
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:optivane_setup> ${_stage}/msi/optivane_setup.dll
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/resources/optivane.ico ${_licences} ${_stage}/msi
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${OPTIVANE_MSI}.part
-  COMMAND ${OPTIVANE_WIXL} --arch x64 -o ${OPTIVANE_MSI}.part
-          -D Version=${OPTIVANE_VERSION} -D Manufacturer=${OPTIVANE_PUBLISHER} -D HelpLink=${OPTIVANE_HOMEPAGE}
-          -D UpgradeCode=${OPTIVANE_UPGRADE_CODE} -D ProductCode=${OPTIVANE_PRODUCT_CODE}
-          ${CMAKE_SOURCE_DIR}/packaging/optivane.wxs
-  COMMAND ${OPTIVANE_MSIBUILD} ${OPTIVANE_MSI}.part
-          -q "UPDATE `File` SET `Version` = '${OPTIVANE_FILE_VERSION}' WHERE `File` = 'OptivaneExe'"
-          -q "UPDATE `InstallExecuteSequence` SET `Sequence` = 1401 WHERE `Action` = 'RemoveExistingProducts'"
-  COMMAND ${CMAKE_COMMAND} -E rename ${OPTIVANE_MSI}.part ${OPTIVANE_MSI}
-  DEPENDS Optivane ${CMAKE_SOURCE_DIR}/packaging/optivane.wxs ${CMAKE_SOURCE_DIR}/resources/optivane.ico ${_licences}
-  WORKING_DIRECTORY ${_stage}/msi
+  COMMAND ${_release_files} -DSTEP=msi -DSTAGE=${_stage}/msi -DOUT=${OPTIVANE_MSI}
+          -DWXS=${CMAKE_SOURCE_DIR}/packaging/optivane.wxs -DWIXL=${OPTIVANE_WIXL} -DMSIBUILD=${OPTIVANE_MSIBUILD}
+          -DMSIINFO=${OPTIVANE_MSIINFO} -DFAKETIME=${OPTIVANE_FAKETIME}
+          -DVERSION=${OPTIVANE_VERSION} -DFILE_VERSION=${OPTIVANE_FILE_VERSION} -DMANUFACTURER=${OPTIVANE_PUBLISHER}
+          -DHELPLINK=${OPTIVANE_HOMEPAGE} -DUPGRADE_CODE=${OPTIVANE_UPGRADE_CODE} -DPRODUCT_CODE=${OPTIVANE_PRODUCT_CODE}
+          ${_release_script}
+  DEPENDS Optivane optivane_setup ${CMAKE_SOURCE_DIR}/packaging/optivane.wxs ${CMAKE_SOURCE_DIR}/resources/optivane.ico
+          ${_licences} ${_release_stamp} release_stamp ${CMAKE_SOURCE_DIR}/packaging/release_files.cmake
   COMMENT "Building ${OPTIVANE_MSI}"
   VERBATIM)
 
@@ -106,4 +121,17 @@ add_custom_command(OUTPUT ${OPTIVANE_SHA256SUMS}
   COMMENT "Writing ${OPTIVANE_SHA256SUMS}"
   VERBATIM)
 
-add_custom_target(dist DEPENDS ${OPTIVANE_SHA256SUMS})
+# The winget manifest of the package, in ${OPTIVANE_DIST_DIR}/winget.
+set(OPTIVANE_DOWNLOAD_URL "${OPTIVANE_HOMEPAGE}download/" CACHE STRING
+    "Address under which the release files are published (ending in /), for the winget manifest")
+set(OPTIVANE_WINGET_DIR ${OPTIVANE_DIST_DIR}/winget)
+add_custom_command(OUTPUT ${OPTIVANE_WINGET_DIR}/Optivane.Optivane.installer.yaml
+  COMMAND ${CMAKE_COMMAND} -DMSI=${OPTIVANE_MSI} -DOUT=${OPTIVANE_WINGET_DIR} -DVERSION=${OPTIVANE_VERSION}
+          -DPUBLISHER=${OPTIVANE_PUBLISHER} -DHOMEPAGE=${OPTIVANE_HOMEPAGE} -DDOWNLOAD_URL=${OPTIVANE_DOWNLOAD_URL}
+          -DPRODUCT_CODE=${OPTIVANE_PRODUCT_CODE} -DUPGRADE_CODE=${OPTIVANE_UPGRADE_CODE}
+          -P ${CMAKE_SOURCE_DIR}/packaging/winget.cmake
+  DEPENDS ${OPTIVANE_MSI} ${CMAKE_SOURCE_DIR}/packaging/winget.cmake
+  COMMENT "Writing the winget manifest into ${OPTIVANE_WINGET_DIR}"
+  VERBATIM)
+
+add_custom_target(dist DEPENDS ${OPTIVANE_SHA256SUMS} ${OPTIVANE_WINGET_DIR}/Optivane.Optivane.installer.yaml)

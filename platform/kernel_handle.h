@@ -3,7 +3,7 @@
 #include "platform/unique_handle.h"
 #include "platform/win.h"
 
-// Owner of a kernel handle closed with CloseHandle (files, events, threads). CreateFileW's
+// Owner of a kernel handle closed with CloseHandle (files, processes, mutexes, events). CreateFileW's
 // INVALID_HANDLE_VALUE is taken as no handle.
 struct KernelHandleTraits {
     using Handle = HANDLE;

@@ -71,6 +71,7 @@ const ArgumentEntry* FindArgument(const ArgumentTable& table, const wchar_t* nam
 CommandLineOptions ReadCommandLineOptions(const ArgumentTable& table, NameCompare compare) {
     CommandLineOptions options;
     if (FindArgument(table, L"-bg", compare)) options.backgroundStart = 1;
+    if (FindArgument(table, L"-exit", compare)) options.exitRunning = 1;
     if (const ArgumentEntry* ini = FindArgument(table, L"ini", compare)) options.ini = ini->value;
     if (const ArgumentEntry* iniPath = FindArgument(table, L"ini_path", compare)) options.iniPath = iniPath->value;
     return options;

@@ -30,6 +30,7 @@ const ArgumentEntry* FindArgument(const ArgumentTable& table, const wchar_t* nam
 // What start-up takes from the command line.
 struct CommandLineOptions {
     int32_t backgroundStart = 0;  // "-bg"
+    int32_t exitRunning = 0;      // "-exit": ask a running copy to end, then end
     WideString ini;               // "ini=..."
     WideString iniPath;           // "ini_path=..."
 };

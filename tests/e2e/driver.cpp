@@ -491,6 +491,24 @@ std::string HandKeptSettingsFile() {
     return text + ";" + std::string(32760 - text.size() - 3, 'x') + "\r\n";
 }
 
+HWND FileNameField(HWND dialog) {
+    HWND found = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM data) -> BOOL {
+            wchar_t name[32] = {};
+            GetClassNameW(child, name, 32);
+            const int id = GetDlgCtrlID(child);
+            if (lstrcmpiW(name, L"Edit") == 0 && (id == 0x47C || id == 0x480)) {
+                *reinterpret_cast<HWND*>(data) = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 std::wstring AppDataSettingsFile() {
     wchar_t appData[MAX_PATH] = {};
     if (!SHGetSpecialFolderPathW(nullptr, appData, CSIDL_APPDATA, FALSE)) return std::wstring();

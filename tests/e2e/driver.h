@@ -170,6 +170,9 @@ private:
 
 // Paints a window's client area, each pixel in the colour colorAt gives for its screen point.
 void PaintByScreenPoint(HWND window, COLORREF (*colorAt)(int x, int y));
+// The file name field of an open or save dialog: the edit of the name box (inside its combo boxes),
+// or the plain name edit of the older layout; null when there is none.
+HWND FileNameField(HWND dialog);
 // Whether this test runs under Wine.
 bool RunsUnderWine();
 

@@ -2,6 +2,8 @@
 // the help screen, and driven with the keyboard as a user would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -101,16 +103,19 @@ protected:
     }
     int VisibleMenus() const { return static_cast<int>(Menus().size()); }
 
-    // Where the highlighted item of the menu opened last is drawn: the first row of the menu's
-    // middle column in the highlight colour, or -1 when no item is highlighted.
+    // Where the highlighted item of the menu opened last is drawn: the first row of the middle
+    // column of the menu's part on the screen in the highlight colour, or -1 when no item is
+    // highlighted.
     int Highlight() const {
         std::vector<HWND> menus = Menus();
         if (menus.empty()) return -1;
         const RECT area = WindowRect(menus.front());
         const COLORREF system = GetSysColor(COLOR_HIGHLIGHT);
         const COLORREF highlight = (GetRValue(system) << 16) | (GetGValue(system) << 8) | GetBValue(system);
-        const int x = (area.right - area.left) / 2;
-        const std::vector<COLORREF> column = ScreenRect(RECT{area.left + x, area.top, area.left + x + 1, area.bottom});
+        const int screenLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
+        const int screenRight = screenLeft + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+        const int x = (std::max<int>(area.left, screenLeft) + std::min<int>(area.right, screenRight)) / 2;
+        const std::vector<COLORREF> column = ScreenRect(RECT{x, area.top, x + 1, area.bottom});
         for (size_t y = 0; y < column.size(); ++y)
             if (column[y] == highlight) return static_cast<int>(y);
         return -1;
@@ -495,4 +500,102 @@ TEST_F(ContextMenu, TranslateWritesTheTemplateAndOpensIt) {
     EXPECT_EQ(text.find(L"##"), std::wstring::npos);
 }
 
+// A visible dialog of the process, with the title when one is given.
+HWND DialogOf(DWORD pid, const wchar_t* title) {
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == pid && IsVisible(w) && (!title || WindowTitle(w) == title)) return w;
+    }
+    return nullptr;
+}
+
+// The width of a text in the system's menu font.
+int MenuTextWidth(const std::wstring& text) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) return 0;
+    HFONT font = CreateFontIndirectW(&metrics.lfMenuFont);
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font);
+    SIZE size{};
+    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(font);
+    return size.cx;
+}
+
+TEST_F(ContextMenu, ATranslationWithAMebibyteTextStillLetsTheMenuOpen) {
+    // "Exit" becomes one text of 2^20 code units.
+    const std::wstring file = m_folder + L"\\huge.txt";
+    {
+        const std::wstring text = L"\uFEFFTranslatorName=someone\r\n22=" + std::wstring(1 << 20, L'W') + L"\r\n";
+        std::string bytes;
+        for (wchar_t unit : text) {
+            bytes += static_cast<char>(unit & 0xFF);
+            bytes += static_cast<char>(unit >> 8);
+        }
+        std::ofstream(file.c_str(), std::ios::binary) << bytes;
+    }
+    Start();
+    const SIZE before = [&] {
+        EXPECT_TRUE(OpenMenu(Open::Tray));
+        const RECT area = Menus().empty() ? RECT{} : WindowRect(Menus().front());
+        EXPECT_TRUE(Choose({VK_ESCAPE}));
+        return SIZE{area.right - area.left, area.bottom - area.top};
+    }();
+
+    // "Load from File (Unicode)": the open dialog takes the path as typed, the report box follows.
+    ASSERT_TRUE(OpenMenu(Open::Tray));
+    EXPECT_TRUE(Choose({VK_DOWN, VK_RIGHT, VK_UP, VK_RETURN}));
+    HWND open = nullptr;
+    HWND field = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (open = DialogOf(m_app.Id(), nullptr)) && (field = FileNameField(open)); }, 20s));
+    for (wchar_t c : file) SendMessageW(field, WM_CHAR, c, 1);
+    PostMessageW(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(open, IDOK)));
+    HWND report = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (report = DialogOf(m_app.Id(), L"Translate")) != nullptr; }, 20s));
+    PostMessageW(report, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([&] { return DialogOf(m_app.Id(), nullptr) == nullptr; }, 10s));
+
+    // The menu opens again, as tall as before, and wider by no more than 255 of the text's letters
+    // in the menu font: its last item, the long text, still ends the program.
+    ASSERT_TRUE(OpenMenu(Open::Tray));
+    const RECT area = Menus().empty() ? RECT{} : WindowRect(Menus().front());
+    EXPECT_EQ(area.bottom - area.top, before.cy);
+    EXPECT_GT(area.right - area.left, before.cx);
+    EXPECT_LE(area.right - area.left, before.cx + MenuTextWidth(std::wstring(255, L'W')));
+    std::printf("menu width %ld before, %ld with the long text\n", before.cx, area.right - area.left);
+    EXPECT_TRUE(Choose({VK_UP, VK_RETURN}));
+    EXPECT_EQ(m_app.WaitExit(10s), 0);
+}
+
+// The menu opened over a shown lens stays above it while it is open; when it closes, the lens is
+// a top-most window again.
+TEST_F(ContextMenu, TheLensNeverCoversTheOpenMenu) {
+    WritePrivateProfileStringW(L"Program", L"cx", L"1200", m_ini.c_str());
+    WritePrivateProfileStringW(L"Program", L"cy", L"700", m_ini.c_str());
+    Start();
+    MovePointer(400, 300);
+    PostCommand(m_main, 32773);
+    HWND lens = WaitForWindow(L"RealTimeMagnifier1", m_app.Id(), 10s);
+    ASSERT_TRUE(WaitFor([&] { return lens && IsVisible(lens); }, 10s));
+    ASSERT_TRUE(OpenMenu(Open::Tray));
+    HWND menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    const RECT area = WindowRect(menu);
+    const POINT centre{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+    const RECT lensArea = WindowRect(lens);
+    ASSERT_TRUE(PtInRect(&lensArea, centre)) << "the menu opens over the lens";
+    EXPECT_TRUE(WaitFor([&] { return WindowFromPoint(centre) == menu; }, 5s));
+    // Many refreshes later, still the menu's.
+    EXPECT_FALSE(WaitFor([&] { return WindowFromPoint(centre) != menu; }, 1s));
+    EXPECT_TRUE(IsVisible(lens));
+    PressKeys({VK_ESCAPE});
+    EXPECT_TRUE(WaitFor([&] { return VisibleMenus() == 0; }, 10s));
+    EXPECT_TRUE(WaitFor([&] { return (GetWindowLongW(lens, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }, 10s));
+    EXPECT_TRUE(WaitFor([&] { return WindowFromPoint(centre) == lens; }, 10s));
+}
 }  // namespace

@@ -1,6 +1,8 @@
 // The lens of the real program: where it goes, what it shows, its modes and its commands.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "driver.h"
 #include "lens_picture.h"
 
@@ -166,6 +168,26 @@ TEST_F(Lens, FullScreenCoversTheScreenAndTheSourceSlides) {
     EXPECT_EQ(r.bottom, 800);
 }
 
+// Full screen switched on while the pointer rests away from the centre: the lens covers the screen
+// exactly at once, with or without the window frame it had before, and stays so without a move.
+TEST_F(Lens, FullScreenFromARestingPointerCoversTheScreenAtOnce) {
+    const struct {
+        int border;
+        POINT pointer;
+    } rows[] = {{1, {100, 100}}, {1, {1180, 700}}, {0, {100, 100}}, {0, {1180, 700}}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        MovePointer(rows[i].pointer.x, rows[i].pointer.y);
+        ASSERT_TRUE(WriteFileBytes(m_ini, "[Program]\r\nwindow_border=" + std::to_string(rows[i].border) + "\r\n"));
+        StartProgram(false);
+        ASSERT_TRUE(WaitPlaced(rows[i].pointer, 2.0f, false)) << "row " << i;
+        Command(kFullScreen);
+        EXPECT_TRUE(WaitPlaced(rows[i].pointer, 2.0f, true))
+            << "row " << i << ": lens at " << WindowRect(m_lens).left << "," << WindowRect(m_lens).top << "-"
+            << WindowRect(m_lens).right << "," << WindowRect(m_lens).bottom;
+        EXPECT_EQ(m_app.Exit(), 0) << "row " << i;
+    }
+}
+
 TEST_F(Lens, ClickHidesInModesZeroAndOneAndFallsThroughInModeTwo) {
     PatternWindow pattern(RECT{100, 100, 1180, 700});
     StartProgram(true);
@@ -258,6 +280,59 @@ TEST_F(Lens, ZoomCommandsAndTheWheelChangeThePicture) {
 }  // namespace
 namespace {
 
+// A zoom that is no whole number, stored or set by Q: the wheel and the keypad step it by whole
+// numbers, but the last step ends at 1 or 16, in the picture and in the file.
+TEST_F(Lens, ZoomStepsFromFractionsEndAtOneAndSixteen) {
+    PatternWindow pattern(RECT{100, 100, 1180, 700});
+    auto startWith = [&](const char* zoom) {
+        {
+            std::ofstream out(m_ini.c_str());
+            out << "[Program]\r\nzoom=" << zoom << "\r\n";
+        }
+        StartProgram(true);
+        Command(kShowHide);
+    };
+    auto zoomInFile = [&] { return ReadIni(m_ini, L"Program", L"zoom"); };
+    // Sent, so that each has been handled on return; the answer of a key says whether it counted.
+    auto wheel = [&](int delta) {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(m_lens, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(640, 400), SMTO_BLOCK, 5000,
+                            &ignored);
+    };
+    auto key = [&](WPARAM code) {
+        DWORD_PTR handled = 99;
+        SendMessageTimeoutW(m_lens, WM_KEYDOWN, code, 0, SMTO_BLOCK, 5000, &handled);
+        return handled;
+    };
+
+    startWith("1.33");
+    ASSERT_TRUE(WaitFor([&] { return IsVisible(m_lens) && zoomInFile() == L"1.330000"; }, 10s)) << zoomInFile();
+    wheel(-WHEEL_DELTA);
+    EXPECT_EQ(WaitPicture({640, 400}, 1.0f, false), "");
+    EXPECT_EQ(zoomInFile(), L"1.000000");
+    wheel(-WHEEL_DELTA);  // at 1 the wheel does nothing more
+    EXPECT_EQ(zoomInFile(), L"1.000000");
+
+    // Q, then keypad plus until the lens refuses it: 2.33, 3.33 ... 15.33, then 16.
+    EXPECT_EQ(key('Q'), 1u);
+    EXPECT_EQ(zoomInFile(), L"1.330000");
+    int presses = 0;
+    while (presses < 40 && key(VK_ADD) == 1) ++presses;
+    EXPECT_EQ(presses, 15);
+    EXPECT_EQ(zoomInFile(), L"16.000000");
+    EXPECT_EQ(WaitPicture({640, 400}, 16.0f, false), "");
+    EXPECT_EQ(m_app.Exit(), 0);
+
+    startWith("15.5");
+    ASSERT_TRUE(WaitFor([&] { return IsVisible(m_lens) && zoomInFile() == L"15.500000"; }, 10s)) << zoomInFile();
+    wheel(WHEEL_DELTA);
+    EXPECT_EQ(WaitPicture({640, 400}, 16.0f, false), "");
+    EXPECT_EQ(zoomInFile(), L"16.000000");
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(m_lens, WM_VSCROLL, SB_LINEDOWN, 0, SMTO_BLOCK, 5000, &ignored);
+    EXPECT_EQ(zoomInFile(), L"16.000000");
+}
+
 TEST_F(Lens, ShownAgainItTakesANewPictureAndStillZoomsAndFollows) {
     PatternWindow pattern(RECT{100, 100, 1180, 700});
     StartProgram(true);
@@ -273,6 +348,35 @@ TEST_F(Lens, ShownAgainItTakesANewPictureAndStillZoomsAndFollows) {
     // Below the lens: on the touch bar above it the lens would stay where it is.
     MovePointer(500, 520);
     EXPECT_EQ(WaitPicture({500, 520}, 3.0f, false), "") << "d";
+}
+
+// Near an edge of the screen the touch bar stays on it: below the lens at the top, inside it at the
+// left and the right, as soon as a zoom key has shown it.
+TEST_F(Lens, TheTouchBarStaysOnTheScreenNearItsEdges) {
+    MovePointer(640, 20);
+    StartProgram(false);
+    ASSERT_TRUE(WaitFor([&] { return IsVisible(m_lens); }, 10s));
+    HWND bar = FindWindowOf(L"TheTouchHelper-Class", m_app.Id());
+    ASSERT_NE(bar, nullptr);
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const struct {
+        POINT pointer;
+        WORD zoomKey;
+    } rows[] = {{{640, 20}, '3'}, {{20, 400}, '4'}, {{screen.right - 20, 400}, '5'}, {{640, screen.bottom - 20}, '6'}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        MovePointer(rows[i].pointer.x, rows[i].pointer.y);
+        const int width = Expected(rows[i].pointer, 2.0f, false).lens.Width();
+        PressKeys({rows[i].zoomKey});
+        RECT at{};
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                at = WindowRect(bar);
+                return IsVisible(bar) && at.right - at.left == width && at.left >= screen.left &&
+                       at.top >= screen.top && at.right <= screen.right && at.bottom <= screen.bottom;
+            },
+            5s))
+            << "row " << i << ": bar at " << at.left << "," << at.top << "," << at.right << "," << at.bottom;
+    }
 }
 
 }  // namespace

@@ -137,4 +137,72 @@ TEST_F(Startup, PlainStartShowsTheLens) {
     EXPECT_EQ(app.Exit(), 0);
 }
 
+// "-exit" ends the running copy as its Exit command does: its settings saved once more, its tray
+// icon gone, exit code 0; the copy's lens is never shown, and the "-exit" start writes no settings.
+TEST_F(Startup, ExitOptionEndsTheRunningCopyAsItsExitCommandDoes) {
+    const int iconsBefore = CountTrayIconWindows();
+    RunningProgram app;
+    ASSERT_TRUE(app.Start(m_ini, L"-bg"));
+    HWND main = app.Main();
+    HWND lens = app.Lens();
+    ASSERT_TRUE(WaitFor([&] { return TrayIconPresent(main, 107); }, 10s));
+    ASSERT_TRUE(WaitFor([&] { return ReadIni(m_ini, L"Program", L"cx") == L"600"; }, 5s));
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Program", L"cx", L"444", m_ini.c_str()));
+
+    const std::wstring ownIni = m_folder + L"\\exit.ini";
+    Process exit;
+    ASSERT_TRUE(exit.Start(ProgramPath(), L"-exit \"ini_path=" + ownIni + L"\""));
+    EXPECT_EQ(exit.WaitExit(10s), 0);
+    // It waited for the copy to end.
+    EXPECT_FALSE(app.Running());
+    EXPECT_EQ(app.WaitExit(1s), 0);
+    EXPECT_FALSE(IsVisible(lens));
+    EXPECT_EQ(ReadIni(m_ini, L"Program", L"cx"), L"600") << "the running copy did not save on its way out";
+    EXPECT_FALSE(TrayIconPresent(main, 107));
+    EXPECT_TRUE(WaitFor([&] { return CountTrayIconWindows() == iconsBefore; }, 5s));
+    EXPECT_EQ(GetFileAttributesW(ownIni.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(CountWindows(L"Optivane"), 0);
+}
+
+// Without a running copy "-exit" ends with 0 at once, with no window and no settings file, in any
+// letter case and beside other options.
+TEST_F(Startup, ExitOptionWithoutARunningCopyEndsWithZeroAndWritesNothing) {
+    const wchar_t* rows[] = {L"-exit", L"-EXIT", L"-bg -Exit"};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        Process exit;
+        ASSERT_TRUE(exit.Start(ProgramPath(), std::wstring(rows[i]) + L" \"ini_path=" + m_ini + L"\"")) << "row " << i;
+        EXPECT_EQ(exit.WaitExit(10s), 0) << "row " << i;
+        EXPECT_EQ(GetFileAttributesW(m_ini.c_str()), INVALID_FILE_ATTRIBUTES) << "row " << i;
+        EXPECT_EQ(FindWindowOf(L"Optivane", exit.Id()), nullptr) << "row " << i;
+        EXPECT_EQ(FindWindowOf(L"RealTimeMagnifier1", exit.Id()), nullptr) << "row " << i;
+    }
+    // The mutex of the "-exit" start is gone with it: the next start is a first copy.
+    RunningProgram app;
+    ASSERT_TRUE(app.Start(m_ini, L"-bg"));
+    EXPECT_EQ(app.Exit(), 0);
+}
+
+// A copy that does not answer: "-exit" gives up after its wait and still ends with 0; the copy ends
+// later, when it handles the request.
+TEST_F(Startup, ExitOptionEndsWithZeroWhenTheCopyDoesNotEnd) {
+    RunningProgram app;
+    ASSERT_TRUE(app.Start(m_ini, L"-bg"));
+    const DWORD threadId = GetWindowThreadProcessId(app.Main(), nullptr);
+    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_NE(SuspendThread(thread), static_cast<DWORD>(-1));
+
+    Process exit;
+    ASSERT_TRUE(exit.Start(ProgramPath(), L"-exit"));
+    const long code = exit.WaitExit(30s);
+    const bool stillRunning = app.Running();
+    ResumeThread(thread);
+    CloseHandle(thread);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(stillRunning);
+    EXPECT_EQ(app.WaitExit(10s), 0) << "the copy did not end on the request it got";
+}
+
 }  // namespace

@@ -73,5 +73,57 @@ done
 a=$(property "$msi" ProductCode) b=$(property "$next_msi" ProductCode)
 [ "$a" != "$b" ] || fail "both versions have the product code $a"
 
+# --- the winget manifest: three files of one current schema for this package, with the values that
+# must match it (read from the package itself) and the package's SHA-256
+winget="$OPTIVANE_DIST/winget"
+check_eq "files of the winget manifest" \
+  "Optivane.Optivane.installer.yaml Optivane.Optivane.locale.en-US.yaml Optivane.Optivane.yaml " \
+  "$(ls "$winget" 2>/dev/null | LC_ALL=C sort | tr '\n' ' ')"
+python3 - "$winget" "$(basename "$msi")" "$(sha256sum "$msi" | cut -d' ' -f1)" "$(property "$msi" ProductCode)" \
+  "$(property "$msi" UpgradeCode)" "$(property "$msi" ProductVersion)" "$(property "$msi" Manufacturer)" \
+  "$(property "$msi" ProductName)" <<'PYTHON' || fail "the winget manifest does not match the package"
+import os, sys, yaml
+folder, msi_name, sha256, product, upgrade, version, publisher, name = sys.argv[1:]
+failed = False
+def expect(what, expected, actual):
+    global failed
+    if expected != actual:
+        print(f"FAILED: winget {what}: expected [{expected}], got [{actual}]")
+        failed = True
+def load(file):
+    with open(os.path.join(folder, file), encoding="utf-8") as f:
+        return yaml.safe_load(f)
+version_file = load("Optivane.Optivane.yaml")
+locale = load("Optivane.Optivane.locale.en-US.yaml")
+installer = load("Optivane.Optivane.installer.yaml")
+for manifest, kind in ((version_file, "version"), (locale, "defaultLocale"), (installer, "installer")):
+    expect(f"{kind} ManifestType", kind, manifest.get("ManifestType"))
+    expect(f"{kind} PackageIdentifier", "Optivane.Optivane", manifest.get("PackageIdentifier"))
+    expect(f"{kind} PackageVersion", version, str(manifest.get("PackageVersion")))
+    expect(f"{kind} ManifestVersion", "1.12.0", str(manifest.get("ManifestVersion")))
+expect("DefaultLocale", "en-US", version_file.get("DefaultLocale"))
+expect("PackageLocale", "en-US", locale.get("PackageLocale"))
+expect("Publisher", publisher, locale.get("Publisher"))
+expect("PackageName", name, locale.get("PackageName"))
+for key in ("License", "ShortDescription"):
+    expect(f"{key} given", True, bool(locale.get(key)))
+expect("InstallerType", "msi", installer.get("InstallerType"))
+expect("Scope", "user", installer.get("Scope"))
+expect("ProductCode", product, installer.get("ProductCode"))
+entries = installer.get("AppsAndFeaturesEntries") or [{}]
+expect("entries", 1, len(entries))
+expect("entry ProductCode", product, entries[0].get("ProductCode"))
+expect("entry UpgradeCode", upgrade, entries[0].get("UpgradeCode"))
+expect("entry DisplayVersion", version, str(entries[0].get("DisplayVersion")))
+expect("entry Publisher", publisher, entries[0].get("Publisher"))
+installers = installer.get("Installers") or [{}]
+expect("installers", 1, len(installers))
+expect("Architecture", "x64", installers[0].get("Architecture"))
+expect("InstallerSha256", sha256.upper(), installers[0].get("InstallerSha256"))
+url = str(installers[0].get("InstallerUrl"))
+expect("InstallerUrl", True, url.startswith("https://") and url.endswith("/" + msi_name))
+sys.exit(1 if failed else 0)
+PYTHON
+
 [ $failures -eq 0 ] && echo "packaging files: all checks passed"
 exit $((failures > 0))

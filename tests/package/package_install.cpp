@@ -13,6 +13,7 @@
 #include <msi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+#include <tlhelp32.h>
 // clang-format on
 
 using namespace e2e;
@@ -147,6 +148,69 @@ std::optional<std::wstring> RunValue() {
     return text;
 }
 
+// The processes whose program file is the given one.
+std::vector<DWORD> ProcessesOf(const std::wstring& exe) {
+    std::vector<DWORD> found;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return found;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        if (!process) continue;
+        wchar_t image[MAX_PATH] = {};
+        DWORD length = MAX_PATH;
+        if (QueryFullProcessImageNameW(process, 0, image, &length) && SamePath(image, exe))
+            found.push_back(entry.th32ProcessID);
+        CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+
+// Every message posted to the window before this call has been handled after it.
+void Sync(HWND window) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+}
+
+// Ends a copy of the program that the test did not start with the exit command; its exit code, or
+// -1 when it did not end.
+long ExitProgram(HWND main, DWORD pid) {
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) return -1;
+    PostCommand(main, 105);
+    DWORD code = static_cast<DWORD>(-1);
+    if (WaitForSingleObject(process, 20000) == WAIT_OBJECT_0) GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    return static_cast<long>(code);
+}
+
+// A text value of the product's entry in "Apps & features" (the Uninstall key: Windows keeps a
+// per-user entry in the user's registry, Wine every entry in the machine's).
+std::optional<std::wstring> EntryValue(const std::wstring& product, const wchar_t* name) {
+    const std::wstring key = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + product;
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        std::wstring text;
+        if (ReadRegistryText(root, key.c_str(), name, text)) return text;
+    }
+    return std::nullopt;
+}
+
+// The bytes of the files in a folder (not below it).
+unsigned long long FolderBytes(const std::wstring& folder) {
+    unsigned long long bytes = 0;
+    WIN32_FIND_DATAW data{};
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            bytes += (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return bytes;
+}
+
 class Package : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -226,6 +290,28 @@ protected:
         DWORD written = 0;
         WriteFile(out, m_settings.data(), static_cast<DWORD>(m_settings.size()), &written, nullptr);
         CloseHandle(out);
+    }
+
+    // The installed program started as its autostart entry starts it, once its main window is up;
+    // null when it did not come up.
+    static HWND StartInstalledProgram(Process& app) {
+        if (!app.Start(InstalledProgram(), L"-bg")) return nullptr;
+        HWND main = WaitForWindow(L"Optivane", app.Id(), 20s);
+        if (main) Sync(main);
+        return main;
+    }
+
+    // The user's settings as the installed program writes them, with one setting changed from its
+    // default (the window border off): the bytes of the file.
+    static std::string UsersSettings() {
+        Process app;
+        HWND main = StartInstalledProgram(app);
+        if (!main) return std::string();
+        PostCommand(main, 32792);
+        PostCommand(main, 105);
+        if (app.WaitExit(20s) != 0) return std::string();
+        const std::string settings = ReadFileBytes(SettingsFile());
+        return settings.find("window_border=0") == std::string::npos ? std::string() : settings;
     }
 
     std::wstring m_folder, m_msi, m_nextMsi, m_version, m_nextVersion, m_publisher;
@@ -370,6 +456,70 @@ TEST_F(Package, RemovingTakesTheProgramShortcutAndAutostartAndLeavesTheSettings)
     EXPECT_FALSE(RunValue().has_value()) << "the autostart value is left";
     EXPECT_TRUE(InstalledProducts().empty());
     EXPECT_TRUE(ReadFileBytes(SettingsFile()) == settings) << "the settings file was changed or removed";
+}
+
+// The program runs all day in the notification area: an upgrade ends it before it replaces its file
+// (no restart needed, exit code 0 and not 3010) and starts the new program in the background.
+TEST_F(Package, AnUpgradeEndsTheRunningProgramAndStartsTheNewOneInTheBackground) {
+    ASSERT_EQ(Install(m_msi), 0);
+    const std::string settings = UsersSettings();
+    ASSERT_FALSE(settings.empty());
+    Process older;
+    ASSERT_NE(StartInstalledProgram(older), nullptr);
+
+    EXPECT_EQ(Install(m_nextMsi), 0);
+    EXPECT_EQ(older.WaitExit(10s), 0) << "the older program still runs";
+    const std::string next = ReadFileBytes(EnvPath("OPTIVANE_NEXT_EXE"));
+    ASSERT_FALSE(next.empty());
+    EXPECT_TRUE(ReadFileBytes(InstalledProgram()) == next) << "the installed program is not the newer build";
+
+    // The newer program runs from the installed file, without its lens.
+    std::vector<DWORD> running;
+    EXPECT_TRUE(WaitFor([&] { return (running = ProcessesOf(InstalledProgram())).size() == 1; }, 20s))
+        << running.size() << " copies of the installed program run";
+    ASSERT_EQ(running.size(), 1u);
+    HWND main = WaitForWindow(L"Optivane", running[0], 20s);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(WindowTitle(main), L"Optivane " + m_nextVersion);
+    HWND lens = WaitForWindow(L"RealTimeMagnifier1", running[0], 10s);
+    ASSERT_NE(lens, nullptr);
+    Sync(main);
+    Sync(main);
+    EXPECT_FALSE(IsVisible(lens)) << "the new program was not started in the background";
+
+    EXPECT_EQ(ExitProgram(main, running[0]), 0);
+    EXPECT_EQ(ReadFileBytes(SettingsFile()), settings) << "the settings file changed";
+}
+
+TEST_F(Package, RemovingEndsTheRunningProgramAndLeavesNothingOfIt) {
+    ASSERT_EQ(Install(m_msi), 0);
+    const std::string settings = UsersSettings();
+    ASSERT_FALSE(settings.empty());
+    Process app;
+    ASSERT_NE(StartInstalledProgram(app), nullptr);
+
+    EXPECT_EQ(Uninstall(m_msi), 0);
+    EXPECT_EQ(app.WaitExit(10s), 0) << "the program still runs";
+    EXPECT_FALSE(Exists(InstalledProgram()));
+    EXPECT_FALSE(Exists(InstallFolder())) << "the program folder is left";
+    EXPECT_TRUE(InstalledProducts().empty());
+    // Nothing started it again.
+    EXPECT_EQ(CountWindows(L"Optivane"), 0);
+    EXPECT_EQ(ReadFileBytes(SettingsFile()), settings) << "the settings file changed";
+}
+
+// The entry in "Apps & features" names the program folder and the size of the installed files in
+// KiB (ARPSIZE, which Wine shows as "Size"; Windows works out "EstimatedSize" itself).
+TEST_F(Package, TheEntryNamesTheProgramFolderAndTheSize) {
+    ASSERT_EQ(Install(m_msi), 0);
+    const std::vector<std::wstring> products = InstalledProducts();
+    ASSERT_EQ(products.size(), 1u);
+    std::wstring location = EntryValue(products[0], L"InstallLocation").value_or(L"<absent>");
+    if (!location.empty() && location.back() == L'\\') location.pop_back();
+    EXPECT_TRUE(SamePath(location, InstallFolder())) << ::testing::PrintToString(location);
+    const unsigned long long bytes = FolderBytes(InstallFolder());
+    ASSERT_GT(bytes, 0u);
+    EXPECT_EQ(EntryValue(products[0], L"Size").value_or(L"<absent>"), std::to_wstring((bytes + 1023) / 1024));
 }
 
 }  // namespace

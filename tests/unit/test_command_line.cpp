@@ -21,6 +21,7 @@ std::wstring Text(const wchar_t* p) { return p ? std::wstring(p) : std::wstring(
 struct Case {
     const wchar_t* text;
     int background;
+    int exitRunning;
     const wchar_t* ini;
     const wchar_t* iniPath;
     int count;
@@ -28,18 +29,22 @@ struct Case {
 
 TEST(CommandLine, OptionsTable) {
     const Case cases[] = {
-        {L"-BG ini=my", 1, L"my", L"", 2},
-        {L"ini_path=\"C:\\My Files\\o.ini\"", 0, L"", L"C:\\My Files\\o.ini", 1},
-        {L"\"ini_path=C:\\My Files\\o.ini\"", 0, L"", L"C:\\My Files\\o.ini", 1},
-        {L"ini", 0, L"", L"", 1},
-        {L"ini=a=b", 0, L"a=b", L"", 1},
-        {L"ini=one ini=two", 0, L"one", L"", 2},
-        {L"-bg\tini=x", 0, L"", L"", 1},
-        {L"-bg \"ini=a b", 1, L"", L"", 1},
-        {L"", 0, L"", L"", 0},
-        {L"   -bg    ", 1, L"", L"", 1},
-        {L"-bg=5", 1, L"", L"", 1},
-        {L"INI_PATH=p ini_path=q", 0, L"", L"p", 2},
+        {L"-BG ini=my", 1, 0, L"my", L"", 2},
+        {L"ini_path=\"C:\\My Files\\o.ini\"", 0, 0, L"", L"C:\\My Files\\o.ini", 1},
+        {L"\"ini_path=C:\\My Files\\o.ini\"", 0, 0, L"", L"C:\\My Files\\o.ini", 1},
+        {L"ini", 0, 0, L"", L"", 1},
+        {L"ini=a=b", 0, 0, L"a=b", L"", 1},
+        {L"ini=one ini=two", 0, 0, L"one", L"", 2},
+        {L"-bg\tini=x", 0, 0, L"", L"", 1},
+        {L"-bg \"ini=a b", 1, 0, L"", L"", 1},
+        {L"", 0, 0, L"", L"", 0},
+        {L"   -bg    ", 1, 0, L"", L"", 1},
+        {L"-bg=5", 1, 0, L"", L"", 1},
+        {L"INI_PATH=p ini_path=q", 0, 0, L"", L"p", 2},
+        {L"-exit", 0, 1, L"", L"", 1},
+        {L"-EXIT -bg", 1, 1, L"", L"", 2},
+        {L"ini=a -Exit=now", 0, 1, L"a", L"", 2},
+        {L"exit -exi --exit", 0, 0, L"", L"", 3},
     };
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
         const Case& c = cases[i];
@@ -47,6 +52,7 @@ TEST(CommandLine, OptionsTable) {
         EXPECT_EQ(SplitCommandLine(table, c.text), c.count) << "row " << i;
         CommandLineOptions options = ReadCommandLineOptions(table, AsciiCompareIgnoringCase);
         EXPECT_EQ(options.backgroundStart, c.background) << "row " << i;
+        EXPECT_EQ(options.exitRunning, c.exitRunning) << "row " << i;
         EXPECT_EQ(std::wstring(options.ini.Chars()), c.ini) << "row " << i;
         EXPECT_EQ(std::wstring(options.iniPath.Chars()), c.iniPath) << "row " << i;
     }

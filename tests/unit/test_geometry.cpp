@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <limits>
 
 #include "magnifier/geometry.h"
 
@@ -90,6 +91,13 @@ TEST(LensGeometry, PlacementTable) {
          {1000, 500},
          {-200, -100, 2200, 1100},
          {-200, -100, 2200, 1100}},
+        // A negative stored width at a zoom below 1: half of it enlarged by 4 lies below any integer;
+        // the source's half width stops at minus half the screen (960), mirrored about the pointer.
+        {"negative stored width at zoom 0.25",
+         Window(-1090519040, 150, 0.25f),
+         {1000, 500},
+         {1000 + 545259520, 425, 1000 - 545259520, 575},
+         {1000 + 960, 200, 1000 - 960, 800}},
         // In full screen the slide (o - c) / (1 / (zoom - 1) + 1) grows without bound as the zoom
         // nears 0; it stops at the screen and the lens together, 1920 + 1920 to the left here.
         {"tiny zoom in full screen, pointer at the right edge",
@@ -97,6 +105,25 @@ TEST(LensGeometry, PlacementTable) {
          {1920, 540},
          {0, 0, 1920, 1080},
          {-3840, 0, -1920, 1080}},
+        // Below about 1.1e-16 the zoom is lost next to 1 in double precision, and the factor
+        // 1 / (zoom - 1) + 1 comes out 0: the slide is the same as for the tiny zoom above, and a
+        // pointer at the centre does not slide at all.
+        {"zoom 1e-20 in full screen, pointer at the right edge",
+         FullScreen(1e-20f, 1920, 1080),
+         {1920, 540},
+         {0, 0, 1920, 1080},
+         {-3840, 0, -1920, 1080}},
+        {"zoom 1e-20 in full screen, pointer at the centre",
+         FullScreen(1e-20f, 1920, 1080),
+         {960, 540},
+         {0, 0, 1920, 1080},
+         {0, 0, 1920, 1080}},
+        // The smallest zoom a float holds: the slide stops at 1920 + 1920 and 1080 + 1080.
+        {"smallest stored zoom in full screen, pointer at the top-left corner",
+         FullScreen(std::numeric_limits<float>::denorm_min(), 1920, 1080),
+         {0, 0},
+         {0, 0, 1920, 1080},
+         {3840, 2160, 5760, 3240}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const PlacementCase& c = cases[i];
@@ -212,11 +239,59 @@ TEST(LensGeometry, ZoomInputTable) {
         {1.0f, ZoomInput::WheelDown, false, 1.0f},
         {16.0f, ZoomInput::WheelUp, false, 16.0f},
         {9.0f, ZoomInput::WheelUp, true, 10.0f},
+        // A step from a zoom that is no whole number ends at 1 or 16, never beyond.
+        {1.33f, ZoomInput::WheelDown, true, 1.0f},
+        {1.66f, ZoomInput::WheelDown, true, 1.0f},
+        {15.5f, ZoomInput::WheelUp, true, 16.0f},
+        {15.33f, ZoomInput::WheelUp, true, 16.0f},
+        {15.5f, ZoomInput::KeypadPlus, true, 16.0f},
+        {15.33f, ZoomInput::KeypadPlus, true, 16.0f},
+        {15.99f, ZoomInput::KeypadPlus, true, 16.0f},
+        {15.5f, ZoomInput::StepIn, true, 16.0f},
+        {1.33f, ZoomInput::StepOut, true, 1.0f},
+        {2.33f, ZoomInput::KeypadMinus, true, 1.33f},  // above 2: one whole step, which stays above 1
+        {16.0f, ZoomInput::KeypadMinus, true, 15.0f},
+        {16.0f, ZoomInput::WheelDown, true, 15.0f},
+        // A stored zoom in (0, 1] is kept, and the steps down leave it alone.
+        {0.5f, ZoomInput::WheelDown, false, 0.5f},
+        {0.5f, ZoomInput::KeypadMinus, false, 0.5f},
+        {0.5f, ZoomInput::WheelUp, true, 1.5f},
+        {0.5f, ZoomInput::KeypadPlus, true, 1.5f},
+        {1.0f, ZoomInput::WheelUp, true, 2.0f},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         ZoomChange got = ZoomAfterInput(cases[i].zoom, cases[i].input);
         EXPECT_EQ(got.handled, cases[i].handled) << "row " << i;
         EXPECT_FLOAT_EQ(got.zoom, cases[i].want) << "row " << i;
+    }
+}
+
+// Pressing one key or turning the wheel one way until the lens refuses: every zoom on the way lies
+// within [1, 16], and the walk ends at the bound after as many steps as whole numbers lie before it.
+TEST(LensGeometry, RepeatedStepsEndAtTheBounds) {
+    const struct {
+        float start;
+        ZoomInput input;
+        int steps;
+        float end;
+    } walks[] = {
+        {1.33f, ZoomInput::KeypadPlus, 15, 16.0f},  // Q, then keypad plus: 2.33 ... 15.33, then 16
+        {1.66f, ZoomInput::WheelUp, 15, 16.0f},     // W, then the wheel
+        {15.5f, ZoomInput::WheelUp, 1, 16.0f},      // 16 at once
+        {1.33f, ZoomInput::WheelDown, 1, 1.0f},     // 1 at once
+        {15.5f, ZoomInput::WheelDown, 15, 1.0f},    // 14.5 ... 1.5, then 1
+        {15.5f, ZoomInput::KeypadMinus, 14, 1.5f},  // the keypad stops once the zoom is 2 or less
+    };
+    for (size_t i = 0; i < std::size(walks); ++i) {
+        float zoom = walks[i].start;
+        int steps = 0;
+        for (ZoomChange change; (change = ZoomAfterInput(zoom, walks[i].input)).handled && steps < 100; ++steps) {
+            zoom = change.zoom;
+            ASSERT_GE(zoom, 1.0f) << "walk " << i << " step " << steps;
+            ASSERT_LE(zoom, 16.0f) << "walk " << i << " step " << steps;
+        }
+        EXPECT_EQ(steps, walks[i].steps) << "walk " << i;
+        EXPECT_FLOAT_EQ(zoom, walks[i].end) << "walk " << i;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "keyboard/hotkey.h"
@@ -177,6 +178,25 @@ TEST(Hotkey, StoredTextsAsLoadedAtStartUp) {
         EXPECT_EQ(binding.modifierMask, cases[i].mask) << "row " << i;
         EXPECT_EQ(binding.command, 32773) << "row " << i;
         EXPECT_EQ(binding.target, FakeWindow()) << "row " << i;
+    }
+}
+
+// What the menu names as the hotkey: the text the dialog would write for the binding in force.
+TEST(Hotkey, TheHotkeyInForceAsTheDialogWritesIt) {
+    const struct {
+        const wchar_t* stored;
+        const wchar_t* inForce;
+    } rows[] = {
+        {L"L-Win+ESC", L"L-Win+ESC"}, {L"Ctrl-Alt+F12", L"Ctrl-Alt+F12"},
+        {L"R-Win+A", L"R-Win+A"},     {L"Alt-Gr+9", L"Alt-Gr+9"},
+        {L"R-Ctrl++", L"R-Ctrl++"},   {L"", L"L-Win+ESC"},  // the default
+        {L"Disabled+ESC", L""},       {L"Shift+ESC", L""},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        HotkeyBinding binding;
+        ApplyStoredHotkey(rows[i].stored, nullptr, binding);
+        const WideString text = HotkeyInForce(binding);
+        EXPECT_EQ(std::wstring(text.Chars(), static_cast<size_t>(text.Length())), rows[i].inForce) << "row " << i;
     }
 }
 

@@ -194,12 +194,47 @@ TEST_F(Archive, LoadedTranslationAnswersEveryLookup) {
     EXPECT_STREQ(m_archive->Lookup(7, 1), L"Start");
     EXPECT_STREQ(m_archive->Lookup(6, 1), L"?.Str.?");   // no English fall-back any more
     EXPECT_STREQ(m_archive->Lookup(23, 1), L"?.Str.?");  // the last line has no line end
-    EXPECT_STREQ(m_archive->Lookup(0, 1), L"?.Str.?");   // the byte-order mark is no digit, but
-    EXPECT_STREQ(m_archive->Lookup(255, 1), L"255<");    // "header line" has no "=" either
+    EXPECT_STREQ(m_archive->Lookup(0, 1), L"?.Str.?");   // "header line" has no "="
+    EXPECT_STREQ(m_archive->Lookup(255, 1), L"255<");
 
     m_archive->SetTranslation(Owned(L"6=Close\r\n"));
     EXPECT_STREQ(m_archive->Lookup(6, 1), L"Close");
     EXPECT_STREQ(m_archive->Lookup(22, 1), L"?.Str.?");
+}
+
+TEST_F(Archive, LoadedTranslationSkipsTheByteOrderMark) {
+    // The mark only says how the file is encoded: the first line keeps its id.
+    m_archive->SetTranslation(Owned(L"\uFEFF1=Optivane\r\n22=Quit\r\n"));
+    EXPECT_STREQ(m_archive->Lookup(1, 1), L"Optivane");
+    EXPECT_STREQ(m_archive->Lookup(22, 1), L"Quit");
+    EXPECT_STREQ(m_archive->Lookup(0, 1), L"?.Str.?");
+
+    // Only one mark at the very start is the file's; a second one is text of the line.
+    m_archive->SetTranslation(Owned(L"\uFEFF\uFEFF7=x\r\n"));
+    EXPECT_STREQ(m_archive->Lookup(0, 1), L"x");
+    EXPECT_STREQ(m_archive->Lookup(7, 1), L"?.Str.?");
+    m_archive->SetTranslation(Owned(L"\uFEFF"));
+    EXPECT_TRUE(m_archive->TranslationLoaded());
+    EXPECT_STREQ(m_archive->Lookup(0, 1), L"?.Str.?");
+}
+
+TEST_F(Archive, LoadedTextsAreCutTo255Units) {
+    const std::wstring a255(255, L'a');
+    const std::wstring b256(256, L'b');
+    const std::wstring huge(1 << 20, L'c');  // one text of 2^20 code units
+    // A surrogate pair that the cut would split goes as a whole: 254 units remain.
+    const std::wstring pair = std::wstring(254, L'd') + L"\xD83D\xDE00" + L"tail";
+    // A pair that ends exactly at the cut stays.
+    const std::wstring fits = std::wstring(253, L'e') + L"\xD83D\xDE00" + L"tail";
+    m_archive->SetTranslation(Owned(L"1=" + a255 + L"\r\n2=" + b256 + L"\r\n3=" + huge + L"\r\n4=" + pair + L"\r\n5=" +
+                                    fits + L"\r\n6=short\r\n"));
+    EXPECT_EQ(std::wstring(m_archive->Lookup(1, 1)), a255);
+    EXPECT_EQ(std::wstring(m_archive->Lookup(2, 1)), std::wstring(255, L'b'));
+    EXPECT_EQ(std::wstring(m_archive->Lookup(3, 1)), std::wstring(255, L'c'));
+    EXPECT_EQ(std::wstring(m_archive->Lookup(4, 1)), std::wstring(254, L'd'));
+    EXPECT_EQ(std::wstring(m_archive->Lookup(5, 1)), std::wstring(253, L'e') + L"\xD83D\xDE00");
+    EXPECT_STREQ(m_archive->Lookup(6, 1), L"short");
+    EXPECT_EQ(m_archive->TranslationEntry(3), m_archive->Lookup(3, 1));
 }
 
 TEST(ParseIdLines, ReadsIdsAsANumberAtTheLineStart) {

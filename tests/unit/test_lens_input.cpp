@@ -26,6 +26,8 @@ TEST(LensKeys, EveryKeyOfTheTableAndOnlyThose) {
         {0x57, A::Zoom, static_cast<int>(ZoomInput::KeyW)},
         {0x6B, A::Zoom, static_cast<int>(ZoomInput::KeypadPlus)},
         {0x6D, A::Zoom, static_cast<int>(ZoomInput::KeypadMinus)},
+        {0xBB, A::Zoom, static_cast<int>(ZoomInput::KeypadPlus)},   // "=/+" of the main keyboard
+        {0xBD, A::Zoom, static_cast<int>(ZoomInput::KeypadMinus)},  // "-" of the main keyboard
         {0x50, A::CopyColor, 0},
         {0x43, A::CopyColor, 0},
         {0x42, A::CopyImage, 0},
@@ -58,6 +60,9 @@ TEST(LensKeys, EveryKeyOfTheTableAndOnlyThose) {
         {0x41, A::None, 0},  // A
         {0x24, A::None, 0},  // Home
         {0x29, A::None, 0},
+        {0xBA, A::None, 0},   // ";:"
+        {0xBC, A::None, 0},   // ","
+        {0xBE, A::None, 0},   // "."
         {0x151, A::None, 0},  // Q's code with a high bit: not Q
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -67,6 +72,20 @@ TEST(LensKeys, EveryKeyOfTheTableAndOnlyThose) {
         if (r.action == A::Zoom) EXPECT_EQ(static_cast<int>(k.zoomInput), r.extra) << "row " << i;
         if (r.action == A::Mode) EXPECT_EQ(k.mode, r.extra) << "row " << i;
     }
+}
+
+// A press the keyboard hook has zoomed at already: keypad plus and minus are not taken a second
+// time; every other key is the lens's as before.
+TEST(LensKeys, KeypadPlusAndMinusZoomedByTheHookAreLeftAlone) {
+    const struct {
+        uint32_t key;
+        LensKeyAction action;
+    } rows[] = {
+        {0x6B, LensKeyAction::None},       {0x6D, LensKeyAction::None},   {0x33, LensKeyAction::Zoom},
+        {0x46, LensKeyAction::FullScreen}, {0x1B, LensKeyAction::Escape},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(DecideLensKey(rows[i].key, true).action, rows[i].action) << "row " << i;
 }
 
 TEST(LensKeys, ArrowsSizeAndMoveByTheStep) {

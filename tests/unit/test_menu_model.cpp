@@ -25,7 +25,7 @@ const wchar_t* EnglishText(int id) {
         {165, L"Follow the keyboard"},
         {18, L"Disable Window Border"},
         {19, L"Options"},
-        {20, L"Optivane (On/Off)\\tL-Win+Esc"},
+        {20, L"Optivane (On/Off)\tL-Win+Esc"},
         {21, L"Hot-Key"},
         {22, L"Exit"},
         {23, L"Don't use Esc (real time)"},
@@ -52,6 +52,7 @@ ContextMenuState BuiltInState() {
     state.profileCaptionStem = L"Profile";
     state.programName = L"Optivane";
     state.version = L"5.88.1";
+    state.hotkey = L"Ctrl-Alt+F12";
     state.text = EnglishText;
     return state;
 }
@@ -115,12 +116,12 @@ TEST(ContextMenuModel, MainMenuInOrderWithLayeredWindows) {
                                             L"Hide via Esc (Real time) #20014",
                                             L"Hide via double ESC (Real time) #20015",
                                             L"----",
-                                            L"Optivane (On/Off)\\tL-Win+Esc #32773",
+                                            L"Optivane (On/Off)\tCtrl-Alt+F12 #32773",
                                             L"----",
                                             L"Optivane 5.88.1 Options: #0 grey",
-                                            L"Normal  \tF1 #11110 check",
-                                            L"Real time \tF2 #11111",
-                                            L"Real time + mouse transparency (working mode) \tF3 #11112",
+                                            L"Normal  \tF2 #11110 check",
+                                            L"Real time \tF3 #11111",
+                                            L"Real time + mouse transparency (working mode) \tF4 #11112",
                                             L"Picture #0 >6",
                                             L"----",
                                             L"Close this menu #0",
@@ -138,7 +139,7 @@ TEST(ContextMenuModel, WithoutLayeredWindowsTwentyTwoEntriesAndNoModes) {
     state.border = 0;
     std::vector<MenuItem> menu = BuildContextMenu(state);
     EXPECT_EQ(menu.size(), 22u);
-    EXPECT_EQ(Describe(menu[18]), L"Optivane (On/Off)\\tL-Win+Esc #32773");
+    EXPECT_EQ(Describe(menu[18]), L"Optivane (On/Off)\tCtrl-Alt+F12 #32773");
     EXPECT_EQ(Describe(menu[19]), L"Start with Windows #32778");
     EXPECT_EQ(Describe(menu[21]), L"Exit #105");
     for (unsigned command : {11110u, 11111u, 11112u, 32792u}) EXPECT_EQ(FindCommand(menu, command), nullptr) << command;
@@ -298,8 +299,27 @@ TEST(ContextMenuModel, TextsComeFromTheLookup) {
     EXPECT_EQ(menu[7].text, L"?.Str.? (Optivane 5.88.1)");
     EXPECT_EQ(menu[12].text, L"?.Str.?");  // "Follow the keyboard"
     EXPECT_EQ(menu[20].text, L"Optivane 5.88.1 ?.Str.?:");
-    EXPECT_EQ(menu[21].text, L"?.Str.? \tF1");
+    EXPECT_EQ(menu[21].text, L"?.Str.? \tF2");
     EXPECT_EQ(menu[0].text, L"Language");
+}
+
+// The show/hide item names the hotkey in force after a TAB, whatever key hint the language's text
+// has (a TAB or the two characters of older texts) and whether it has one at all.
+TEST(ContextMenuModel, TheShowHideItemNamesTheHotkeyInForce) {
+    const struct {
+        const wchar_t* text;
+        const wchar_t* hotkey;
+        const wchar_t* item;
+    } rows[] = {
+        {L"Optivane (On/Off)\tL-Win+Esc", L"L-Win+ESC", L"Optivane (On/Off)\tL-Win+ESC"},
+        {L"Optivane (On/Off)\tL-Win+Esc", L"Ctrl-Alt+F12", L"Optivane (On/Off)\tCtrl-Alt+F12"},
+        {L"Optivane (Ein/Aus)\\tL-Win+Esc", L"R-Win+A", L"Optivane (Ein/Aus)\tR-Win+A"},
+        {L"Optivane (On/Off)", L"Alt+F1", L"Optivane (On/Off)\tAlt+F1"},
+        {L"Optivane (On/Off)\tL-Win+Esc", L"", L"Optivane (On/Off)"},
+        {L"?.Str.?", L"L-Win+ESC", L"?.Str.?\tL-Win+ESC"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(ShowHideItemText(rows[i].text, rows[i].hotkey), rows[i].item) << "row " << i;
 }
 
 TEST(ContextMenuModel, ChosenCommands) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,58 @@ TEST(Smoothing, NothingIsWrittenForAnEmptyAreaOrTarget) {
     stretcher.Stretch(SourcePicture{nullptr, 2, 2}, 0, 0, 2, 2, out, 2, 2, kColorFilterNone);
     stretcher.Stretch(SourcePicture{src, 0, 0}, 0, 0, 2, 2, out, 2, 2, kColorFilterNone);
     for (std::uint32_t v : out) EXPECT_EQ(v, 9u);
+}
+
+constexpr int kMin = std::numeric_limits<int>::min();
+constexpr int kMax = std::numeric_limits<int>::max();
+
+TEST(Smoothing, AnAreaBesideOrBelowThePictureMakesNothing) {
+    // Each area lies wholly outside the 4 x 4 picture, some with edges at the ends of the integers.
+    const struct {
+        int x, y, w, h;
+    } areas[] = {
+        {kMax, 0, 2, 2},    {0, kMax, 2, 2},        {kMax, kMax, kMax, kMax},
+        {kMin, 0, kMax, 2}, {0, kMin, 2, kMax},     {-10, 0, 5, 2},
+        {4, 0, 2, 2},       {0, 4, 2, 2},           {0, -3, 2, 3},
+        {kMin, kMin, 1, 1}, {kMax - 1, 0, kMax, 4},
+    };
+    const std::vector<std::uint32_t> src = Colourful(4, 4);
+    for (const auto& a : areas) {
+        std::vector<std::uint32_t> out(8 * 8, 0xDEADBEEFu);
+        SmoothStretcher stretcher;
+        EXPECT_NO_THROW(stretcher.Stretch(SourcePicture{src.data(), 4, 4}, a.x, a.y, a.w, a.h, out.data(), 8, 8,
+                                          kColorFilterInverted))
+            << "area " << a.x << "," << a.y << " " << a.w << "x" << a.h;
+        for (std::uint32_t v : out)
+            ASSERT_EQ(v, 0xDEADBEEFu) << "area " << a.x << "," << a.y << " " << a.w << "x" << a.h;
+    }
+}
+
+TEST(Smoothing, AnAreaReachingFarOutsideThePictureRepeatsItsEdges) {
+    // Areas that start inside (or end inside) and reach to the ends of the integers: every position
+    // past the picture takes its edge pixels, as for any area over the edge.
+    const struct {
+        const char* what;
+        int x, y, w, h, tw, th;
+    } cases[] = {
+        {"from the last column to the end of the integers", 3, 0, kMax, 4, 8, 8},
+        {"from far left into the first columns", -(1 << 30), 0, (1 << 30) + 2, 4, 8, 8},
+        {"from far above into the first rows", 0, -(1 << 30), 4, (1 << 30) + 2, 8, 8},
+        {"the whole integer range from 0 into a wide lens", 0, 0, kMax, 1, 40000, 1},
+    };
+    const std::vector<std::uint32_t> src = Colourful(4, 4);
+    for (const auto& c : cases) {
+        std::vector<std::uint32_t> out(static_cast<size_t>(c.tw) * c.th, 0xDEADBEEFu);
+        SmoothStretcher stretcher;
+        stretcher.Stretch(SourcePicture{src.data(), 4, 4}, c.x, c.y, c.w, c.h, out.data(), c.tw, c.th,
+                          kColorFilterNone);
+        for (int j = 0; j < c.th; ++j)
+            for (int i = 0; i < c.tw; ++i)
+                ASSERT_EQ(Differs(out[static_cast<size_t>(j) * c.tw + i],
+                                  Bilinear(src, 4, 4, c.x, c.y, c.w, c.h, c.tw, c.th, i, j), 1),
+                          "")
+                    << c.what << ": pixel " << i << "," << j;
+    }
 }
 
 }  // namespace

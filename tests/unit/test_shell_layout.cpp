@@ -236,6 +236,27 @@ TEST(HelpText, TheLinesOfTheLaterKeysFollow114WhereDefined) {
     }
 }
 
+// The lines of T, Q / W, the main keyboard's + / -, Ctrl held and of how the lens gets the keyboard
+// each follow the line they belong to, where the language has them.
+TEST(HelpText, TheLinesOfLaterKeysAndRulesFollowTheirLines) {
+    std::wstring text = ArchiveText(false, false);
+    const std::wstring english = L"##=Englisch\tEnglish\r\n";
+    text.insert(text.find(english) + english.size(), L"169=T\r\n170=QW\r\n171=main\r\n172=ctrl\r\n173=focus\r\n");
+    LanguageArchive archive;
+    ASSERT_TRUE(archive.LoadText(Owned(text)));
+    wchar_t buffer[kHelpTextUnits];
+    const std::wstring n = L"\r\n";
+    std::wstring expected = L"en101" + n + L"en102" + n + n + L"en103" + n + L"en104" + n + L"focus" + n + L"en105" +
+                            n + L"main" + n + L"en106" + n + L"en107" + n + L"QW" + n + L"en108" + n + L"ctrl" + n +
+                            L"en109" + n + L"en110" + n + L"T" + n;
+    for (int id = 111; id <= 114; ++id) expected += L"en" + std::to_wstring(id) + n;
+    expected += n + L"en115" + n + L"en116" + n + n + L"en117" + n + L"en118" + n + n + L"en122" + n + n;
+    EXPECT_EQ(std::wstring(BuildHelpText(buffer, archive, 1)), expected);
+    // German without them takes English's, as every other text would.
+    EXPECT_NE(std::wstring(BuildHelpText(buffer, archive, 0)).find(L"\r\nde104\r\nfocus\r\nde105\r\nmain\r\n"),
+              std::wstring::npos);
+}
+
 // Texts longer than the buffer are cut at 2047 characters, terminated, nothing written past it.
 TEST(HelpText, CutAt2047Characters) {
     std::wstring text = L"\uFEFF##\r\n19=Optivane\r\n##\r\nLicence\r\n##\r\nLizenz\r\n##=Deutsch\tGerman\r\n";

@@ -43,6 +43,7 @@ ContextMenuState StateOf(const LanguageArchive& archive, int language) {
     state.profileCaptionStem = archive.Lookup(152, language);
     state.programName = L"Optivane";
     state.version = L"5.88.1";
+    state.hotkey = L"L-Win+ESC";
     state.currentProfile = 2;
     state.escSetting = 1;
     state.text = [&archive, language](int id) { return archive.Lookup(id, language); };
@@ -96,10 +97,10 @@ TEST(ContextMenuWin, MenusReadBackAsBuilt) {
         {12, L"Follow the keyboard", 20016, 0, false},
         {14, L"Don't use Esc (real time)", 20013, 0, false},
         {15, L"Hide via Esc (Real time)", 20014, MFS_CHECKED, false},
-        {18, L"Optivane (On/Off)\\tL-Win+Esc", 32773, 0, false},
+        {18, L"Optivane (On/Off)\tL-Win+ESC", 32773, 0, false},
         {20, L"Optivane 5.88.1 Options:", 0, MFS_GRAYED | MFS_DISABLED, false},
-        {21, L"Normal  \tF1", 11110, MFS_CHECKED, false},
-        {23, L"Real time + mouse transparency (working mode) \tF3", 11112, 0, false},
+        {21, L"Normal  \tF2", 11110, MFS_CHECKED, false},
+        {23, L"Real time + mouse transparency (working mode) \tF4", 11112, 0, false},
         {26, L"Close this menu", 0, 0, false},
         {28, L"Start with Windows", 32778, 0, false},
         {30, L"Exit", 105, 0, false},
@@ -213,28 +214,6 @@ HWND OwnDialog(const wchar_t* title) {
     return nullptr;
 }
 
-// The file name field of the open dialog: the edit of the name box (inside its combo boxes), or
-// the plain name edit of the older layout.
-HWND FileNameField(HWND dialog) {
-    struct Search {
-        HWND found = nullptr;
-    } search;
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM data) -> BOOL {
-            wchar_t name[32] = {};
-            GetClassNameW(child, name, 32);
-            const int id = GetDlgCtrlID(child);
-            if (lstrcmpiW(name, L"Edit") == 0 && (id == 0x47C || id == 0x480)) {
-                reinterpret_cast<Search*>(data)->found = child;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // Drives the dialogs that the test thread sits in: types a path into the open dialog and confirms
 // it, then reads and closes the "Translate" box if one comes within the deadline.
 class DialogDriver {
@@ -317,6 +296,28 @@ TEST_F(ScreenTranslationDialog, CompleteFileReportsAHundredPercent) {
     EXPECT_TRUE(driver.typed);
     EXPECT_EQ(driver.report, L"100 %");
     EXPECT_STREQ(archive->Lookup(22, 1), L"T22");
+}
+
+TEST_F(ScreenTranslationDialog, AFirstLineRightAfterTheByteOrderMarkCounts) {
+    auto archive = BuiltArchive();
+    // Every English id, the lowest but 0 on the file's first line (a line without digits would read
+    // as id 0 anyway), 0 last.
+    std::wstring text = L"\uFEFF";
+    int first = 0;
+    for (int id = 1; id < kTextIds; ++id) {
+        const wchar_t* english = archive->Entry(kEnglishSlot, id);
+        if (!english || !*english) continue;
+        if (!first) first = id;
+        text += std::to_wstring(id) + L"=T" + std::to_wstring(id) + L"\r\n";
+    }
+    ASSERT_GT(first, 0);
+    Write(text + L"0=T0\r\n");
+    DialogDriver driver(m_path, 20s);
+    EXPECT_TRUE(LoadTranslationWithReport(*archive));
+    driver.Join();
+    EXPECT_EQ(driver.report, L"100 %");
+    EXPECT_EQ(std::wstring(archive->Lookup(first, 1)), L"T" + std::to_wstring(first));
+    EXPECT_STREQ(archive->Lookup(0, 1), L"T0");
 }
 
 TEST_F(ScreenTranslationDialog, TwelveMissingIdsAndTheMenuAfterwards) {

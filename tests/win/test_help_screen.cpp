@@ -91,10 +91,10 @@ void DrawExpected(HDC dc, int width, int height, int fontHeight, int offset, con
     SetBkMode(dc, TRANSPARENT);
     RECT shadow{30, 30, width, height};
     SetTextColor(dc, RGB(0, 0, 0));
-    DrawTextW(dc, text, -1, &shadow, DT_WORDBREAK | DT_NOCLIP);
+    DrawTextW(dc, text, -1, &shadow, DT_WORDBREAK | DT_NOCLIP | DT_EXPANDTABS);
     RECT white{30 + offset, 30 + offset, width, height};
     SetTextColor(dc, RGB(255, 255, 255));
-    DrawTextW(dc, text, -1, &white, DT_WORDBREAK | DT_NOCLIP);
+    DrawTextW(dc, text, -1, &white, DT_WORDBREAK | DT_NOCLIP | DT_EXPANDTABS);
     SelectObject(dc, old);
     DeleteObject(font);
 }
@@ -156,6 +156,22 @@ TEST_F(ScreenHelp, NoShadowBelow560Pixels) {
         else
             EXPECT_GT(black, 0);
     }
+}
+
+// A TAB in a help line (the mode keys' line has one) is space up to the next tab stop: a text of
+// TABs alone leaves every pixel as it was, and the word after a TAB starts at a tab stop.
+TEST_F(ScreenHelp, TabsAreDrawnAsSpace) {
+    Canvas painted(800, 100);
+    const LOGFONTW logFont = HelpFont(1680);
+    HFONT font = CreateFontIndirectW(&logFont);
+    HGDIOBJ old = SelectObject(painted.Dc(), font);
+    SetBkMode(painted.Dc(), TRANSPARENT);
+    DrawShadowedText(painted.Dc(), L"\t\t\t\t", RECT{30, 30, 800, 100}, -3);
+    size_t touched = 0;
+    for (DWORD p : painted.Pixels()) touched += (p & 0xFFFFFF) != 0x123456 ? 1 : 0;
+    EXPECT_EQ(touched, 0u);
+    SelectObject(painted.Dc(), old);
+    DeleteObject(font);
 }
 
 // A client area of height 0 draws no row, only the text (here: nothing lands in the bitmap

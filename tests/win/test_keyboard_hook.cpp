@@ -138,6 +138,34 @@ LRESULT CALLBACK OuterHook(int code, WPARAM message, LPARAM event) noexcept {
     return CallNextHookEx(nullptr, code, message, event);
 }
 
+// The zoom shortcut's key goes on to the focused window; the lens knows that press by its key and
+// its time, and only that one.
+TEST_F(ScreenKeyboardHook, TheEventItZoomedAtIsKnownByItsKeyAndTime) {
+    auto event = [&](DWORD key, DWORD time) {
+        KBDLLHOOKSTRUCT info{};
+        info.vkCode = key;
+        info.scanCode = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+        info.time = time;
+        return KeyboardHookProc(HC_ACTION, WM_KEYDOWN, reinterpret_cast<LPARAM>(&info));
+    };
+    Hold({VK_LWIN});
+    event(VK_ADD, 1000);
+    Hold({VK_LWIN});
+    event('5', 1500);  // not a zoom key: no record
+    Hold({});
+    event(VK_ADD, 2000);  // without the Windows key: not the hook's
+    EXPECT_TRUE(HookZoomedAt(VK_ADD, 1000));
+    EXPECT_FALSE(HookZoomedAt(VK_ADD, 1001));
+    EXPECT_FALSE(HookZoomedAt(VK_SUBTRACT, 1000));
+    EXPECT_FALSE(HookZoomedAt('5', 1500));
+    EXPECT_FALSE(HookZoomedAt(VK_ADD, 2000));
+    Hold({VK_LWIN});
+    event(VK_SUBTRACT, 3000);
+    EXPECT_TRUE(HookZoomedAt(VK_SUBTRACT, 3000));
+    EXPECT_FALSE(HookZoomedAt(VK_ADD, 1000));  // one press at a time
+    EXPECT_EQ(g_sentCommands, (std::vector<unsigned>{33102, 33103}));
+}
+
 TEST_F(ScreenKeyboardHook, WhatIsHandedOnReachesTheNextHook) {
     struct Case {
         const char* name;

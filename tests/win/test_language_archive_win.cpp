@@ -81,7 +81,7 @@ TEST_F(BuiltArchive, EnglishIsTheCatalogue) {
         {16, L"Close by Mouse-Click "},
         {18, L"Disable Window Border"},
         {19, L"Options"},
-        {20, L"Optivane (On/Off)\\tL-Win+Esc"},
+        {20, L"Optivane (On/Off)\tL-Win+Esc"},
         {21, L"Hot-Key"},
         {22, L"Exit"},
         {23, L"Don't use Esc (real time)"},
@@ -108,7 +108,7 @@ TEST_F(BuiltArchive, EnglishIsTheCatalogue) {
         {106, L"[Mousewheel +/- ] = Zoom +/-"},
         {107, L"[1-9] = Zoom 1-9 X"},
         {108, L"[LEFT / RIGHT / UP /DOWN] (Arrow keys) = Window size + ([SHIFT]=Fine)"},
-        {109, L"[P] = Put the pixel value on the clipboard"},
+        {109, L"[P] / [C] = Put the pixel value on the clipboard"},
         {110, L"[B] = Put the bitmap on the clipboard"},
         {111, L"[E] = Disable Window Border"},
         {112, L"[F1] = Help // [H] = Set Hot-Key"},
@@ -120,6 +120,11 @@ TEST_F(BuiltArchive, EnglishIsTheCatalogue) {
         {117, L":::::  This window  :::::"},
         {118, L"[ESC] = Exit  / [T] Totray  / [H] = Set Hot-Key / [L] Language"},
         {122, L"[LEFT / RIGHT / UP /DOWN] (Arrow keys) = Window Pos [CTRL] ([CTRL]+[SHIFT]=Fine)"},
+        {169, L"[T] = Save the lens picture as a JPEG file"},
+        {170, L"[Q] / [W] = Zoom 1.33 X / 1.66 X"},
+        {171, L"[+] / [-] of the main keyboard = Zoom +/- as well"},
+        {172, L"[CTRL] held = The lens stays where it is"},
+        {173, L"(The lens takes the keyboard when it appears; [Windows-Logo+ESC] twice gives it back)"},
     };
     for (size_t row = 0; row < std::size(rows); row++) {
         EXPECT_STREQ(archive.Lookup(rows[row].id, kEnglishSlot), rows[row].text) << "row " << row;
@@ -127,7 +132,7 @@ TEST_F(BuiltArchive, EnglishIsTheCatalogue) {
     int defined = 0;
     for (int id = 0; id < kTextIds; id++)
         defined += archive.Entry(kEnglishSlot, id) && *archive.Entry(kEnglishSlot, id);
-    EXPECT_EQ(defined, 72);
+    EXPECT_EQ(defined, 77);
     EXPECT_STREQ(archive.Lookup(119, kEnglishSlot), L"?STRING?");
     std::wstring copy = archive.EnglishCopy();
     EXPECT_EQ(copy.rfind(L"\nTranslatorName=\r\nTranslatorURL=\r\n", 0), 0u);
@@ -252,13 +257,34 @@ TEST_F(TranslationFile, MissingFileChangesNothing) {
     ASSERT_TRUE(ReadTranslationFile(m_path.c_str(), *m_archive) == false);
     EXPECT_FALSE(m_archive->TranslationLoaded());
 
-    // The byte-order mark belongs to the first line, so a first line "22=..." would be id 0.
-    Write(Utf16(L"\uFEFF22=first line\r\n22=Quit\r\n"));
+    // A file that is gone later leaves the translation loaded before.
+    Write(Utf16(L"\uFEFF22=Quit\r\n"));
     ASSERT_TRUE(ReadTranslationFile(m_path.c_str(), *m_archive));
     DeleteFileW(m_path.c_str());
     EXPECT_FALSE(ReadTranslationFile(m_path.c_str(), *m_archive));
     EXPECT_STREQ(m_archive->Lookup(22, 1), L"Quit");
-    EXPECT_STREQ(m_archive->Lookup(0, 1), L"first line");
+}
+
+TEST_F(TranslationFile, FirstLineAfterTheByteOrderMarkKeepsItsId) {
+    Write(Utf16(L"\uFEFF1=Optivane\r\n22=Quit\r\n"));
+    ASSERT_TRUE(ReadTranslationFile(m_path.c_str(), *m_archive));
+    EXPECT_STREQ(m_archive->Lookup(1, 1), L"Optivane");
+    EXPECT_STREQ(m_archive->Lookup(22, 1), L"Quit");
+    EXPECT_STREQ(m_archive->Lookup(0, 1), L"?.Str.?");
+}
+
+TEST_F(TranslationFile, TextsOfAMebibyteAreCutIn16BitAndAnsiFiles) {
+    const std::wstring huge(1 << 20, L'W');
+    Write(Utf16(L"\uFEFF22=" + huge + L"\r\n14=Hilfe\r\n"));
+    ASSERT_TRUE(ReadTranslationFile(m_path.c_str(), *m_archive));
+    EXPECT_EQ(std::wstring(m_archive->Lookup(22, 1)), std::wstring(255, L'W'));
+    EXPECT_STREQ(m_archive->Lookup(14, 1), L"Hilfe");
+
+    Write("14=Help\r\n22=" + std::string(1 << 20, 'x') + "\r\n6=Close\r\n");
+    ASSERT_TRUE(ReadTranslationFile(m_path.c_str(), *m_archive));
+    EXPECT_EQ(std::wstring(m_archive->Lookup(22, 1)), std::wstring(255, L'x'));
+    EXPECT_STREQ(m_archive->Lookup(14, 1), L"Help");
+    EXPECT_STREQ(m_archive->Lookup(6, 1), L"Close");
 }
 
 }  // namespace

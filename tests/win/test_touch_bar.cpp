@@ -294,7 +294,9 @@ TEST(ScreenTouchBar, FollowsTheLensAndShowsWhileTheCaptionDoes) {
     ASSERT_EQ(g_lens.Show(), 1);
     g_lens.Tick(0);
     const RECT lens = Rect(g_lens.m_hwnd);
-    EXPECT_TRUE(SameRect(Rect(bar), RECT{lens.left, lens.top, lens.right, lens.top + 56}));
+    // The lens may reach past the screen by its frame; the bar stays on it.
+    const int left = lens.left < 0 ? 0 : lens.left, top = lens.top < 0 ? 0 : lens.top;
+    EXPECT_TRUE(SameRect(Rect(bar), RECT{left, top, left + (lens.right - lens.left), top + 56}));
     EXPECT_TRUE(IsWindowVisible(bar));
     g_lens.Hide();
     EXPECT_FALSE(IsWindowVisible(bar)) << "hidden with the lens";
@@ -372,6 +374,44 @@ TEST(ScreenTouchBar, PressesOnTheButtonsZoomByOneStep) {
     g_lens.Tick(0);
     EXPECT_TRUE(SameRect(Rect(g_lens.m_hwnd), RECT{100, 195, 700, 345}));
 
+    SetWindowLongPtrW(g_lens.m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_lensProc));
+    g_lens.Hide();
+}
+
+// Near the top of the screen the bar goes below the lens, and its buttons answer where it is.
+TEST(ScreenTouchBar, BelowTheLensNearTheTopItsButtonsAnswerThere) {
+    ASSERT_NE(EnsureLens(), nullptr);
+    g_lens.Hide();
+    g_lens.m_fullScreen = 0;
+    g_lens.SetMode(0);
+    g_lens.m_cx = 600;
+    g_lens.m_cy = 150;
+    g_lens.m_zoom = 3.0f;
+    SetCursorPos(400, 20);
+    ASSERT_EQ(g_lens.Show(), 1);
+    g_lens.Tick(0);
+    HWND bar = g_touchHelper.Window();
+    ASSERT_TRUE(IsWindowVisible(bar));
+    // The lens at (100, -55) to (700, 95); the window from row 85, the bar on rows 96 to 140.
+    EXPECT_TRUE(SameRect(Rect(g_lens.m_hwnd), RECT{100, -55, 700, 95}));
+    EXPECT_TRUE(SameRect(Rect(bar), RECT{100, 85, 700, 141}));
+    EXPECT_EQ(g_touchHelper.IsOverBar(POINT{400, 95}), 0);  // the free row
+    EXPECT_EQ(g_touchHelper.IsOverBar(POINT{400, 96}), 1);
+    EXPECT_EQ(g_touchHelper.IsOverBar(POINT{400, 140}), 1);
+
+    g_lensProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(g_lens.m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingProc)));
+    g_zoomOuts = g_zoomIns = 0;
+    e2e::Click(142, 118);  // "-"
+    EXPECT_TRUE(PumpUntil([] { return g_zoomOuts > 0; }, 5000ms));
+    e2e::Click(657, 118);  // "+"
+    EXPECT_TRUE(PumpUntil([] { return g_zoomIns > 0; }, 5000ms));
+    Drain();
+    EXPECT_EQ(g_zoomOuts, 1);
+    EXPECT_EQ(g_zoomIns, 1);
+    EXPECT_EQ(g_lens.m_zoom, 3.0f);
+    EXPECT_TRUE(SameRect(Rect(g_lens.m_hwnd), RECT{100, -55, 700, 95}))
+        << "the lens waits while the pointer is on the bar";
     SetWindowLongPtrW(g_lens.m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_lensProc));
     g_lens.Hide();
 }
