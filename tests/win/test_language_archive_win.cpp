@@ -120,7 +120,7 @@ TEST_F(BuiltArchive, EnglishIsTheCatalogue) {
         {117, L":::::  This window  :::::"},
         {118, L"[ESC] = Exit  / [T] Totray  / [H] = Set Hot-Key / [L] Language"},
         {122, L"[LEFT / RIGHT / UP /DOWN] (Arrow keys) = Window Pos [CTRL] ([CTRL]+[SHIFT]=Fine)"},
-        {169, L"[T] = Save the lens picture as a JPEG file"},
+        {169, L"[T] = Save the lens picture as a JPEG or PNG file"},
         {170, L"[Q] / [W] = Zoom 1.33 X / 1.66 X"},
         {171, L"[+] / [-] of the main keyboard = Zoom +/- as well"},
         {172, L"[CTRL] held = The lens stays where it is"},
