@@ -115,6 +115,8 @@ public:
 
     int m_smoothing = 0;    // "smoothing": 1 enlarges bilinearly instead of by nearest pixels
     int m_colorFilter = 0;  // "color_filter", a ColorFilter
+    int m_shape = 0;        // "shape": 1 the round lens (window mode only)
+    int m_crosshair = 0;    // "crosshair": 1 the cross through the centre
 
     // Turns following the keyboard on or off; either way the next refresh starts afresh.
     void SetFollow(int follow);
@@ -126,6 +128,14 @@ public:
     // 3000 ms, saved at once.
     void CycleColorFilter();
     void ToggleSmoothing();
+    // The lens's shape (0 rectangle, 1 round) and the crosshair (0 or 1), at once; and the keys'
+    // work with them, with a caption for 3000 ms, saved at once.
+    void SetShape(int shape);
+    void SetCrosshair(int crosshair);
+    void ToggleShape();
+    void ToggleCrosshair();
+    // The window's region: the inscribed ellipse for a round lens in a window, else none.
+    void ApplyShape();
 
 private:
     // What the refresh remembers between calls.
@@ -173,6 +183,8 @@ private:
     // the screen; only the part on the virtual screen.
     void CopyScreenPart(HDC screen, const RECT& area, int bitmapLeft, int bitmapTop);
 
+    // What the lens draws over its own picture on the screen, never into a copy of it: the crosshair.
+    void DrawOverlays(HDC dc);
     LRESULT OnPaint();
     LRESULT OnSize();
     LRESULT OnTimer(WPARAM id);
@@ -203,6 +215,7 @@ private:
     UINT m_captionLifetime = 0;
     bool m_keyboardBack = false;  // the next Show takes the keyboard back (HideForChange)
     bool m_menuOpen = false;
+    SIZE m_regionSize{};  // the window size the round region was made for; 0 while there is none
 
     // The colour filter's picture buffer (PictureBuffer); the DC goes first, with the bitmap
     // still selected in it.

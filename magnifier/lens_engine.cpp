@@ -262,6 +262,49 @@ void CRevEzid::SetColorFilter(int filter) {
     RefreshPicture();
 }
 
+void CRevEzid::SetShape(int shape) {
+    const int value = shape == 1 ? 1 : 0;
+    if (value == m_shape) return;
+    m_shape = value;
+    ApplyShape();
+}
+
+void CRevEzid::SetCrosshair(int crosshair) {
+    const int value = crosshair == 1 ? 1 : 0;
+    if (value == m_crosshair) return;
+    m_crosshair = value;
+    RefreshPicture();
+}
+
+void CRevEzid::ApplyShape() {
+    if (!m_hwnd) return;
+    RECT outer{};
+    GetWindowRect(m_hwnd, &outer);
+    const int w = outer.right - outer.left;
+    const int h = outer.bottom - outer.top;
+    const bool round = m_shape == 1 && !m_fullScreen && w > 0 && h > 0;
+    if (round && m_regionSize.cx == w && m_regionSize.cy == h) return;
+    if (!round && m_regionSize.cx == 0) return;
+    // The window owns the region from here on; what lies outside it is the screen as it is, and
+    // clicks there go to the windows under the lens.
+    HRGN region = round ? CreateEllipticRgn(0, 0, w + 1, h + 1) : nullptr;
+    if (SetWindowRgn(m_hwnd, region, TRUE)) {
+        m_regionSize = round ? SIZE{w, h} : SIZE{};
+    } else if (region) {
+        DeleteObject(region);
+    }
+}
+
+void CRevEzid::DrawOverlays(HDC dc) {
+    if (!m_crosshair || m_width <= 0 || m_height <= 0) return;
+    // Inverted pixels show on any colour; the centre pixel is inverted once, with the row.
+    const int cx = m_width / 2;
+    const int cy = m_height / 2;
+    PatBlt(dc, 0, cy, m_width, 1, DSTINVERT);
+    PatBlt(dc, cx, 0, 1, cy, DSTINVERT);
+    PatBlt(dc, cx, cy + 1, 1, m_height - cy - 1, DSTINVERT);
+}
+
 LRESULT CRevEzid::OnPaint() {
     if (m_magActive && m_mode != 0) return 0;
     PaintDc paint(m_hwnd);
@@ -269,6 +312,7 @@ LRESULT CRevEzid::OnPaint() {
     GetFrameOffsets(fl, ft);
     if (fl > 0 && ft > 0) OffsetWindowOrgEx(paint.get(), fl, ft, nullptr);
     Draw(paint.get());
+    DrawOverlays(paint.get());
     return 1;
 }
 
@@ -284,6 +328,7 @@ RECT CRevEzid::OuterRectInClient() const {
 void CRevEzid::PlaceControlOnWindow() { m_controlRect = OuterRectInClient(); }
 
 LRESULT CRevEzid::OnSize() {
+    ApplyShape();
     if (!m_magControl) return 0;
     PlaceControlOnWindow();
     SetWindowPos(m_magControl, HWND_TOP, m_controlRect.left, m_controlRect.top, m_controlRect.right,

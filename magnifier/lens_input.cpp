@@ -51,6 +51,8 @@ LensKey DecideLensKey(uint32_t virtualKey, bool zoomedByHook) {
         case 'K': return Action(LensKeyAction::FollowKeyboard);
         case 'I': return Action(LensKeyAction::ColorFilter);
         case 'S': return Action(LensKeyAction::Smoothing);
+        case 'O': return Action(LensKeyAction::Shape);
+        case 'G': return Action(LensKeyAction::Crosshair);
         case kLensVkEscape: return Action(LensKeyAction::Escape);
         case kLensVkLeft:
         case kLensVkRight:

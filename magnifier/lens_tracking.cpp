@@ -227,6 +227,7 @@ void CRevEzid::ToggleFullScreen() {
     ApplyFrameStyle();
     HideForChange();
     SetSize(SIZE{m_cx, m_cy}, 0, 0, 0);
+    ApplyShape();  // a full-screen lens is always a rectangle
     if (m_mode != 0)
         Show();
     else

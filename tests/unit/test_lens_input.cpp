@@ -49,6 +49,8 @@ TEST(LensKeys, EveryKeyOfTheTableAndOnlyThose) {
         {0x4B, A::FollowKeyboard, 0},
         {0x49, A::ColorFilter, 0},
         {0x53, A::Smoothing, 0},
+        {0x4F, A::Shape, 0},      // O
+        {0x47, A::Crosshair, 0},  // G
         // Neighbours of the table's keys do nothing.
         {0x30, A::None, 0},  // 0
         {0x3A, A::None, 0},
