@@ -30,6 +30,7 @@ struct ContextMenuState {
     int smoothing = 0;
     int shape = 0;  // 0 rectangle, 1 round
     int crosshair = 0;
+    int pointer = 0;                     // the pointer drawn inside the lens
     std::wstring profileDefaultCaption;  // "Default"
     std::wstring profileCaptionStem;     // "Profile": the submenu's caption and the stem of profiles 1 to 5
     bool layeredWindows = true;          // SetLayeredWindowAttributes exists: the mode items are offered
@@ -56,7 +57,7 @@ struct MenuItem {
 };
 
 // The "Picture" submenu: the four colour filters (ID_COLOR_FILTER_FIRST + filter), then smoothing,
-// then the two shapes (ID_SHAPE_FIRST + shape) and the crosshair.
+// then the two shapes (ID_SHAPE_FIRST + shape), the crosshair and the pointer.
 inline constexpr int kMenuColorFilters = 4;
 
 // The six profiles of the profile submenu, ID_PROFILE_FIRST + profile number.
@@ -82,6 +83,7 @@ enum class MenuAction {
     Smoothing,
     Shape,
     Crosshair,
+    Pointer,
     Forward,
 };
 struct MenuChoice {

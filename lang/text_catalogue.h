@@ -83,6 +83,10 @@ inline constexpr int kTextCrosshair = 176;         // the menu item
 inline constexpr int kTextCrosshairCaption = 177;  // "Crosshair: " before on or off
 inline constexpr int kTextHelpShape = 178;         // help lines shown after 168 where the language has them
 inline constexpr int kTextHelpCrosshair = 179;
+inline constexpr int kTextShowPointer = 180;   // the menu item
+inline constexpr int kTextPointerShown = 181;  // the key M's captions
+inline constexpr int kTextPointerHidden = 182;
+inline constexpr int kTextHelpPointer = 183;
 
 // Common texts, the same in every language.
 inline constexpr int kCommonTitle = 19;  // "Optivane 5.88.1"

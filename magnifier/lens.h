@@ -117,6 +117,7 @@ public:
     int m_colorFilter = 0;  // "color_filter", a ColorFilter
     int m_shape = 0;        // "shape": 1 the round lens (window mode only)
     int m_crosshair = 0;    // "crosshair": 1 the cross through the centre
+    int m_pointer = 0;      // "pointer": 1 the pointer drawn enlarged in the picture
 
     // Turns following the keyboard on or off; either way the next refresh starts afresh.
     void SetFollow(int follow);
@@ -134,6 +135,9 @@ public:
     void SetCrosshair(int crosshair);
     void ToggleShape();
     void ToggleCrosshair();
+    // The pointer inside the lens (0 or 1), at once; and the key's work, as the others.
+    void SetPointer(int pointer);
+    void TogglePointer();
     // The window's region: the inscribed ellipse for a round lens in a window, else none.
     void ApplyShape();
 
@@ -147,7 +151,9 @@ private:
         double lastZoom = 0.0;
         int lastMode = -1;
         unsigned lastPictureChanges = 0;
-        POINT cursor{};  // kept when GetCursorPos fails
+        POINT cursor{};                  // kept when GetCursorPos fails
+        HCURSOR pointerShape = nullptr;  // the pointer the last refresh drew, and where
+        POINT pointerAt{};
     };
 
     void SaveSettings() const;
@@ -183,8 +189,13 @@ private:
     // the screen; only the part on the virtual screen.
     void CopyScreenPart(HDC screen, const RECT& area, int bitmapLeft, int bitmapTop);
 
-    // What the lens draws over its own picture on the screen, never into a copy of it: the crosshair.
+    // What the lens draws over its own picture on the screen, never into a copy of it: the pointer
+    // and the crosshair.
     void DrawOverlays(HDC dc);
+    // The current pointer enlarged at its place in the picture, its mask honoured.
+    void DrawPointer(HDC dc);
+    // Whether the pointer's shape or place differs from what the last refresh drew; remembers it.
+    bool PointerChanged();
     LRESULT OnPaint();
     LRESULT OnSize();
     LRESULT OnTimer(WPARAM id);

@@ -1,5 +1,7 @@
 // The lens picture: the Magnification control where the system has one, else the own screen copy
 // stretched into the lens.
+#include <cmath>
+
 #include "magnifier/lens.h"
 #include "magnifier/touch_helper.h"
 #include "platform/dwm.h"
@@ -295,7 +297,62 @@ void CRevEzid::ApplyShape() {
     }
 }
 
+void CRevEzid::SetPointer(int pointer) {
+    const int value = pointer == 1 ? 1 : 0;
+    if (value == m_pointer) return;
+    m_pointer = value;
+    // The Magnification control draws the pointer itself (it is made with the magnified cursor).
+    RefreshPicture();
+}
+
+bool CRevEzid::PointerChanged() {
+    CURSORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetCursorInfo(&info)) return false;
+    const HCURSOR shape = info.flags & CURSOR_SHOWING ? info.hCursor : nullptr;
+    TrackingState& t = m_tracking;
+    const bool changed =
+        shape != t.pointerShape || info.ptScreenPos.x != t.pointerAt.x || info.ptScreenPos.y != t.pointerAt.y;
+    t.pointerShape = shape;
+    t.pointerAt = info.ptScreenPos;
+    return changed;
+}
+
+void CRevEzid::DrawPointer(HDC dc) {
+    const int sourceW = m_source.right - m_source.left;
+    const int sourceH = m_source.bottom - m_source.top;
+    if (sourceW <= 0 || sourceH <= 0) return;
+    CURSORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetCursorInfo(&info) || !(info.flags & CURSOR_SHOWING) || !info.hCursor) return;
+    HICON icon = CopyIcon(info.hCursor);
+    if (!icon) return;
+    ICONINFO parts{};
+    if (GetIconInfo(icon, &parts)) {
+        BITMAP mask{};
+        if (parts.hbmMask && GetObjectW(parts.hbmMask, sizeof(mask), &mask)) {
+            // A cursor without colours keeps its AND and XOR masks one above the other.
+            const int w = mask.bmWidth;
+            const int h = parts.hbmColor ? mask.bmHeight : mask.bmHeight / 2;
+            const double sx = static_cast<double>(m_width) / sourceW;
+            const double sy = static_cast<double>(m_height) / sourceH;
+            const double left = (info.ptScreenPos.x - m_source.left - static_cast<double>(parts.xHotspot)) * sx;
+            const double top = (info.ptScreenPos.y - m_source.top - static_cast<double>(parts.yHotspot)) * sy;
+            const int x = static_cast<int>(std::floor(left));
+            const int y = static_cast<int>(std::floor(top));
+            const int previous = SetStretchBltMode(dc, COLORONCOLOR);
+            DrawIconEx(dc, x, y, icon, static_cast<int>(std::lround(w * sx)), static_cast<int>(std::lround(h * sy)), 0,
+                       nullptr, DI_NORMAL);
+            SetStretchBltMode(dc, previous);
+        }
+        if (parts.hbmMask) DeleteObject(parts.hbmMask);
+        if (parts.hbmColor) DeleteObject(parts.hbmColor);
+    }
+    DestroyIcon(icon);
+}
+
 void CRevEzid::DrawOverlays(HDC dc) {
+    if (m_pointer) DrawPointer(dc);
     if (!m_crosshair || m_width <= 0 || m_height <= 0) return;
     // Inverted pixels show on any colour; the centre pixel is inverted once, with the row.
     const int cx = m_width / 2;

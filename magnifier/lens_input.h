@@ -38,6 +38,7 @@ enum class LensKeyAction {
     Smoothing,       // S: smoothing on or off
     Shape,           // O: the round lens or the rectangle
     Crosshair,       // G: the crosshair on or off
+    Pointer,         // M: the pointer inside the lens on or off
 };
 
 struct LensKey {

@@ -73,6 +73,7 @@ int CRevEzid::OnKey(WPARAM key) {
         case LensKeyAction::Smoothing: ToggleSmoothing(); return 1;
         case LensKeyAction::Shape: ToggleShape(); return 1;
         case LensKeyAction::Crosshair: ToggleCrosshair(); return 1;
+        case LensKeyAction::Pointer: TogglePointer(); return 1;
         case LensKeyAction::None: break;
     }
     return 0;

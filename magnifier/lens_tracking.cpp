@@ -56,14 +56,16 @@ void CRevEzid::Tick(int force) {
             CaptureScreen(&m_source);
     }
 
-    if (m_mode == 0 && !force && SameFrame(reference)) {
+    // A pointer drawn in the picture that changed its shape or place needs the picture again.
+    const bool pointerChanged = m_pointer && !(m_magActive && m_mode != 0) && PointerChanged();
+    if (m_mode == 0 && !force && !pointerChanged && SameFrame(reference)) {
         RaiseIfCovered();
         SyncTouchBar();
         return;
     }
     // The own picture of modes 1 and 2 likewise, when repainting it would draw the same pixels at
     // the same place: at rest that is most refreshes, and each repaint goes to the window server.
-    if (m_mode != 0 && !m_magActive && !force && OwnPictureUnchanged(reference)) {
+    if (m_mode != 0 && !m_magActive && !force && !pointerChanged && OwnPictureUnchanged(reference)) {
         RaiseIfCovered();
         SyncTouchBar();
         return;

@@ -60,6 +60,7 @@ LensSettings CRevEzid::Settings() const {
     settings.colorFilter = m_colorFilter;
     settings.shape = m_shape;
     settings.crosshair = m_crosshair;
+    settings.pointer = m_pointer;
     return settings;
 }
 
@@ -78,6 +79,7 @@ void CRevEzid::SetSettings(const LensSettings& settings) {
     SetColorFilter(settings.colorFilter);
     SetShape(settings.shape);
     SetCrosshair(settings.crosshair);
+    SetPointer(settings.pointer);
 }
 
 void CRevEzid::SaveSettings() const { SaveProfileSettings(Settings()); }
@@ -330,6 +332,12 @@ void CRevEzid::ToggleCrosshair() {
     WideString text;
     text.Format(L"%s%s", GetLanguageText(kTextCrosshairCaption), GetLanguageText(m_crosshair ? kTextOn : kTextOff));
     SetCaption(text, 3000);
+    SaveSettings();
+}
+
+void CRevEzid::TogglePointer() {
+    SetPointer(m_pointer ? 0 : 1);
+    SetCaption(GetLanguageText(m_pointer ? kTextPointerShown : kTextPointerHidden), 3000);
     SaveSettings();
 }
 

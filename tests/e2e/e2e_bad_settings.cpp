@@ -29,7 +29,8 @@ const char* const kLensKeys[] = {"cx",
                                  "smoothing",
                                  "color_filter",
                                  "shape",
-                                 "crosshair"};
+                                 "crosshair",
+                                 "pointer"};
 const char* const kProgramKeys[] = {"testini", "m_profil", "lng", "hk_new"};
 
 char16_t Lower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit; }

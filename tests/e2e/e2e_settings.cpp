@@ -50,7 +50,8 @@ TEST_F(Settings, AFirstStartWritesTheTestKeyAndTheLensDefaults) {
                             L"smoothing=0",
                             L"color_filter=0",
                             L"shape=0",
-                            L"crosshair=0"};
+                            L"crosshair=0",
+                            L"pointer=0"};
     RunningProgram app;
     Start(app);
     // The creation of the lens already writes its settings, long before the program ends.
@@ -85,7 +86,7 @@ TEST_F(Settings, ARestartWithProfile3KeepsSectionProgramAsItWas) {
         const Lines expected = {L"cx=900",      L"cy=300",        L"zoom=5.000000",   L"always_hide_by_esc=2",
                                 L"zoom_mode=0", L"full_screen=0", L"window_border=1", L"close_by_mouse_down=1",
                                 L"follow=0",    L"smoothing=0",   L"color_filter=0",  L"shape=0",
-                                L"crosshair=0"};
+                                L"crosshair=0", L"pointer=0"};
         EXPECT_EQ(ReadIniSection(m_ini, L"Profil-3"), expected) << "start " << start;
     }
 }

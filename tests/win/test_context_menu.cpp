@@ -155,12 +155,13 @@ TEST(ContextMenuWin, PictureSubmenuHasRadioFiltersAndTheSmoothingCheck) {
     state.colorFilter = 2;
     state.smoothing = 1;
     state.shape = 1;
+    state.pointer = 1;
     UniqueMenu menu = CreateMenuFromItems(BuildContextMenu(state));
     ASSERT_TRUE(menu);
     ReadItem picture = ReadBack(menu.get(), 24);
     EXPECT_EQ(picture.text, L"Picture");
     ASSERT_NE(picture.submenu, nullptr);
-    ASSERT_EQ(GetMenuItemCount(picture.submenu), 11);
+    ASSERT_EQ(GetMenuItemCount(picture.submenu), 12);
     const wchar_t* texts[] = {L"Normal colours", L"Inverted colours", L"Greyscale", L"Inverted greyscale"};
     for (int filter = 0; filter < 4; ++filter) {
         ReadItem item = ReadBack(picture.submenu, filter);
@@ -182,7 +183,8 @@ TEST(ContextMenuWin, PictureSubmenuHasRadioFiltersAndTheSmoothingCheck) {
         bool radio, checked;
     } later[] = {{7, L"Rectangular lens", 20025, true, false},
                  {8, L"Round lens", 20026, true, true},
-                 {10, L"Crosshair", 20027, false, false}};
+                 {10, L"Crosshair", 20027, false, false},
+                 {11, L"Show the pointer", 20028, false, true}};
     for (const auto& row : later) {
         ReadItem item = ReadBack(picture.submenu, row.position);
         EXPECT_EQ(item.text, row.text);

@@ -131,6 +131,10 @@ TEST_F(BuiltArchive, EnglishIsTheCatalogue) {
         {177, L"Crosshair: "},
         {178, L"[O] = Round or rectangular lens"},
         {179, L"[G] = Crosshair (on/off)"},
+        {180, L"Show the pointer"},
+        {181, L"Pointer: shown"},
+        {182, L"Pointer: hidden"},
+        {183, L"[M] = The pointer inside the lens (on/off)"},
     };
     for (size_t row = 0; row < std::size(rows); row++) {
         EXPECT_STREQ(archive.Lookup(rows[row].id, kEnglishSlot), rows[row].text) << "row " << row;
@@ -138,7 +142,7 @@ TEST_F(BuiltArchive, EnglishIsTheCatalogue) {
     int defined = 0;
     for (int id = 0; id < kTextIds; id++)
         defined += archive.Entry(kEnglishSlot, id) && *archive.Entry(kEnglishSlot, id);
-    EXPECT_EQ(defined, 83);
+    EXPECT_EQ(defined, 87);
     EXPECT_STREQ(archive.Lookup(119, kEnglishSlot), L"?STRING?");
     std::wstring copy = archive.EnglishCopy();
     EXPECT_EQ(copy.rfind(L"\nTranslatorName=\r\nTranslatorURL=\r\n", 0), 0u);

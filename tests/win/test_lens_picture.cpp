@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver.h"
@@ -52,6 +54,7 @@ protected:
         plain.colorFilter = 0;
         plain.shape = 0;
         plain.crosshair = 0;
+        plain.pointer = 0;
         g_lens.SetSettings(plain);
         g_lens.ApplyBorder();
         g_lens.Hide();
@@ -291,6 +294,156 @@ TEST_F(ScreenLensPicture, ARoundLensShowsTheScreenAsItIsOutsideItsEllipse) {
     EXPECT_EQ(std::wstring(g_lensCaption), L"Rectangular lens");
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"shape"), L"0");
     EXPECT_EQ(GetWindowRgn(g_lens.m_hwnd, region.get()), ERROR);
+}
+
+COLORREF White(int, int) { return RGB(255, 255, 255); }
+
+int Luma(COLORREF c) {
+    return static_cast<int>(((c >> 16 & 0xFF) * 299 + (c >> 8 & 0xFF) * 587 + (c & 0xFF) * 114) / 1000);
+}
+
+// A cursor's pixels as drawn over white, from its own masks: which are dark, which stay light.
+struct CursorOverWhite {
+    int width = 0, height = 0;
+    POINT hotSpot{};
+    std::vector<int> shade;  // 1 dark, 0 light, -1 neither (a blend)
+};
+
+std::vector<uint32_t> BitmapPixels(HBITMAP bitmap, int width, int height) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+CursorOverWhite ReadCursor(HCURSOR cursor) {
+    CursorOverWhite c;
+    ICONINFO parts{};
+    if (!GetIconInfo(cursor, &parts)) return c;
+    BITMAP mask{};
+    GetObjectW(parts.hbmMask, sizeof(mask), &mask);
+    c.width = mask.bmWidth;
+    c.height = parts.hbmColor ? mask.bmHeight : mask.bmHeight / 2;
+    c.hotSpot = POINT{static_cast<LONG>(parts.xHotspot), static_cast<LONG>(parts.yHotspot)};
+    const std::vector<uint32_t> masks = BitmapPixels(parts.hbmMask, mask.bmWidth, mask.bmHeight);
+    std::vector<uint32_t> colour;
+    if (parts.hbmColor) colour = BitmapPixels(parts.hbmColor, c.width, c.height);
+    c.shade.resize(static_cast<size_t>(c.width) * c.height);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const size_t i = static_cast<size_t>(y) * c.width + x;
+            const bool andBit = (masks[i] & 0xFFFFFF) != 0;
+            int& shade = c.shade[i];
+            if (!parts.hbmColor) {
+                const bool xorBit = (masks[static_cast<size_t>(y + c.height) * c.width + x] & 0xFFFFFF) != 0;
+                shade = andBit == xorBit ? 1 : 0;  // black, or white inverted; else white
+            } else {
+                // Opaque where the AND mask is clear: dark or light by its colour; elsewhere the
+                // white shows through where the colour adds nothing.
+                const int luma = Luma(colour[i] & 0xFFFFFF);
+                if (!andBit)
+                    shade = luma < 100 ? 1 : luma > 180 ? 0 : -1;
+                else
+                    shade = (colour[i] & 0xFFFFFF) == 0 ? 0 : -1;
+            }
+        }
+    if (parts.hbmMask) DeleteObject(parts.hbmMask);
+    if (parts.hbmColor) DeleteObject(parts.hbmColor);
+    return c;
+}
+
+// How many of the cursor's dark and light pixels the lens shows as such, each enlarged by the zoom
+// at the pointer's place: sampled at the centre of each enlarged pixel.
+struct PointerMatch {
+    int dark = 0, darkShown = 0, light = 0, lightShown = 0;
+};
+
+PointerMatch MatchPointer(const CursorOverWhite& c, POINT pointer) {
+    PointerMatch m;
+    RECT lens{};
+    GetWindowRect(g_lens.m_hwnd, &lens);
+    const int w = lens.right - lens.left, h = lens.bottom - lens.top;
+    const std::vector<COLORREF> pixels = e2e::ScreenRect(lens);
+    const RECT source = g_lens.m_source;
+    const double sx = static_cast<double>(w) / (source.right - source.left);
+    const double sy = static_cast<double>(h) / (source.bottom - source.top);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const int shade = c.shade[static_cast<size_t>(y) * c.width + x];
+            if (shade < 0) continue;
+            const int u = static_cast<int>((pointer.x - source.left - c.hotSpot.x + x + 0.5) * sx);
+            const int v = static_cast<int>((pointer.y - source.top - c.hotSpot.y + y + 0.5) * sy);
+            if (u < 0 || v < 0 || u >= w || v >= h) continue;
+            const int luma = Luma(pixels[static_cast<size_t>(v) * w + u]);
+            if (shade == 1) {
+                ++m.dark;
+                m.darkShown += luma < 100;
+            } else {
+                ++m.light;
+                m.lightShown += luma > 160;
+            }
+        }
+    return m;
+}
+
+// The pointer inside the lens: over white, the lens shows the current cursor enlarged by the zoom at
+// the pointer's place, dark where its masks make it dark; not at all with the setting off; and a new
+// cursor at the next refresh.
+TEST_F(ScreenLensPicture, ThePointerShowsEnlargedAtItsPlaceOnlyWhenOn) {
+    e2e::PatternWindow white(RECT{100, 100, 1180, 700}, White);
+    g_lens.SetMode(1);
+    ASSERT_EQ(g_lens.Show(), 1);
+    const POINT pointer{640, 400};
+    auto showCursor = [&](HCURSOR cursor) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        SetCursor(cursor);
+        g_lens.Tick(0);  // an ordinary refresh, not a forced one
+    };
+    HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    HCURSOR beam = LoadCursorW(nullptr, IDC_IBEAM);
+    const CursorOverWhite arrowShape = ReadCursor(arrow);
+    const CursorOverWhite beamShape = ReadCursor(beam);
+    ASSERT_GT(arrowShape.width, 0);
+
+    showCursor(arrow);
+    PointerMatch off = MatchPointer(arrowShape, pointer);
+    ASSERT_GT(off.dark, 10);
+    EXPECT_EQ(off.darkShown, 0) << "the pointer is drawn with the setting off";
+
+    EXPECT_EQ(g_lens.OnKey('M'), 1);
+    EXPECT_EQ(g_lens.m_pointer, 1);
+    EXPECT_EQ(std::wstring(g_lensCaption), L"Pointer: shown");
+    EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"pointer"), L"1");
+    for (const auto& [cursor, shape] : {std::pair{arrow, &arrowShape}, std::pair{beam, &beamShape}}) {
+        PointerMatch on;
+        e2e::WaitFor(
+            [&] {
+                showCursor(cursor);
+                on = MatchPointer(*shape, pointer);
+                return on.darkShown * 10 >= on.dark * 9 && on.lightShown * 10 >= on.light * 9;
+            },
+            3s, 50ms);
+        EXPECT_GT(on.dark, 3) << (cursor == arrow ? "arrow" : "I-beam");
+        EXPECT_GE(on.darkShown * 10, on.dark * 9) << (cursor == arrow ? "arrow" : "I-beam");
+        EXPECT_GE(on.lightShown * 10, on.light * 9) << (cursor == arrow ? "arrow" : "I-beam");
+    }
+
+    EXPECT_EQ(g_lens.OnKey('M'), 1);
+    EXPECT_EQ(g_lens.m_pointer, 0);
+    EXPECT_EQ(std::wstring(g_lensCaption), L"Pointer: hidden");
+    EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"pointer"), L"0");
+    showCursor(arrow);
+    g_lens.Tick(1);
+    EXPECT_EQ(MatchPointer(arrowShape, pointer).darkShown, 0);
+    g_lens.SetMode(0);
 }
 
 }  // namespace
