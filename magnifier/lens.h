@@ -226,6 +226,14 @@ private:
     UINT m_captionLifetime = 0;
     bool m_keyboardBack = false;  // the next Show takes the keyboard back (HideForChange)
     bool m_menuOpen = false;
+    // The pointer as DrawPointer last drew it: the cursor, a copy of it and its measures.
+    struct PointerPicture {
+        HCURSOR shape = nullptr;
+        HICON icon = nullptr;
+        SIZE size{};
+        POINT hotSpot{};
+    };
+    PointerPicture m_pointerPicture;
     SIZE m_regionSize{};  // the window size the round region was made for; 0 while there is none
 
     // The colour filter's picture buffer (PictureBuffer); the DC goes first, with the bitmap

@@ -325,30 +325,35 @@ void CRevEzid::DrawPointer(HDC dc) {
     CURSORINFO info{};
     info.cbSize = sizeof(info);
     if (!GetCursorInfo(&info) || !(info.flags & CURSOR_SHOWING) || !info.hCursor) return;
-    HICON icon = CopyIcon(info.hCursor);
-    if (!icon) return;
-    ICONINFO parts{};
-    if (GetIconInfo(icon, &parts)) {
-        BITMAP mask{};
-        if (parts.hbmMask && GetObjectW(parts.hbmMask, sizeof(mask), &mask)) {
-            // A cursor without colours keeps its AND and XOR masks one above the other.
-            const int w = mask.bmWidth;
-            const int h = parts.hbmColor ? mask.bmHeight : mask.bmHeight / 2;
-            const double sx = static_cast<double>(m_width) / sourceW;
-            const double sy = static_cast<double>(m_height) / sourceH;
-            const double left = (info.ptScreenPos.x - m_source.left - static_cast<double>(parts.xHotspot)) * sx;
-            const double top = (info.ptScreenPos.y - m_source.top - static_cast<double>(parts.yHotspot)) * sy;
-            const int x = static_cast<int>(std::floor(left));
-            const int y = static_cast<int>(std::floor(top));
-            const int previous = SetStretchBltMode(dc, COLORONCOLOR);
-            DrawIconEx(dc, x, y, icon, static_cast<int>(std::lround(w * sx)), static_cast<int>(std::lround(h * sy)), 0,
-                       nullptr, DI_NORMAL);
-            SetStretchBltMode(dc, previous);
+    // The copy of the cursor and its measures are kept until the pointer takes another shape: at
+    // rest most refreshes draw the same one.
+    PointerPicture& p = m_pointerPicture;
+    if (info.hCursor != p.shape) {
+        if (p.icon) DestroyIcon(p.icon);
+        p = PointerPicture{};
+        p.icon = CopyIcon(info.hCursor);
+        ICONINFO parts{};
+        if (p.icon && GetIconInfo(p.icon, &parts)) {
+            BITMAP mask{};
+            if (parts.hbmMask && GetObjectW(parts.hbmMask, sizeof(mask), &mask)) {
+                // A cursor without colours keeps its AND and XOR masks one above the other.
+                p.size = SIZE{mask.bmWidth, parts.hbmColor ? mask.bmHeight : mask.bmHeight / 2};
+                p.hotSpot = POINT{static_cast<LONG>(parts.xHotspot), static_cast<LONG>(parts.yHotspot)};
+            }
+            if (parts.hbmMask) DeleteObject(parts.hbmMask);
+            if (parts.hbmColor) DeleteObject(parts.hbmColor);
         }
-        if (parts.hbmMask) DeleteObject(parts.hbmMask);
-        if (parts.hbmColor) DeleteObject(parts.hbmColor);
+        p.shape = info.hCursor;
     }
-    DestroyIcon(icon);
+    if (!p.icon || p.size.cx <= 0 || p.size.cy <= 0) return;
+    const double sx = static_cast<double>(m_width) / sourceW;
+    const double sy = static_cast<double>(m_height) / sourceH;
+    const int x = static_cast<int>(std::floor((info.ptScreenPos.x - m_source.left - p.hotSpot.x) * sx));
+    const int y = static_cast<int>(std::floor((info.ptScreenPos.y - m_source.top - p.hotSpot.y) * sy));
+    const int previous = SetStretchBltMode(dc, COLORONCOLOR);
+    DrawIconEx(dc, x, y, p.icon, static_cast<int>(std::lround(p.size.cx * sx)),
+               static_cast<int>(std::lround(p.size.cy * sy)), 0, nullptr, DI_NORMAL);
+    SetStretchBltMode(dc, previous);
 }
 
 void CRevEzid::DrawOverlays(HDC dc) {
