@@ -30,8 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::wstring stored = input.TakeText(64);
     layout.zoom = LimitStoredZoom(DecimalToFloat(ParseDecimal(stored.c_str())));
 
-    // The lens limits a stored size (LimitLensSize in SetSize) whenever it is shown, before any
-    // refresh: the placement works from the limited size, in a window and in full screen.
+    // The placement stays within the integers with any size, also one that was never limited.
+    ComputeLensPlacement(layout, pointer);
+    // The lens limits a stored size (LimitLensSize) when a profile is loaded and whenever it is
+    // shown, before any refresh: the placement works from the limited size, in a window and in full
+    // screen.
     const LensSize limited = LimitLensSize(layout.cx, layout.cy, layout.screenW, layout.screenH);
     layout.cx = limited.cx;
     layout.cy = limited.cy;

@@ -7,7 +7,10 @@ HookAction DecideKeyEvent(int32_t modifierState, const KeyEvent& event, const Ho
     // can never fire.
     if (modifierState == 0) return HookAction::Pass;
     if (modifierState == hotkey.modifierMask && key == hotkey.key) return HookAction::FireHotkey;
-    if (modifierState == kModLWin) {
+    // A zoom is one step a press: the release, which may come while the left Windows key still
+    // reads as held, passes without a second step.
+    const bool keyDown = event.message == kWmKeyDown || event.message == kWmSysKeyDown;
+    if (modifierState == kModLWin && keyDown) {
         if (key == kVkAdd) return HookAction::ZoomIn;
         if (key == kVkSubtract) return HookAction::ZoomOut;
     }

@@ -40,8 +40,8 @@ struct KeyEvent {
 };
 
 // What the hook does with one key event, given the modifier state held and the live hotkey.
-// Down and up events are treated alike: any event of the hotkey's key fires while exactly its
-// modifiers are held.
+// Down and up events of the hotkey's key are treated alike: either fires while exactly its
+// modifiers are held. The zoom shortcuts take a step at the press (and its repeats) only.
 HookAction DecideKeyEvent(int32_t modifierState, const KeyEvent& event, const HotkeyBinding& hotkey) noexcept;
 
 // The same decision, reading the modifier keys through isHeld(virtualKey) only as far as needed:
@@ -56,7 +56,8 @@ HookAction DecideKeyEvent(const KeyEvent& event, const HotkeyBinding& hotkey, Is
     int32_t wanted[2];
     int wantedCount = 0;
     if (key == hotkey.key && hotkey.modifierMask != 0) wanted[wantedCount++] = hotkey.modifierMask;
-    if (key == kVkAdd || key == kVkSubtract) wanted[wantedCount++] = kModLWin;
+    const bool keyDown = event.message == kWmKeyDown || event.message == kWmSysKeyDown;
+    if ((key == kVkAdd || key == kVkSubtract) && keyDown) wanted[wantedCount++] = kModLWin;
     if (wantedCount == 0) return HookAction::Pass;
     int32_t known = 0;
     int32_t state = 0;

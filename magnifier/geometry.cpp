@@ -14,12 +14,12 @@ int Trunc(double value) { return static_cast<int>(value); }
 // value within [-bound, bound].
 double Limit(double value, double bound) { return value > bound ? bound : value < -bound ? -bound : value; }
 
-// half / zoom, never more than bound: a zoom below 1 shows more than the lens, and a tiny stored
-// zoom would otherwise give a source far outside any integer.
+// half / zoom within [-bound, bound]: a zoom below 1 shows more than the lens, and a tiny stored
+// zoom, or a negative size that was never limited, would otherwise give a source far outside any
+// integer.
 double SourceHalf(double half, float zoom, double bound) {
     if (!(zoom > 0.0f)) return bound;
-    const double value = half / zoom;
-    return value < bound ? value : bound;
+    return Limit(half / zoom, bound);
 }
 
 // The full-screen slide of a pointer `distance` pixels from the pinned lens centre: distance / k,

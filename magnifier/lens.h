@@ -175,9 +175,13 @@ private:
     void ApplyTransform();
     // The colour filter into the Magnification control.
     void ApplyColorEffect();
-    // Stretches the source part of the capture over a width x height picture at (0, 0) of target,
-    // exact or smoothed.
-    void StretchCapture(HDC target, int x, int y, int w, int h);
+    // Stretches the source part of the capture over a targetW x targetH picture at (0, 0) of target.
+    void StretchCapture(HDC target, int x, int y, int w, int h, int targetW, int targetH);
+    // Whether the Magnification control shows the picture (modes 1 and 2).
+    bool ControlInUse() const;
+    // A picture of the source for B, T, P and C while the control shows it; the own picture is
+    // there already otherwise.
+    void TakePictureForUse();
     // The lens-sized 32-bit DIB section that a colour filter works in; made again only when the
     // lens size changes. Null when it cannot be made.
     HDC PictureBuffer();

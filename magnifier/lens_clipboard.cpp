@@ -33,6 +33,7 @@ void CRevEzid::CopyImageToClipboard() {
     UniqueMemoryDc dc(CreateCompatibleDC(screen.get()));
     UniqueBitmap bitmap(CreateCompatibleBitmap(screen.get(), window.right - window.left, window.bottom - window.top));
     if (!dc || !bitmap) return;
+    TakePictureForUse();
     {
         // Handed over only once it is out of the DC again.
         SelectedObject selected(dc.get(), bitmap.get());
@@ -46,6 +47,7 @@ void CRevEzid::CopyImageToClipboard() {
 void CRevEzid::CopyColorToClipboard() {
     POINT p{};
     if (!GetCursorPos(&p)) return;
+    TakePictureForUse();
     if (!m_memDC || !m_bitmap) return;
     BITMAP info{};
     if (!GetObjectW(m_bitmap.get(), sizeof(info), &info)) return;

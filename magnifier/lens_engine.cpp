@@ -42,6 +42,12 @@ HBITMAP TopDownDib(HDC dc, int w, int h, void** bits) {
     return CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0);
 }
 
+// extent * zoom, truncated, within [0, most].
+int ScaledExtent(int extent, float zoom, int most) {
+    const double value = static_cast<double>(extent) * static_cast<double>(zoom);
+    return value < 0.0 ? 0 : value > most ? most : static_cast<int>(value);
+}
+
 }  // namespace
 
 // In this order: the Magnification library may bring in the DWM library, which is only used when
@@ -171,10 +177,19 @@ void CRevEzid::CaptureAroundLens() {
     for (int i = 0; i < count; ++i) CopyScreenPart(screen.get(), pieces[i], bitmapLeft, bitmapTop);
 }
 
-void CRevEzid::StretchCapture(HDC target, int x, int y, int w, int h) {
+void CRevEzid::StretchCapture(HDC target, int x, int y, int w, int h, int targetW, int targetH) {
     const int previous = SetStretchBltMode(target, COLORONCOLOR);
-    StretchBlt(target, 0, 0, m_width, m_height, m_memDC.get(), x, y, w, h, SRCCOPY);
+    StretchBlt(target, 0, 0, targetW, targetH, m_memDC.get(), x, y, w, h, SRCCOPY);
     SetStretchBltMode(target, previous);
+}
+
+bool CRevEzid::ControlInUse() const { return m_magActive && m_mode != 0 && m_magControl; }
+
+// The control draws its picture where the lens has none: a copy of the source through the screen
+// source, taken for this one use. A Windows screen copy leaves the lens out, as layered windows are
+// not copied.
+void CRevEzid::TakePictureForUse() {
+    if (ControlInUse()) CaptureScreen(&m_source);
 }
 
 HDC CRevEzid::PictureBuffer() {
@@ -209,10 +224,21 @@ void CRevEzid::Draw(HDC dc) {
             w = m_source.right - m_source.left;
             h = m_source.bottom - m_source.top;
         }
-        HDC buffer = m_smoothing || m_colorFilter != kColorFilterNone ? PictureBuffer() : nullptr;
+        // The own painting stretches over the whole lens. The control's picture is the source scaled
+        // by exactly the zoom, smoothed or not as the system shows it, not by the own smoothing.
+        int targetW = m_width, targetH = m_height;
+        const bool control = ControlInUse();
+        if (control) {
+            w = m_source.right - m_source.left;
+            h = m_source.bottom - m_source.top;
+            targetW = ScaledExtent(w, m_zoom, m_width);
+            targetH = ScaledExtent(h, m_zoom, m_height);
+        }
+        const bool smoothing = m_smoothing && !control;
+        HDC buffer = smoothing || m_colorFilter != kColorFilterNone ? PictureBuffer() : nullptr;
         if (!buffer) {
-            StretchCapture(dc, x, y, w, h);
-        } else if (m_smoothing && m_captureBits) {
+            StretchCapture(dc, x, y, w, h, targetW, targetH);
+        } else if (smoothing && m_captureBits) {
             // Smoothed and filtered in one pass from the copy's pixels into the lens's own buffer.
             GdiFlush();
             m_stretcher.Stretch(SourcePicture{m_captureBits, m_captureSize.cx, m_captureSize.cy}, x, y, w, h,
@@ -220,7 +246,8 @@ void CRevEzid::Draw(HDC dc) {
             BitBlt(dc, 0, 0, m_width, m_height, buffer, 0, 0, SRCCOPY);
         } else {
             // The filter works on the enlarged picture in the lens's own buffer, then goes out as is.
-            StretchCapture(buffer, x, y, w, h);
+            if (targetW < m_width || targetH < m_height) PatBlt(buffer, 0, 0, m_width, m_height, BLACKNESS);
+            StretchCapture(buffer, x, y, w, h, targetW, targetH);
             GdiFlush();
             ApplyColorFilter(m_pictureBits, static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height),
                              m_colorFilter);

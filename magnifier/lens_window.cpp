@@ -65,8 +65,10 @@ LensSettings CRevEzid::Settings() const {
 }
 
 void CRevEzid::SetSettings(const LensSettings& settings) {
-    m_cx = settings.cx;
-    m_cy = settings.cy;
+    // A refresh may come before the next Show limits the size.
+    const LensSize size = LimitLensSize(settings.cx, settings.cy, m_screenW, m_screenH);
+    m_cx = size.cx;
+    m_cy = size.cy;
     // A profile switch meets the stored zoom with the bounds of Create.
     m_zoom = LimitStoredZoom(settings.zoom);
     m_mode = settings.mode;
@@ -90,6 +92,9 @@ void CRevEzid::ApplyFrameStyle() {
     LONG style = GetWindowLongW(m_hwnd, GWL_STYLE) & ~static_cast<LONG>(WS_THICKFRAME);
     if (HasFrame()) style |= WS_THICKFRAME;
     SetWindowLongW(m_hwnd, GWL_STYLE, style);
+    // The new frame takes effect now: the next refresh places the lens from its frame offsets.
+    SetWindowPos(m_hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 HWND CRevEzid::Create(int width, int height, float zoom, HWND owner, bool shownAtOnce) {

@@ -70,6 +70,7 @@ void CRevEzid::ExportLensPicture() {
     std::optional<SelectedObject> lensSelected;
     lensSelected.emplace(lensDc.get(), lensBitmap.get());
     const PictureRect fit = FitPicture(w, h);
+    TakePictureForUse();
     Draw(lensDc.get());
     Hide();
 

@@ -42,8 +42,15 @@ int ProbeAutostartIn(HKEY root, const wchar_t* subKey, const wchar_t* valueName)
 }
 
 int EnableAutostart(HMODULE module, const wchar_t* valueName) {
-    UniqueRegKey key = OpenRegKey(HKEY_CURRENT_USER, kRunKey, KEY_SET_VALUE);
-    if (!key) return 0;
+    return EnableAutostartIn(HKEY_CURRENT_USER, kRunKey, module, valueName);
+}
+
+int EnableAutostartIn(HKEY root, const wchar_t* subKey, HMODULE module, const wchar_t* valueName) {
+    // A fresh user profile may have no Run key yet: it is made, as the system would make it.
+    HKEY created = nullptr;
+    if (RegCreateKeyExW(root, subKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &created, nullptr) != ERROR_SUCCESS)
+        return 0;
+    UniqueRegKey key(created);
     return WriteCommand(key.get(), valueName, AutostartCommand(ModuleFileName(module))) ? 1 : 0;
 }
 

@@ -168,6 +168,26 @@ TEST_F(Lens, FullScreenCoversTheScreenAndTheSourceSlides) {
     EXPECT_EQ(r.bottom, 800);
 }
 
+// Full screen switched on while the pointer rests away from the centre: the lens covers the screen
+// exactly at once, with or without the window frame it had before, and stays so without a move.
+TEST_F(Lens, FullScreenFromARestingPointerCoversTheScreenAtOnce) {
+    const struct {
+        int border;
+        POINT pointer;
+    } rows[] = {{1, {100, 100}}, {1, {1180, 700}}, {0, {100, 100}}, {0, {1180, 700}}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        MovePointer(rows[i].pointer.x, rows[i].pointer.y);
+        ASSERT_TRUE(WriteFileBytes(m_ini, "[Program]\r\nwindow_border=" + std::to_string(rows[i].border) + "\r\n"));
+        StartProgram(false);
+        ASSERT_TRUE(WaitPlaced(rows[i].pointer, 2.0f, false)) << "row " << i;
+        Command(kFullScreen);
+        EXPECT_TRUE(WaitPlaced(rows[i].pointer, 2.0f, true))
+            << "row " << i << ": lens at " << WindowRect(m_lens).left << "," << WindowRect(m_lens).top << "-"
+            << WindowRect(m_lens).right << "," << WindowRect(m_lens).bottom;
+        EXPECT_EQ(m_app.Exit(), 0) << "row " << i;
+    }
+}
+
 TEST_F(Lens, ClickHidesInModesZeroAndOneAndFallsThroughInModeTwo) {
     PatternWindow pattern(RECT{100, 100, 1180, 700});
     StartProgram(true);

@@ -22,11 +22,17 @@ cmp -s "$work/4mb" "$work/4mb.out" || fail "4 MB round trip differs"
 [ "$(od -An -tu4 -N4 "$work/4mb.lz" | tr -d ' ')" = "$size" ] || fail "header is not the size"
 echo "4 MB text: $(stat -c %s "$work/4mb.lz") bytes coded"
 
-# A truncated block still decodes to the size of its header; the part before the cut is right.
+# A damaged block, as the program refuses it: cut short (its decode runs far past the end), or a
+# header claiming more than the block can hold. One line on stderr, exit code 1, and no output.
 head -c 20000 "$work/4mb.lz" >"$work/cut.lz"
-"$langpack" decode "$work/cut.lz" "$work/cut.out" || fail "truncated block: exit code"
-[ "$(stat -c %s "$work/cut.out")" = "$size" ] || fail "truncated block: not $size bytes"
-cmp -s -n 20000 "$work/4mb" "$work/cut.out" || fail "truncated block: the first 20000 bytes differ"
+{ printf '\377\377\377\177'; head -c 100 "$work/4mb.lz" | tail -c 96; } >"$work/huge.lz"
+for bad in cut huge; do
+  "$langpack" decode "$work/$bad.lz" "$work/$bad.out" 2>"$work/err"
+  code=$?
+  [ "$code" = 1 ] || fail "$bad block: exit code $code"
+  [ "$(wc -l <"$work/err")" = 1 ] && grep -q damaged "$work/err" || fail "$bad block: stderr does not say damaged"
+  [ ! -e "$work/$bad.out" ] || fail "$bad block: an output file was written"
+done
 
 # Trailing bytes after the coded data change nothing.
 { cat "$work/4mb.lz"; head -c 7390 /dev/zero | tr '\0' ' '; } >"$work/filler.lz"

@@ -91,6 +91,13 @@ TEST(LensGeometry, PlacementTable) {
          {1000, 500},
          {-200, -100, 2200, 1100},
          {-200, -100, 2200, 1100}},
+        // A negative stored width at a zoom below 1: half of it enlarged by 4 lies below any integer;
+        // the source's half width stops at minus half the screen (960), mirrored about the pointer.
+        {"negative stored width at zoom 0.25",
+         Window(-1090519040, 150, 0.25f),
+         {1000, 500},
+         {1000 + 545259520, 425, 1000 - 545259520, 575},
+         {1000 + 960, 200, 1000 - 960, 800}},
         // In full screen the slide (o - c) / (1 / (zoom - 1) + 1) grows without bound as the zoom
         // nears 0; it stops at the screen and the lens together, 1920 + 1920 to the left here.
         {"tiny zoom in full screen, pointer at the right edge",

@@ -69,25 +69,28 @@ TEST(HookDecision, Table) {
         {L"L-Win+ESC", {kVkLWin}, kWmKeyDown, kVkAdd, 0, HookAction::ZoomIn},
         {L"L-Win+ESC", {kVkLWin}, kWmKeyDown, kVkSubtract, 0, HookAction::ZoomOut},
         // 15
-        {L"L-Win+ESC", {kVkLWin}, kWmKeyUp, kVkAdd, 0, HookAction::ZoomIn},
+        {L"L-Win+ESC", {kVkLWin}, kWmKeyUp, kVkAdd, 0, HookAction::Pass},
         {L"L-Win+ESC", {kVkLWin, kVkRWin}, kWmKeyDown, kVkAdd, 0, HookAction::Pass},
         {L"L-Win+ESC", {kVkRWin}, kWmKeyDown, kVkAdd, 0, HookAction::Pass},
         {L"L-Win+ESC", {kVkLWin, kVkLMenu}, kWmKeyDown, kVkSubtract, 0, HookAction::Pass},
         {L"L-Win+ESC", {}, kWmKeyDown, kVkAdd, 0, HookAction::Pass},
-        // 20: other modifiers must match exactly
+        // a zoom press is one step: its release, plain or system, takes none
+        {L"L-Win+ESC", {kVkLWin}, kWmSysKeyUp, kVkSubtract, 0, HookAction::Pass},
+        {L"L-Win+ESC", {kVkLWin}, kWmSysKeyDown, kVkSubtract, 0, HookAction::ZoomOut},
+        // 22: other modifiers must match exactly
         {L"Ctrl-Alt+F12", {kVkLControl, kVkLMenu}, kWmSysKeyDown, 0x7B, 0, HookAction::FireHotkey},
         {L"Ctrl-Alt+F12", {kVkLControl}, kWmKeyDown, 0x7B, 0, HookAction::Pass},
         {L"Ctrl-Alt+F12", {kVkRControl, kVkRMenu}, kWmKeyDown, 0x7B, 0, HookAction::Pass},
         {L"Alt-Gr+-", {kVkRMenu}, kWmKeyDown, 0x2D, 0, HookAction::FireHotkey},
         {L"Alt-Gr+-", {kVkRMenu, kVkLControl}, kWmKeyDown, 0x2D, 0, HookAction::Pass},
-        // 25
+        // 27
         {L"R-Ctrl+A", {kVkRControl}, kWmKeyDown, kVkA, 0, HookAction::FireHotkey},
         {L"R-Win+A", {kVkRWin}, kWmKeyDown, kVkA, 0, HookAction::FireHotkey},
         {L"Ctrl+F1", {kVkLControl}, kWmKeyDown, 0x70, 0, HookAction::FireHotkey},
         {L"Alt+0", {kVkLMenu}, kWmSysKeyDown, 0x30, 0, HookAction::FireHotkey},
         // another left-Windows-key hotkey leaves the zoom shortcuts as they are
         {L"L-Win+A", {kVkLWin}, kWmKeyDown, kVkAdd, 0, HookAction::ZoomIn},
-        // 30: hotkeys that never fire
+        // 32: hotkeys that never fire
         {L"Disabled+ESC", {}, kWmKeyDown, 0x1B, 0, HookAction::Pass},
         {L"Disabled+ESC", {kVkLWin}, kWmKeyDown, 0x1B, 0, HookAction::Pass},
         {L"Win+X", {}, kWmKeyDown, 0, 0, HookAction::Pass},

@@ -170,6 +170,25 @@ TEST_F(Autostart, EnableWritesTheWholeTextForALongProgramPath) {
     e2e::RemoveTree(folder);
 }
 
+// A profile without a Run key (nor the key above it): enabling makes both and writes the value,
+// which the probe then finds as it is.
+TEST(AutostartWithoutRunKey, EnableMakesTheKeyAndWritesTheValue) {
+    const std::wstring parent = L"SOFTWARE\\OptivaneTest-" + std::to_wstring(GetCurrentProcessId()) + L"-norun";
+    const std::wstring run = parent + L"\\Run";
+    RegDeleteTreeW(HKEY_CURRENT_USER, parent.c_str());
+    HKEY probe = nullptr;
+    ASSERT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, parent.c_str(), 0, KEY_QUERY_VALUE, &probe), ERROR_SUCCESS);
+
+    EXPECT_EQ(EnableAutostartIn(HKEY_CURRENT_USER, run.c_str(), GetModuleHandleW(nullptr), L"Optivane"), 1);
+    wchar_t text[600] = {};
+    DWORD bytes = sizeof(text) - sizeof(wchar_t);
+    EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, run.c_str(), L"Optivane", RRF_RT_REG_SZ, nullptr, text, &bytes),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::wstring(text), L"\"" + OwnPath() + L"\" -bg");
+    EXPECT_EQ(ProbeAutostartIn(HKEY_CURRENT_USER, run.c_str(), L"Optivane"), 1);
+    RegDeleteTreeW(HKEY_CURRENT_USER, parent.c_str());
+}
+
 // A Run key that the user may read but not change: a key of the test's own with a security
 // descriptor that grants everyone read access (and the delete and DACL rights to remove it).
 class ReadOnlyRunKey : public ::testing::Test {

@@ -131,6 +131,35 @@ TEST(ScreenLensLive, OnlyABorderSettingOfOneGivesTheLensAFrame) {
     g_lens.SetMode(0);
 }
 
+// A profile's stored size goes through the size limits as it is loaded, so that a refresh of the
+// lens on the screen before its next Show works from a size in the limits too.
+TEST(ScreenLensLive, AProfilesSizeMeetsTheLimitsBeforeTheNextRefresh) {
+    ASSERT_NE(EnsureLens(), nullptr);
+    const LensSettings saved = g_lens.Settings();
+    g_lens.SetMode(1);
+    ASSERT_EQ(g_lens.Show(), 1);
+    const int screenH = g_lens.m_screenH;
+    const struct {
+        int cx, cy;
+        int width, height;
+    } rows[] = {{-1090519040, 150, 250, 150}, {601, 1 << 30, 600, screenH}, {-7, -3, 250, 150}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        LensSettings settings = saved;
+        settings.cx = rows[i].cx;
+        settings.cy = rows[i].cy;
+        settings.zoom = 0.25f;
+        g_lens.SetSettings(settings);
+        EXPECT_EQ(g_lens.m_cx, rows[i].width) << "row " << i;
+        EXPECT_EQ(g_lens.m_cy, rows[i].height) << "row " << i;
+        g_lens.Tick(1);
+        EXPECT_EQ(g_lens.m_lensRect.right - g_lens.m_lensRect.left, rows[i].width) << "row " << i;
+        EXPECT_EQ(g_lens.m_lensRect.bottom - g_lens.m_lensRect.top, rows[i].height) << "row " << i;
+    }
+    g_lens.Hide();
+    g_lens.SetSettings(saved);
+    g_lens.SetMode(0);
+}
+
 TEST(ScreenLensLive, AProfilesZoomMeetsTheBoundsOfCreation) {
     ASSERT_NE(EnsureLens(), nullptr);
     const LensSettings saved = g_lens.Settings();

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "driver.h"
+#include "magnification_lens.h"
 #include "magnifier/lens.h"
 #include "magnifier/picture_export.h"
+#include "magnifier/screen_source.h"
 #include "one_lens.h"
 #include "platform/gdiplus_api.h"
 
@@ -277,6 +279,90 @@ TEST(ScreenPictureExport, TheLensPictureFitsTheThumbnailOnWhite) {
         EXPECT_EQ(Decode(folder + L"\\" + n.written).width, 250u) << "typed " << std::string(n.typed, n.typed + 5);
     }
     EXPECT_EQ(FolderEntries(folder).size(), 5u);
+    e2e::RemoveTree(folder);
+}
+
+// With the Magnification control (the stand-in library, in a test run of its own) the export
+// takes its picture of the source once, through the screen source: the colour under the lens, not
+// a black picture.
+// A screen of one colour that leaves the lens out, as a Windows screen copy does.
+class OneColourSource final : public ScreenSource {
+public:
+    explicit OneColourSource(COLORREF colour) {
+        HDC screen = GetDC(nullptr);
+        m_dc = CreateCompatibleDC(screen);
+        const int w = GetSystemMetrics(SM_CXVIRTUALSCREEN), h = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+        m_bitmap = CreateCompatibleBitmap(screen, w, h);
+        ReleaseDC(nullptr, screen);
+        m_previous = SelectObject(m_dc, m_bitmap);
+        HBRUSH brush = CreateSolidBrush(colour);
+        RECT all{0, 0, w, h};
+        FillRect(m_dc, &all, brush);
+        DeleteObject(brush);
+        SetWindowOrgEx(m_dc, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), nullptr);
+    }
+    ~OneColourSource() override {
+        SelectObject(m_dc, m_previous);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
+    }
+    OneColourSource(const OneColourSource&) = delete;
+    OneColourSource& operator=(const OneColourSource&) = delete;
+    HDC Open() override { return m_dc; }
+    void Close(HDC) override {}
+    bool ShowsLayeredWindows() const override { return false; }
+
+private:
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_previous = nullptr;
+};
+
+TEST(MagnificationScreenExport, TheControlsPictureIsExported) {
+    ASSERT_NE(EnsureLensWithMagnification(), nullptr);
+    // A red screen source that leaves the lens out, over a dark blue screen.
+    constexpr COLORREF kRed = RGB(200, 60, 40);
+    OneColourSource redSource(kRed);
+    ColourWindow screen(kDark);
+    const COLORREF screenPixel = 0x141E78;  // kDark as the screen reads it
+    const std::wstring folder = e2e::MakeTempFolder(L"export-mag");
+    g_lens.SetScreenSource(&redSource);
+    for (int mode : {1, 2}) {
+        g_lens.Hide();
+        e2e::WaitFor(
+            [&] {
+                MSG msg;
+                while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+                return e2e::ScreenPixel(640, 400) == screenPixel;
+            },
+            5000ms);
+        g_lens.m_fullScreen = 0;
+        g_lens.m_cx = 600;
+        g_lens.m_cy = 150;
+        g_lens.SetMode(mode);
+        ASSERT_EQ(g_lens.m_magActive, 1);
+        SetCursorPos(640, 400);
+        ASSERT_EQ(g_lens.Show(), 1);
+        g_lens.Tick(0);
+        const std::wstring name = folder + L"\\mode" + std::to_wstring(mode) + L".jpg";
+        {
+            DialogAnswer answer(name);
+            EXPECT_EQ(g_lens.OnKey('T'), 1);
+            ASSERT_TRUE(answer.Seen()) << "mode " << mode;
+        }
+        const Picture p = Decode(name);
+        ASSERT_EQ(p.width, 250u) << "mode " << mode;
+        // The middle of the picture (rows 69 to 130 of the thumbnail), within the JPEG's softening.
+        for (int x = 10; x < 240; x += 20) {
+            const uint32_t c = p.at(x, 100);
+            EXPECT_NEAR(static_cast<int>((c >> 16) & 0xFF), 200, 24) << "mode " << mode << " x " << x;
+            EXPECT_NEAR(static_cast<int>((c >> 8) & 0xFF), 60, 24) << "mode " << mode << " x " << x;
+            EXPECT_NEAR(static_cast<int>(c & 0xFF), 40, 24) << "mode " << mode << " x " << x;
+        }
+    }
+    g_lens.Hide();
+    g_lens.SetScreenSource(nullptr);
+    g_lens.SetMode(0);
     e2e::RemoveTree(folder);
 }
 

@@ -1,6 +1,7 @@
 // langpack: the LZARI encoder and decoder of the program, and the builder of its language archive.
 //   langpack encode IN OUT        the LZARI block of IN's bytes
-//   langpack decode IN OUT        the bytes of a block (header, coded bits, any trailing bytes)
+//   langpack decode IN OUT        the bytes of a block (header, coded bits, any trailing bytes);
+//                                 a damaged block writes nothing and exits with 1
 //   langpack build --out FILE DIR the archive resource from the language sources in DIR
 //   langpack dump FILE            the sections of an archive (or of a program that holds one)
 #include <cstdio>
@@ -90,10 +91,16 @@ int Decode(const std::string& in, const std::string& out) {
     if (block.size() < 4) return Fail(in + " is shorter than the 4-byte header of a block");
     const uint32_t size = static_cast<uint32_t>(block[0]) | static_cast<uint32_t>(block[1]) << 8 |
                           static_cast<uint32_t>(block[2]) << 16 | static_cast<uint32_t>(block[3]) << 24;
+    // A damaged block, which the program refuses, gives no output file: nothing is allocated for a
+    // size the block cannot hold, and a decode that ran far past its end is not written.
+    const std::string damaged = in + " is a damaged block: ";
+    if (size > LZARI::MostDecodedBytes(block.size()))
+        return Fail(damaged + "its header claims " + std::to_string(size) + " bytes, more than it can hold");
     std::unique_ptr<uint8_t[]> decoded(new (std::nothrow) uint8_t[size + 1]);
     auto decoder = std::unique_ptr<LZARI>(new (std::nothrow) LZARI());
     if (!decoded || !decoder) return Fail("no memory for " + std::to_string(size) + " bytes");
-    decoder->DecodeBlock(block.data(), block.size(), decoded.get(), size);
+    if (!decoder->DecodeBlock(block.data(), block.size(), decoded.get(), size))
+        return Fail(damaged + "its decode runs out of coded bits before " + std::to_string(size) + " bytes");
     if (!WriteFile(out, decoded.get(), size)) return Fail("cannot write " + out);
     return 0;
 }

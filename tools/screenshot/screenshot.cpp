@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driver.h"
+#include "resources/resource.h"
 
 using namespace e2e;
 
@@ -73,7 +74,7 @@ int wmain(int argc, wchar_t** argv) {
         HWND main = FindWindowOf(L"Optivane");
         ShowWindow(pattern.Handle(), SW_HIDE);
         if (main && lens && IsVisible(lens)) {
-            PostCommand(main, 32773);  // the lens away, so that it does not cover the help screen
+            PostCommand(main, ID_SHOW_HIDE);  // the lens away, so that it does not cover the help screen
             WaitFor([&] { return !IsVisible(lens); }, 10s);
         }
         if (main) PostCommand(main, 32776);  // the help screen
