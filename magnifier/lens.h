@@ -154,6 +154,7 @@ private:
         POINT cursor{};                  // kept when GetCursorPos fails
         HCURSOR pointerShape = nullptr;  // the pointer the last refresh drew, and where
         POINT pointerAt{};
+        bool pointerRead = false;  // read by this refresh: its paint draws it without a second read
     };
 
     void SaveSettings() const;

@@ -342,6 +342,7 @@ bool CRevEzid::PointerChanged() {
         shape != t.pointerShape || info.ptScreenPos.x != t.pointerAt.x || info.ptScreenPos.y != t.pointerAt.y;
     t.pointerShape = shape;
     t.pointerAt = info.ptScreenPos;
+    t.pointerRead = true;
     return changed;
 }
 
@@ -351,7 +352,15 @@ void CRevEzid::DrawPointer(HDC dc) {
     if (sourceW <= 0 || sourceH <= 0) return;
     CURSORINFO info{};
     info.cbSize = sizeof(info);
-    if (!GetCursorInfo(&info) || !(info.flags & CURSOR_SHOWING) || !info.hCursor) return;
+    if (m_tracking.pointerRead) {
+        // The refresh that paints has just read the pointer.
+        info.flags = m_tracking.pointerShape ? CURSOR_SHOWING : 0;
+        info.hCursor = m_tracking.pointerShape;
+        info.ptScreenPos = m_tracking.pointerAt;
+    } else if (!GetCursorInfo(&info)) {
+        return;
+    }
+    if (!(info.flags & CURSOR_SHOWING) || !info.hCursor) return;
     // The copy of the cursor and its measures are kept until the pointer takes another shape: at
     // rest most refreshes draw the same one.
     PointerPicture& p = m_pointerPicture;
