@@ -264,6 +264,14 @@ KeyWindow::~KeyWindow() {
     if (m_window) DestroyWindow(m_window);
 }
 
+bool HoldKey(WORD key) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        KeyDown(key);
+        if (WaitFor([key] { return KeyHeld(key); }, 3s)) return true;
+    }
+    return false;
+}
+
 bool KeyWindow::Create() {
     WNDCLASSW wc{};
     wc.lpfnWndProc = Proc;
