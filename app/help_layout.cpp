@@ -65,7 +65,9 @@ const wchar_t* BuildHelpText(wchar_t (&buffer)[kHelpTextUnits], const LanguageAr
         out.Line(text(id));
         after(id);
     }
-    for (int id : {kTextHelpColorFilter, kTextHelpSmoothing, kTextHelpFollow}) optional(id);
+    for (int id : {kTextHelpColorFilter, kTextHelpSmoothing, kTextHelpFollow, kTextHelpShape, kTextHelpCrosshair,
+                   kTextHelpPointer})
+        optional(id);
     out.Add(L"\r\n");
     out.Line(text(kTextHelpAlways));
     out.Line(text(kTextHelpHotkey));

@@ -28,6 +28,9 @@ ContextMenuState CurrentMenuState() {
     state.currentProfile = g_currentProfile;
     state.colorFilter = g_lens.m_colorFilter;
     state.smoothing = g_lens.m_smoothing;
+    state.shape = g_lens.m_shape;
+    state.crosshair = g_lens.m_crosshair;
+    state.pointer = g_lens.m_pointer;
     state.profileDefaultCaption = g_profileDefaultCaption.Chars();
     state.profileCaptionStem = g_profileCaptionStem.Chars();
     state.layeredWindows = LayeredWindows().setAttributes != nullptr;
@@ -65,6 +68,18 @@ int CarryOutMenuCommand(HWND window, int command) {
             return 1;
         case MenuAction::Smoothing:
             g_lens.SetSmoothing(g_lens.m_smoothing ? 0 : 1);
+            SaveProfileSettings(g_lens.Settings());
+            return 1;
+        case MenuAction::Shape:
+            g_lens.SetShape(choice.value);
+            SaveProfileSettings(g_lens.Settings());
+            return 1;
+        case MenuAction::Crosshair:
+            g_lens.SetCrosshair(g_lens.m_crosshair ? 0 : 1);
+            SaveProfileSettings(g_lens.Settings());
+            return 1;
+        case MenuAction::Pointer:
+            g_lens.SetPointer(g_lens.m_pointer ? 0 : 1);
             SaveProfileSettings(g_lens.Settings());
             return 1;
         case MenuAction::Forward: SendMessageW(window, WM_COMMAND, static_cast<WPARAM>(choice.value), 0); return 0;

@@ -54,7 +54,14 @@ double PerRefresh(const char* what, int mode, int fullScreen, int count, int for
 
 // Median wall time of one forced refresh of a 600 x 150 lens at zoom 4 on the GDI path (mode 1),
 // over rounds of `perRound` refreshes, with the given picture options.
-double MedianRefreshMs(int smoothing, int colorFilter, int rounds, int perRound) {
+// The overlays: the round lens, the crosshair and the pointer drawn, off unless asked for.
+struct Overlays {
+    int shape = 0;
+    int crosshair = 0;
+    int pointer = 0;
+};
+
+double MedianRefreshMs(int smoothing, int colorFilter, int rounds, int perRound, Overlays overlays = {}) {
     LensSettings s = g_lens.Settings();
     s.cx = 600;
     s.cy = 150;
@@ -62,6 +69,9 @@ double MedianRefreshMs(int smoothing, int colorFilter, int rounds, int perRound)
     s.fullScreen = 0;
     s.smoothing = smoothing;
     s.colorFilter = colorFilter;
+    s.shape = overlays.shape;
+    s.crosshair = overlays.crosshair;
+    s.pointer = overlays.pointer;
     g_lens.Hide();
     g_lens.SetSettings(s);
     Prepare(1, 0);
@@ -96,6 +106,29 @@ void PictureOptions() {
     LensSettings s = g_lens.Settings();
     s.smoothing = 0;
     s.colorFilter = kColorFilterNone;
+    g_lens.SetSettings(s);
+}
+
+// What the overlays cost against the plain refresh, in turns as above: the pointer drawn, and the
+// round lens with the crosshair.
+void OverlayCosts() {
+    std::vector<double> plain, pointer, roundCross;
+    for (int turn = 0; turn < 5; ++turn) {
+        plain.push_back(MedianRefreshMs(0, kColorFilterNone, 5, 40));
+        pointer.push_back(MedianRefreshMs(0, kColorFilterNone, 5, 40, Overlays{0, 0, 1}));
+        roundCross.push_back(MedianRefreshMs(0, kColorFilterNone, 5, 40, Overlays{1, 1, 0}));
+    }
+    for (auto* v : {&plain, &pointer, &roundCross}) std::sort(v->begin(), v->end());
+    const double a = plain[2], b = pointer[2], c = roundCross[2];
+    std::printf("%-48s %.3f ms median per refresh\n", "600 x 150, zoom 4, plain:", a);
+    std::printf("%-48s %.3f ms median per refresh\n", "600 x 150, zoom 4, pointer drawn:", b);
+    std::printf("%-48s %.3f ms median per refresh\n", "600 x 150, zoom 4, round lens and crosshair:", c);
+    std::printf("%-48s %.2f\n", "ratio pointer drawn / plain:", b / a);
+    std::printf("%-48s %.2f\n", "ratio round lens + crosshair / plain:", c / a);
+    LensSettings s = g_lens.Settings();
+    s.shape = 0;
+    s.crosshair = 0;
+    s.pointer = 0;
     g_lens.SetSettings(s);
 }
 
@@ -137,6 +170,7 @@ int wmain(int argc, wchar_t** argv) {
     PerRefresh("mode 0, 600 x 150, zoom 2, unchanged refresh:", 0, 0, 2000, 0);
     PerRefresh("mode 1, GDI path, 600 x 150, zoom 2, unchanged:", 1, 0, 2000, 0);
     PictureOptions();
+    OverlayCosts();
     g_lens.Hide();
     return 0;
 }

@@ -22,6 +22,7 @@ enum class HookAction {
     Pass,        // hand the event on to the next hook
     OwnEvent,    // one of ours: let it through without looking at it
     FireHotkey,  // release the keys, post the hotkey's command, swallow the event
+    Swallow,     // the release of a hotkey press: swallowed like its press, nothing fired again
     ZoomIn,      // release keypad plus and the left Windows key, send zoom in, pass the event on
     ZoomOut,     // the same with keypad minus and zoom out
 };
@@ -40,8 +41,9 @@ struct KeyEvent {
 };
 
 // What the hook does with one key event, given the modifier state held and the live hotkey.
-// Down and up events of the hotkey's key are treated alike: either fires while exactly its
-// modifiers are held. The zoom shortcuts take a step at the press (and its repeats) only.
+// A press acts once: the hotkey fires and the zoom shortcuts take a step at the key's press (and
+// its repeats) only. The release of the hotkey's key, which may come while the modifiers still read
+// as held, is swallowed like its press without firing again.
 HookAction DecideKeyEvent(int32_t modifierState, const KeyEvent& event, const HotkeyBinding& hotkey) noexcept;
 
 // The same decision, reading the modifier keys through isHeld(virtualKey) only as far as needed:

@@ -67,6 +67,7 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM message, LPARAM event) noexce
     switch (DecideKeyEvent(keyEvent, g_hotkey, IsHeld)) {
         case HookAction::OwnEvent: return 0;
         case HookAction::FireHotkey: FireHotkey(key); return 1;
+        case HookAction::Swallow: return 1;
         case HookAction::ZoomIn: Zoom(key, info->time, ID_ZOOM_IN); break;
         case HookAction::ZoomOut: Zoom(key, info->time, ID_ZOOM_OUT); break;
         case HookAction::Pass: break;

@@ -63,6 +63,13 @@ std::vector<MenuItem> PictureSubmenu(const ContextMenuState& state) {
                              kMenuRadio | CheckedIf(state.colorFilter == filter)));
     items.push_back(Separator());
     items.push_back(Item(state.text(kTextSmoothPicture), ID_SMOOTHING, CheckedIf(state.smoothing != 0)));
+    items.push_back(Separator());
+    for (int shape = 0; shape < 2; ++shape)
+        items.push_back(Item(state.text(kTextRectangularLens + shape), ID_SHAPE_FIRST + static_cast<unsigned>(shape),
+                             kMenuRadio | CheckedIf((state.shape == 1 ? 1 : 0) == shape)));
+    items.push_back(Separator());
+    items.push_back(Item(state.text(kTextCrosshair), ID_CROSSHAIR, CheckedIf(state.crosshair != 0)));
+    items.push_back(Item(state.text(kTextShowPointer), ID_POINTER, CheckedIf(state.pointer != 0)));
     return items;
 }
 
@@ -136,6 +143,10 @@ MenuChoice ClassifyMenuCommand(int command) {
     if (id >= ID_COLOR_FILTER_FIRST && id < ID_COLOR_FILTER_FIRST + kMenuColorFilters)
         return {MenuAction::ColorFilter, static_cast<int>(id - ID_COLOR_FILTER_FIRST)};
     if (id == ID_SMOOTHING) return {MenuAction::Smoothing, 0};
+    if (id >= ID_SHAPE_FIRST && id < ID_SHAPE_FIRST + 2)
+        return {MenuAction::Shape, static_cast<int>(id - ID_SHAPE_FIRST)};
+    if (id == ID_CROSSHAIR) return {MenuAction::Crosshair, 0};
+    if (id == ID_POINTER) return {MenuAction::Pointer, 0};
     if (id >= ID_PROFILE_FIRST && id < ID_PROFILE_FIRST + kMenuProfiles)
         return {MenuAction::Profile, static_cast<int>(id - ID_PROFILE_FIRST)};
     return {MenuAction::Forward, command};

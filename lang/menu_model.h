@@ -28,6 +28,9 @@ struct ContextMenuState {
     int currentProfile = 0;
     int colorFilter = 0;  // the lens's picture options
     int smoothing = 0;
+    int shape = 0;  // 0 rectangle, 1 round
+    int crosshair = 0;
+    int pointer = 0;                     // the pointer drawn inside the lens
     std::wstring profileDefaultCaption;  // "Default"
     std::wstring profileCaptionStem;     // "Profile": the submenu's caption and the stem of profiles 1 to 5
     bool layeredWindows = true;          // SetLayeredWindowAttributes exists: the mode items are offered
@@ -53,7 +56,8 @@ struct MenuItem {
     std::vector<MenuItem> submenu;  // not empty: the item opens this submenu
 };
 
-// The "Picture" submenu: the four colour filters (ID_COLOR_FILTER_FIRST + filter), then smoothing.
+// The "Picture" submenu: the four colour filters (ID_COLOR_FILTER_FIRST + filter), then smoothing,
+// then the two shapes (ID_SHAPE_FIRST + shape), the crosshair and the pointer.
 inline constexpr int kMenuColorFilters = 4;
 
 // The six profiles of the profile submenu, ID_PROFILE_FIRST + profile number.
@@ -77,10 +81,13 @@ enum class MenuAction {
     Profile,
     ColorFilter,
     Smoothing,
+    Shape,
+    Crosshair,
+    Pointer,
     Forward,
 };
 struct MenuChoice {
     MenuAction action = MenuAction::None;
-    int value = 0;  // the mode, Esc value, profile or colour filter; the command for Forward
+    int value = 0;  // the mode, Esc value, profile, colour filter or shape; the command for Forward
 };
 MenuChoice ClassifyMenuCommand(int command);

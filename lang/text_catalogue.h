@@ -77,6 +77,16 @@ inline constexpr int kTextHelpQuarterZooms = 170;   // where the language has it
 inline constexpr int kTextHelpMainPlusMinus = 171;  // the main keyboard's + / -,
 inline constexpr int kTextHelpCtrlHeld = 172;       // Ctrl held,
 inline constexpr int kTextHelpKeyboardFocus = 173;  // and how the lens gets the keyboard
+inline constexpr int kTextRectangularLens = 174;    // the shape's menu items, and the key O's caption
+inline constexpr int kTextRoundLens = 175;
+inline constexpr int kTextCrosshair = 176;         // the menu item
+inline constexpr int kTextCrosshairCaption = 177;  // "Crosshair: " before on or off
+inline constexpr int kTextHelpShape = 178;         // help lines shown after 168 where the language has them
+inline constexpr int kTextHelpCrosshair = 179;
+inline constexpr int kTextShowPointer = 180;   // the menu item
+inline constexpr int kTextPointerShown = 181;  // the key M's captions
+inline constexpr int kTextPointerHidden = 182;
+inline constexpr int kTextHelpPointer = 183;
 
 // Common texts, the same in every language.
 inline constexpr int kCommonTitle = 19;  // "Optivane 5.88.1"

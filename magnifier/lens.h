@@ -115,6 +115,9 @@ public:
 
     int m_smoothing = 0;    // "smoothing": 1 enlarges bilinearly instead of by nearest pixels
     int m_colorFilter = 0;  // "color_filter", a ColorFilter
+    int m_shape = 0;        // "shape": 1 the round lens (window mode only)
+    int m_crosshair = 0;    // "crosshair": 1 the cross through the centre
+    int m_pointer = 0;      // "pointer": 1 the pointer drawn enlarged in the picture
 
     // Turns following the keyboard on or off; either way the next refresh starts afresh.
     void SetFollow(int follow);
@@ -126,6 +129,17 @@ public:
     // 3000 ms, saved at once.
     void CycleColorFilter();
     void ToggleSmoothing();
+    // The lens's shape (0 rectangle, 1 round) and the crosshair (0 or 1), at once; and the keys'
+    // work with them, with a caption for 3000 ms, saved at once.
+    void SetShape(int shape);
+    void SetCrosshair(int crosshair);
+    void ToggleShape();
+    void ToggleCrosshair();
+    // The pointer inside the lens (0 or 1), at once; and the key's work, as the others.
+    void SetPointer(int pointer);
+    void TogglePointer();
+    // The window's region: the inscribed ellipse for a round lens in a window, else none.
+    void ApplyShape();
 
 private:
     // What the refresh remembers between calls.
@@ -137,7 +151,10 @@ private:
         double lastZoom = 0.0;
         int lastMode = -1;
         unsigned lastPictureChanges = 0;
-        POINT cursor{};  // kept when GetCursorPos fails
+        POINT cursor{};                  // kept when GetCursorPos fails
+        HCURSOR pointerShape = nullptr;  // the pointer the last refresh drew, and where
+        POINT pointerAt{};
+        bool pointerRead = false;  // read by this refresh: its paint draws it without a second read
     };
 
     void SaveSettings() const;
@@ -177,6 +194,13 @@ private:
     // the screen; only the part on the virtual screen.
     void CopyScreenPart(HDC screen, const RECT& area, int bitmapLeft, int bitmapTop);
 
+    // What the lens draws over its own picture on the screen, never into a copy of it: the pointer
+    // and the crosshair.
+    void DrawOverlays(HDC dc);
+    // The current pointer enlarged at its place in the picture, its mask honoured.
+    void DrawPointer(HDC dc);
+    // Whether the pointer's shape or place differs from what the last refresh drew; remembers it.
+    bool PointerChanged();
     LRESULT OnPaint();
     LRESULT OnSize();
     LRESULT OnTimer(WPARAM id);
@@ -212,6 +236,15 @@ private:
     UINT m_captionLifetime = 0;
     bool m_keyboardBack = false;  // the next Show takes the keyboard back (HideForChange)
     bool m_menuOpen = false;
+    // The pointer as DrawPointer last drew it: the cursor, a copy of it and its measures.
+    struct PointerPicture {
+        HCURSOR shape = nullptr;
+        HICON icon = nullptr;
+        SIZE size{};
+        POINT hotSpot{};
+    };
+    PointerPicture m_pointerPicture;
+    SIZE m_regionSize{};  // the window size the round region was made for; 0 while there is none
 
     // The colour filter's picture buffer (PictureBuffer); the DC goes first, with the bitmap
     // still selected in it.

@@ -1,5 +1,7 @@
 // The lens picture: the Magnification control where the system has one, else the own screen copy
 // stretched into the lens.
+#include <cmath>
+
 #include "magnifier/lens.h"
 #include "magnifier/touch_helper.h"
 #include "platform/dwm.h"
@@ -293,6 +295,118 @@ void CRevEzid::SetColorFilter(int filter) {
     RefreshPicture();
 }
 
+void CRevEzid::SetShape(int shape) {
+    const int value = shape == 1 ? 1 : 0;
+    if (value == m_shape) return;
+    m_shape = value;
+    ApplyShape();
+}
+
+void CRevEzid::SetCrosshair(int crosshair) {
+    const int value = crosshair == 1 ? 1 : 0;
+    if (value == m_crosshair) return;
+    m_crosshair = value;
+    RefreshPicture();
+}
+
+void CRevEzid::ApplyShape() {
+    if (!m_hwnd) return;
+    RECT outer{};
+    GetWindowRect(m_hwnd, &outer);
+    const int w = outer.right - outer.left;
+    const int h = outer.bottom - outer.top;
+    const bool round = m_shape == 1 && !m_fullScreen && w > 0 && h > 0;
+    if (round && m_regionSize.cx == w && m_regionSize.cy == h) return;
+    if (!round && m_regionSize.cx == 0) return;
+    // The window owns the region from here on; what lies outside it is the screen as it is, and
+    // clicks there go to the windows under the lens.
+    HRGN region = round ? CreateEllipticRgn(0, 0, w + 1, h + 1) : nullptr;
+    if (SetWindowRgn(m_hwnd, region, TRUE)) {
+        m_regionSize = round ? SIZE{w, h} : SIZE{};
+    } else if (region) {
+        DeleteObject(region);
+    }
+}
+
+void CRevEzid::SetPointer(int pointer) {
+    const int value = pointer == 1 ? 1 : 0;
+    if (value == m_pointer) return;
+    m_pointer = value;
+    // The Magnification control draws the pointer itself (it is made with the magnified cursor).
+    RefreshPicture();
+}
+
+bool CRevEzid::PointerChanged() {
+    CURSORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetCursorInfo(&info)) return false;
+    const HCURSOR shape = info.flags & CURSOR_SHOWING ? info.hCursor : nullptr;
+    TrackingState& t = m_tracking;
+    const bool changed =
+        shape != t.pointerShape || info.ptScreenPos.x != t.pointerAt.x || info.ptScreenPos.y != t.pointerAt.y;
+    t.pointerShape = shape;
+    t.pointerAt = info.ptScreenPos;
+    t.pointerRead = true;
+    return changed;
+}
+
+void CRevEzid::DrawPointer(HDC dc) {
+    const int sourceW = m_source.right - m_source.left;
+    const int sourceH = m_source.bottom - m_source.top;
+    if (sourceW <= 0 || sourceH <= 0) return;
+    CURSORINFO info{};
+    info.cbSize = sizeof(info);
+    if (m_tracking.pointerRead) {
+        // The refresh that paints has just read the pointer.
+        info.flags = m_tracking.pointerShape ? CURSOR_SHOWING : 0;
+        info.hCursor = m_tracking.pointerShape;
+        info.ptScreenPos = m_tracking.pointerAt;
+    } else if (!GetCursorInfo(&info)) {
+        return;
+    }
+    if (!(info.flags & CURSOR_SHOWING) || !info.hCursor) return;
+    // The copy of the cursor and its measures are kept until the pointer takes another shape: at
+    // rest most refreshes draw the same one.
+    PointerPicture& p = m_pointerPicture;
+    if (info.hCursor != p.shape) {
+        if (p.icon) DestroyIcon(p.icon);
+        p = PointerPicture{};
+        p.icon = CopyIcon(info.hCursor);
+        ICONINFO parts{};
+        if (p.icon && GetIconInfo(p.icon, &parts)) {
+            BITMAP mask{};
+            if (parts.hbmMask && GetObjectW(parts.hbmMask, sizeof(mask), &mask)) {
+                // A cursor without colours keeps its AND and XOR masks one above the other.
+                p.size = SIZE{mask.bmWidth, parts.hbmColor ? mask.bmHeight : mask.bmHeight / 2};
+                p.hotSpot = POINT{static_cast<LONG>(parts.xHotspot), static_cast<LONG>(parts.yHotspot)};
+            }
+            if (parts.hbmMask) DeleteObject(parts.hbmMask);
+            if (parts.hbmColor) DeleteObject(parts.hbmColor);
+        }
+        p.shape = info.hCursor;
+    }
+    if (!p.icon || p.size.cx <= 0 || p.size.cy <= 0) return;
+    const double sx = static_cast<double>(m_width) / sourceW;
+    const double sy = static_cast<double>(m_height) / sourceH;
+    const int x = static_cast<int>(std::floor((info.ptScreenPos.x - m_source.left - p.hotSpot.x) * sx));
+    const int y = static_cast<int>(std::floor((info.ptScreenPos.y - m_source.top - p.hotSpot.y) * sy));
+    const int previous = SetStretchBltMode(dc, COLORONCOLOR);
+    DrawIconEx(dc, x, y, p.icon, static_cast<int>(std::lround(p.size.cx * sx)),
+               static_cast<int>(std::lround(p.size.cy * sy)), 0, nullptr, DI_NORMAL);
+    SetStretchBltMode(dc, previous);
+}
+
+void CRevEzid::DrawOverlays(HDC dc) {
+    if (m_pointer) DrawPointer(dc);
+    if (!m_crosshair || m_width <= 0 || m_height <= 0) return;
+    // Inverted pixels show on any colour; the centre pixel is inverted once, with the row.
+    const int cx = m_width / 2;
+    const int cy = m_height / 2;
+    PatBlt(dc, 0, cy, m_width, 1, DSTINVERT);
+    PatBlt(dc, cx, 0, 1, cy, DSTINVERT);
+    PatBlt(dc, cx, cy + 1, 1, m_height - cy - 1, DSTINVERT);
+}
+
 LRESULT CRevEzid::OnPaint() {
     if (m_magActive && m_mode != 0) return 0;
     PaintDc paint(m_hwnd);
@@ -300,6 +414,7 @@ LRESULT CRevEzid::OnPaint() {
     GetFrameOffsets(fl, ft);
     if (fl > 0 && ft > 0) OffsetWindowOrgEx(paint.get(), fl, ft, nullptr);
     Draw(paint.get());
+    DrawOverlays(paint.get());
     return 1;
 }
 
@@ -315,6 +430,7 @@ RECT CRevEzid::OuterRectInClient() const {
 void CRevEzid::PlaceControlOnWindow() { m_controlRect = OuterRectInClient(); }
 
 LRESULT CRevEzid::OnSize() {
+    ApplyShape();
     if (!m_magControl) return 0;
     PlaceControlOnWindow();
     SetWindowPos(m_magControl, HWND_TOP, m_controlRect.left, m_controlRect.top, m_controlRect.right,

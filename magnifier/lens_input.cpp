@@ -51,6 +51,9 @@ LensKey DecideLensKey(uint32_t virtualKey, bool zoomedByHook) {
         case 'K': return Action(LensKeyAction::FollowKeyboard);
         case 'I': return Action(LensKeyAction::ColorFilter);
         case 'S': return Action(LensKeyAction::Smoothing);
+        case 'O': return Action(LensKeyAction::Shape);
+        case 'G': return Action(LensKeyAction::Crosshair);
+        case 'M': return Action(LensKeyAction::Pointer);
         case kLensVkEscape: return Action(LensKeyAction::Escape);
         case kLensVkLeft:
         case kLensVkRight:

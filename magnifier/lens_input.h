@@ -36,6 +36,9 @@ enum class LensKeyAction {
     FollowKeyboard,  // K: following the text caret and the focus on or off
     ColorFilter,     // I: the next colour filter
     Smoothing,       // S: smoothing on or off
+    Shape,           // O: the round lens or the rectangle
+    Crosshair,       // G: the crosshair on or off
+    Pointer,         // M: the pointer inside the lens on or off
 };
 
 struct LensKey {

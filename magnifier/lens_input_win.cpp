@@ -71,6 +71,9 @@ int CRevEzid::OnKey(WPARAM key) {
             return 1;
         case LensKeyAction::ColorFilter: CycleColorFilter(); return 1;
         case LensKeyAction::Smoothing: ToggleSmoothing(); return 1;
+        case LensKeyAction::Shape: ToggleShape(); return 1;
+        case LensKeyAction::Crosshair: ToggleCrosshair(); return 1;
+        case LensKeyAction::Pointer: TogglePointer(); return 1;
         case LensKeyAction::None: break;
     }
     return 0;

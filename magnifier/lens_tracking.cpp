@@ -56,13 +56,17 @@ void CRevEzid::Tick(int force) {
             CaptureScreen(&m_source);
     }
 
-    if (m_mode == 0 && !force && SameFrame(reference)) {
+    // A pointer drawn in the picture that changed its shape or place needs the picture again.
+    const bool pointerChanged = m_pointer && !(m_magActive && m_mode != 0) && PointerChanged();
+    if (m_mode == 0 && !force && !pointerChanged && SameFrame(reference)) {
+        m_tracking.pointerRead = false;
         SyncTouchBar(RaiseIfCovered());
         return;
     }
     // The own picture of modes 1 and 2 likewise, when repainting it would draw the same pixels at
     // the same place: at rest that is most refreshes, and each repaint goes to the window server.
-    if (m_mode != 0 && !m_magActive && !force && OwnPictureUnchanged(reference)) {
+    if (m_mode != 0 && !m_magActive && !force && !pointerChanged && OwnPictureUnchanged(reference)) {
+        m_tracking.pointerRead = false;
         SyncTouchBar(RaiseIfCovered());
         return;
     }
@@ -87,6 +91,7 @@ void CRevEzid::Tick(int force) {
                      m_lensRect.bottom - m_lensRect.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    m_tracking.pointerRead = false;  // later paints read the pointer themselves
     SyncTouchBar(RaiseIfCovered());
 }
 
@@ -236,6 +241,7 @@ void CRevEzid::ToggleFullScreen() {
     ApplyFrameStyle();
     HideForChange();
     SetSize(SIZE{m_cx, m_cy}, 0, 0, 0);
+    ApplyShape();  // a full-screen lens is always a rectangle
     if (m_mode != 0)
         Show();
     else

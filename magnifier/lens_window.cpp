@@ -58,6 +58,9 @@ LensSettings CRevEzid::Settings() const {
     settings.follow = m_follow;
     settings.smoothing = m_smoothing;
     settings.colorFilter = m_colorFilter;
+    settings.shape = m_shape;
+    settings.crosshair = m_crosshair;
+    settings.pointer = m_pointer;
     return settings;
 }
 
@@ -76,6 +79,9 @@ void CRevEzid::SetSettings(const LensSettings& settings) {
     SetFollow(settings.follow);
     SetSmoothing(settings.smoothing);
     SetColorFilter(settings.colorFilter);
+    SetShape(settings.shape);
+    SetCrosshair(settings.crosshair);
+    SetPointer(settings.pointer);
 }
 
 void CRevEzid::SaveSettings() const { SaveProfileSettings(Settings()); }
@@ -318,6 +324,26 @@ void CRevEzid::CycleColorFilter() {
     WideString text;
     text.Format(L"%s%s", GetLanguageText(kTextColoursCaption), GetLanguageText(kTextColorFilterFirst + m_colorFilter));
     SetCaption(text, 3000);
+    SaveSettings();
+}
+
+void CRevEzid::ToggleShape() {
+    SetShape(m_shape ? 0 : 1);
+    SetCaption(GetLanguageText(m_shape ? kTextRoundLens : kTextRectangularLens), 3000);
+    SaveSettings();
+}
+
+void CRevEzid::ToggleCrosshair() {
+    SetCrosshair(m_crosshair ? 0 : 1);
+    WideString text;
+    text.Format(L"%s%s", GetLanguageText(kTextCrosshairCaption), GetLanguageText(m_crosshair ? kTextOn : kTextOff));
+    SetCaption(text, 3000);
+    SaveSettings();
+}
+
+void CRevEzid::TogglePointer() {
+    SetPointer(m_pointer ? 0 : 1);
+    SetCaption(GetLanguageText(m_pointer ? kTextPointerShown : kTextPointerHidden), 3000);
     SaveSettings();
 }
 

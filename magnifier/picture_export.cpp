@@ -1,8 +1,10 @@
 // The picture export: the lens image fitted into a 250 x 200 thumbnail, the optional overlay, the
-// Save dialog and the JPEG file.
+// Save dialog and the JPEG file; or the lens image at its full size as a PNG file.
 #include "magnifier/picture_export.h"
 
 #include <commdlg.h>
+
+#include <optional>
 
 #include "magnifier/lens.h"
 #include "magnifier/picture_fit.h"
@@ -20,6 +22,8 @@ namespace {
 // The system's JPEG encoder (image/jpeg).
 const CLSID kJpegEncoder = {0x557cf401, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
 constexpr long kJpegQuality = 75;
+// The system's PNG encoder (image/png).
+const CLSID kPngEncoder = {0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
 constexpr DWORD kNameCapacity = 260;
 
 // Everything of a path up to and including its last backslash; empty when it has none.
@@ -41,13 +45,14 @@ WideString OverlayPath() {
 
 bool GdiPlusStartedForProcess() { return g_exportLibrary.Started() || g_overlayLibrary.Started(); }
 
-bool WritePictureFile(GdiPlusLibrary& library, const wchar_t* target) {
+bool WritePictureFile(GdiPlusLibrary& library, const wchar_t* target, PictureFormat format) {
     WideString folder = FolderOf(target);
     if (folder.Length() == 0) folder = L".";
     wchar_t temporary[MAX_PATH] = {};
     if (!GetTempFileNameW(folder, L"opv", 0, temporary)) return false;  // the folder takes no new file
-    if (library.SaveToFile(temporary, kJpegQuality, kJpegEncoder) &&
-        MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+    const int saved = format == PictureFormat::Png ? library.SaveToFile(temporary, kPngEncoder)
+                                                   : library.SaveToFile(temporary, kJpegQuality, kJpegEncoder);
+    if (saved && MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
         return true;
     }
     DeleteFileW(temporary);
@@ -63,7 +68,8 @@ void CRevEzid::ExportLensPicture() {
 
     UniqueMemoryDc lensDc(CreateCompatibleDC(screen.get()));
     UniqueBitmap lensBitmap(CreateCompatibleBitmap(screen.get(), w, h));
-    SelectedObject lensSelected(lensDc.get(), lensBitmap.get());
+    std::optional<SelectedObject> lensSelected;
+    lensSelected.emplace(lensDc.get(), lensBitmap.get());
     const PictureRect fit = FitPicture(w, h);
     TakePictureForUse();
     Draw(lensDc.get());
@@ -95,7 +101,7 @@ void CRevEzid::ExportLensPicture() {
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
     dialog.hInstance = GetModuleHandleW(nullptr);
-    dialog.lpstrFilter = L"JPG (*.jpg)\0*.jpg\0";
+    dialog.lpstrFilter = L"JPG (*.jpg)\0*.jpg\0PNG (*.png)\0*.png\0";
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = name;
     dialog.nMaxFile = kNameCapacity;
@@ -104,6 +110,15 @@ void CRevEzid::ExportLensPicture() {
     if (!SaveFileDialog(&dialog) || name[0] == L'\0') return;
 
     WideString target(name);
-    if (NeedsJpgExtension(name)) target.Append(L".jpg");
-    WritePictureFile(g_exportLibrary, target);  // a failed write shows nothing
+    const PictureFormat format = ChosenPictureFormat(name, dialog.nFilterIndex);
+    if (format == PictureFormat::Png) {
+        if (!HasExtension(name, L".png")) target.Append(L".png");
+        // The lens picture at its full size, lossless; GDI+ copies it from the bitmap once no
+        // device context holds it any more.
+        lensSelected.reset();
+        if (g_exportLibrary.FromBitmap(lensBitmap.get()) != 0) return;
+    } else if (NeedsJpgExtension(name)) {
+        target.Append(L".jpg");
+    }
+    WritePictureFile(g_exportLibrary, target, format);  // a failed write shows nothing
 }

@@ -16,18 +16,24 @@ PictureRect FitPicture(int w, int h) {
     return r;
 }
 
-bool NeedsJpgExtension(const wchar_t* name) {
+bool HasExtension(const wchar_t* name, const wchar_t* extension) {
     const wchar_t* dot = nullptr;
     for (const wchar_t* p = name; *p; ++p) {
         if (*p == L'.') dot = p;
     }
-    if (!dot) return true;
-    const wchar_t kExtension[] = L".jpg";
+    if (!dot) return false;
     int i = 0;
-    for (; dot[i] && kExtension[i]; ++i) {
+    for (; dot[i] && extension[i]; ++i) {
         wchar_t c = dot[i];
         if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-        if (c != kExtension[i]) return true;
+        if (c != extension[i]) return false;
     }
-    return dot[i] != 0 || kExtension[i] != 0;
+    return dot[i] == 0 && extension[i] == 0;
+}
+
+bool NeedsJpgExtension(const wchar_t* name) { return !HasExtension(name, L".jpg"); }
+
+PictureFormat ChosenPictureFormat(const wchar_t* name, unsigned filterIndex) {
+    if (filterIndex == kPngFilterIndex || HasExtension(name, L".png")) return PictureFormat::Png;
+    return PictureFormat::Jpg;
 }

@@ -22,6 +22,12 @@ using UniqueMemoryDc = UniqueHandle<MemoryDcTraits>;  // from CreateCompatibleDC
 using UniqueBitmap = UniqueHandle<BitmapTraits>;
 using UniqueFont = UniqueHandle<FontTraits>;
 
+struct RegionTraits {
+    using Handle = HRGN;
+    static void Close(HRGN region) { DeleteObject(region); }
+};
+using UniqueRegion = UniqueHandle<RegionTraits>;
+
 // GetDC / ReleaseDC of one window (null: the screen).
 class WindowDc {
 public:

@@ -97,6 +97,12 @@ int GdiPlusLibrary::SaveToFile(const wchar_t* path, long quality, const CLSID& e
     return save(m_image, path, &encoder, &parameters) == Ok ? 1 : 0;
 }
 
+int GdiPlusLibrary::SaveToFile(const wchar_t* path, const CLSID& encoder) {
+    const auto save = ResolveFunction<SaveImageToFileFn>(m_library, "GdipSaveImageToFile");
+    if (!m_image || !save) return 0;
+    return save(m_image, path, &encoder, nullptr) == Ok ? 1 : 0;
+}
+
 int GdiPlusLibrary::DrawImage(HDC dc, const RECT& rect, GpImage* image) {
     if (!g_kept.drawLookedUp && m_library) {
         g_kept.drawLookedUp = true;

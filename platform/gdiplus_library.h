@@ -19,6 +19,8 @@ public:
     int FromBitmap(HBITMAP bitmap);
     // 1 when GDI+ wrote the file; else 0.
     int SaveToFile(const wchar_t* path, long quality, const CLSID& encoder);
+    // The same without encoder parameters, for an encoder that takes none (PNG).
+    int SaveToFile(const wchar_t* path, const CLSID& encoder);
     // Draws `image` stretched over `rect` of the device context; 1 when the functions exist.
     int DrawImage(HDC dc, const RECT& rect, Gdiplus::GpImage* image);
 

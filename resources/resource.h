@@ -43,6 +43,9 @@
 #define ID_PROFILE_LAST 33115
 #define ID_COLOR_FILTER_FIRST 20020  // + colour filter 0..3
 #define ID_SMOOTHING 20024
+#define ID_SHAPE_FIRST 20025  // + shape 0..1
+#define ID_CROSSHAIR 20027
+#define ID_POINTER 20028
 
 // Commands of the lens window.
 #define ID_LENS_ZOOM_OUT 2221

@@ -24,3 +24,6 @@ inline constexpr const wchar_t* kKeyAlwaysHideByEsc = L"always_hide_by_esc";
 inline constexpr const wchar_t* kKeyFollow = L"follow";
 inline constexpr const wchar_t* kKeySmoothing = L"smoothing";
 inline constexpr const wchar_t* kKeyColorFilter = L"color_filter";
+inline constexpr const wchar_t* kKeyShape = L"shape";
+inline constexpr const wchar_t* kKeyCrosshair = L"crosshair";
+inline constexpr const wchar_t* kKeyPointer = L"pointer";

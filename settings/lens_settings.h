@@ -16,6 +16,9 @@ struct LensSettings {
     int follow = 0;        // "follow": 1 follows the text caret and the focus too
     int smoothing = 0;     // "smoothing": 0 exact pixels, 1 smoothed enlargement
     int colorFilter = 0;   // "color_filter": 0 none, 1 inverted, 2 greyscale, 3 inverted greyscale
+    int shape = 0;         // "shape": 0 rectangle, 1 the ellipse inscribed in the lens (window mode only)
+    int crosshair = 0;     // "crosshair": 1 draws a one-pixel cross through the lens centre
+    int pointer = 0;       // "pointer": 1 draws the pointer enlarged inside the lens
 };
 
 // One key of the table: an integer field, or (zoom only) a decimal one.
@@ -38,6 +41,9 @@ inline constexpr LensSettingKey kLensSettingKeys[] = {
     {kKeyFollow, &LensSettings::follow, nullptr},
     {kKeySmoothing, &LensSettings::smoothing, nullptr},
     {kKeyColorFilter, &LensSettings::colorFilter, nullptr},
+    {kKeyShape, &LensSettings::shape, nullptr},
+    {kKeyCrosshair, &LensSettings::crosshair, nullptr},
+    {kKeyPointer, &LensSettings::pointer, nullptr},
 };
 
 // A stored value the program does not know reads as the default.
@@ -45,5 +51,8 @@ inline LensSettings WithKnownValues(LensSettings settings) {
     if (settings.follow != 0 && settings.follow != 1) settings.follow = 0;
     if (settings.smoothing != 0 && settings.smoothing != 1) settings.smoothing = 0;
     if (settings.colorFilter < 0 || settings.colorFilter > 3) settings.colorFilter = 0;
+    if (settings.shape != 0 && settings.shape != 1) settings.shape = 0;
+    if (settings.crosshair != 0 && settings.crosshair != 1) settings.crosshair = 0;
+    if (settings.pointer != 0 && settings.pointer != 1) settings.pointer = 0;
     return settings;
 }

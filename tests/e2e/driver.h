@@ -107,6 +107,9 @@ void KeyUpExtended(WORD key);
 
 // Whether the system reads the key as held (GetAsyncKeyState), whoever pressed it.
 bool KeyHeld(WORD key);
+// Presses a key and waits until the system has taken it as held. Under Wine a focus change that
+// comes late resets the keys held, and a press lost to it is made again (up to 15 s in all).
+bool HoldKey(WORD key);
 
 // A top-level window of the test that takes the keyboard focus and records the key messages it
 // receives (plain and system ones, without acting on them), to see what reaches the focused window.

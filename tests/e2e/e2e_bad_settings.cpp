@@ -27,7 +27,10 @@ const char* const kLensKeys[] = {"cx",
                                  "always_hide_by_esc",
                                  "follow",
                                  "smoothing",
-                                 "color_filter"};
+                                 "color_filter",
+                                 "shape",
+                                 "crosshair",
+                                 "pointer"};
 const char* const kProgramKeys[] = {"testini", "m_profil", "lng", "hk_new"};
 
 char16_t Lower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit; }

@@ -227,8 +227,9 @@ TEST_F(ContextMenu, ModeItemsSetTheModeAndShowTheLens) {
 }
 
 // "Picture", fifth from the end: Right opens it on "Normal colours"; Down is "Inverted colours",
-// Up wraps to "Smooth picture". Each choice is saved at once.
-TEST_F(ContextMenu, PictureSubmenuSetsTheColourFilterAndSmoothing) {
+// Up wraps to "Show the pointer", then "Crosshair", "Round lens", "Rectangular lens" and "Smooth
+// picture". Each choice is saved at once.
+TEST_F(ContextMenu, PictureSubmenuSetsTheColourFilterSmoothingShapeCrosshairAndPointer) {
     struct Row {
         const char* what;
         std::initializer_list<WORD> keys;
@@ -241,7 +242,13 @@ TEST_F(ContextMenu, PictureSubmenuSetsTheColourFilterAndSmoothing) {
          {VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RIGHT, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
          L"color_filter",
          L"3"},
-        {"Smooth picture", {VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RIGHT, VK_UP, VK_RETURN}, L"smoothing", L"1"},
+        {"Smooth picture",
+         {VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RIGHT, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN},
+         L"smoothing",
+         L"1"},
+        {"Round lens", {VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RIGHT, VK_UP, VK_UP, VK_UP, VK_RETURN}, L"shape", L"1"},
+        {"Crosshair", {VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RIGHT, VK_UP, VK_UP, VK_RETURN}, L"crosshair", L"1"},
+        {"Show the pointer", {VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RIGHT, VK_UP, VK_RETURN}, L"pointer", L"1"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -57,10 +57,7 @@ protected:
 
     // Presses a modifier and waits until the system has taken it: the program's hook answers for
     // every event before the event counts, so a key pressed at once after might be judged first.
-    static void Hold(WORD key) {
-        KeyDown(key);
-        EXPECT_TRUE(WaitFor([key] { return KeyHeld(key); }, 15s)) << "key " << key;
-    }
+    static void Hold(WORD key) { EXPECT_TRUE(HoldKey(key)) << "key " << key; }
 
     // Waits until the program's thread has handled everything before: hiding a window can hold
     // it for a while under Wine without a window manager, and key events wait for its hook.

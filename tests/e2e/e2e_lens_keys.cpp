@@ -78,16 +78,6 @@ protected:
         return WaitFor([&] { return Ini(L"cx") == want; }, 10s);
     }
 
-    // Holds a key down until the system has taken it. Under Wine a focus change that comes late
-    // resets the keys held: a press lost to it is made again.
-    static bool Hold(WORD key) {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            KeyDown(key);
-            if (WaitFor([key] { return KeyHeld(key); }, 3s)) return true;
-        }
-        return false;
-    }
-
     LRESULT SendKey(WPARAM key) {
         DWORD_PTR result = 99;
         SendMessageTimeoutW(m_lens, WM_KEYDOWN, key, 0, SMTO_BLOCK, 5000, &result);
@@ -190,7 +180,7 @@ TEST_F(LensKeys, TheLensKeepsTheKeyboardThroughItsOwnCommands) {
     DWORD_PTR answer = 0;
     ASSERT_TRUE(SendMessageTimeoutW(m_main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer));
     ASSERT_TRUE(other.Sync());
-    ASSERT_TRUE(Hold(VK_LWIN));
+    ASSERT_TRUE(HoldKey(VK_LWIN));
     PressKeys({VK_ESCAPE});
     KeyUp(VK_LWIN);
     ASSERT_TRUE(WaitFor([&] { return IsVisible(m_lens); }, 10s));
@@ -268,7 +258,7 @@ TEST_F(LensKeys, LeftWindowsWithKeypadPlusOrMinusIsOneStepWhetherTheLensHasTheKe
         } else {
             ASSERT_TRUE(SyncByWidth()) << "row " << i;
         }
-        ASSERT_TRUE(Hold(VK_LWIN)) << "row " << i;
+        ASSERT_TRUE(HoldKey(VK_LWIN)) << "row " << i;
         KeyDown(rows[i].key);
         KeyUp(rows[i].key);
         KeyUp(VK_LWIN);

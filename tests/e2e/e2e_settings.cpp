@@ -37,9 +37,21 @@ protected:
 };
 
 TEST_F(Settings, AFirstStartWritesTheTestKeyAndTheLensDefaults) {
-    const Lines expected = {L"TestIni=eeee",         L"cx=600",        L"cy=150",          L"zoom=2.000000",
-                            L"zoom_mode=0",          L"full_screen=0", L"window_border=1", L"close_by_mouse_down=1",
-                            L"always_hide_by_esc=0", L"follow=0",      L"smoothing=0",     L"color_filter=0"};
+    const Lines expected = {L"TestIni=eeee",
+                            L"cx=600",
+                            L"cy=150",
+                            L"zoom=2.000000",
+                            L"zoom_mode=0",
+                            L"full_screen=0",
+                            L"window_border=1",
+                            L"close_by_mouse_down=1",
+                            L"always_hide_by_esc=0",
+                            L"follow=0",
+                            L"smoothing=0",
+                            L"color_filter=0",
+                            L"shape=0",
+                            L"crosshair=0",
+                            L"pointer=0"};
     RunningProgram app;
     Start(app);
     // The creation of the lens already writes its settings, long before the program ends.
@@ -73,7 +85,8 @@ TEST_F(Settings, ARestartWithProfile3KeepsSectionProgramAsItWas) {
         EXPECT_EQ(ReadIniSection(m_ini, L"Program"), programBefore) << "start " << start;
         const Lines expected = {L"cx=900",      L"cy=300",        L"zoom=5.000000",   L"always_hide_by_esc=2",
                                 L"zoom_mode=0", L"full_screen=0", L"window_border=1", L"close_by_mouse_down=1",
-                                L"follow=0",    L"smoothing=0",   L"color_filter=0"};
+                                L"follow=0",    L"smoothing=0",   L"color_filter=0",  L"shape=0",
+                                L"crosshair=0", L"pointer=0"};
         EXPECT_EQ(ReadIniSection(m_ini, L"Profil-3"), expected) << "start " << start;
     }
 }

@@ -47,9 +47,9 @@ TEST(HookDecision, Table) {
         HookAction action;
     };
     const Case cases[] = {
-        // 0: the default hotkey, down and up alike, plain and system messages
+        // 0: the default hotkey, plain and system messages; its release fires nothing more
         {L"L-Win+ESC", {kVkLWin}, kWmKeyDown, 0x1B, 0, HookAction::FireHotkey},
-        {L"L-Win+ESC", {kVkLWin}, kWmKeyUp, 0x1B, 0, HookAction::FireHotkey},
+        {L"L-Win+ESC", {kVkLWin}, kWmKeyUp, 0x1B, 0, HookAction::Swallow},
         {L"L-Win+ESC", {kVkLWin}, kWmSysKeyDown, 0x1B, 0, HookAction::FireHotkey},
         {L"L-Win+ESC", {kVkLWin, kVkLShift}, kWmKeyDown, 0x1B, 0, HookAction::FireHotkey},
         {L"L-Win+ESC", {kVkLWin, kVkLControl}, kWmKeyDown, 0x1B, 0, HookAction::Pass},

@@ -49,6 +49,9 @@ TEST(LensKeys, EveryKeyOfTheTableAndOnlyThose) {
         {0x4B, A::FollowKeyboard, 0},
         {0x49, A::ColorFilter, 0},
         {0x53, A::Smoothing, 0},
+        {0x4F, A::Shape, 0},      // O
+        {0x47, A::Crosshair, 0},  // G
+        {0x4D, A::Pointer, 0},    // M
         // Neighbours of the table's keys do nothing.
         {0x30, A::None, 0},  // 0
         {0x3A, A::None, 0},

@@ -37,6 +37,10 @@ const wchar_t* EnglishText(int id) {
         {156, L"Greyscale"},
         {157, L"Inverted greyscale"},
         {158, L"Smooth picture"},
+        {174, L"Rectangular lens"},
+        {175, L"Round lens"},
+        {176, L"Crosshair"},
+        {180, L"Show the pointer"},
     };
     auto found = texts.find(id);
     return found == texts.end() ? L"?STRING?" : found->second;
@@ -122,7 +126,7 @@ TEST(ContextMenuModel, MainMenuInOrderWithLayeredWindows) {
                                             L"Normal  \tF2 #11110 check",
                                             L"Real time \tF3 #11111",
                                             L"Real time + mouse transparency (working mode) \tF4 #11112",
-                                            L"Picture #0 >6",
+                                            L"Picture #0 >12",
                                             L"----",
                                             L"Close this menu #0",
                                             L"Disable Window Border #32792",
@@ -250,29 +254,48 @@ TEST(ContextMenuModel, CheckMarksFollowEachInput) {
 
 TEST(ContextMenuModel, PictureSubmenuUnderTheModesWithTheFiltersAsRadioItems) {
     struct Case {
-        int colorFilter, smoothing;
+        int colorFilter, smoothing, shape, crosshair, pointer;
         std::vector<std::wstring> expected;
     };
     const Case cases[] = {
         {0,
          0,
+         0,
+         0,
+         0,
          {L"Normal colours #20020 check radio", L"Inverted colours #20021 radio", L"Greyscale #20022 radio",
-          L"Inverted greyscale #20023 radio", L"----", L"Smooth picture #20024"}},
+          L"Inverted greyscale #20023 radio", L"----", L"Smooth picture #20024", L"----",
+          L"Rectangular lens #20025 check radio", L"Round lens #20026 radio", L"----", L"Crosshair #20027",
+          L"Show the pointer #20028"}},
         {3,
          1,
+         1,
+         1,
+         1,
          {L"Normal colours #20020 radio", L"Inverted colours #20021 radio", L"Greyscale #20022 radio",
-          L"Inverted greyscale #20023 check radio", L"----", L"Smooth picture #20024 check"}},
+          L"Inverted greyscale #20023 check radio", L"----", L"Smooth picture #20024 check", L"----",
+          L"Rectangular lens #20025 radio", L"Round lens #20026 check radio", L"----", L"Crosshair #20027 check",
+          L"Show the pointer #20028 check"}},
+        // Values the program does not know: no filter checked, the rectangle.
         {5,
          0,
+         7,
+         0,
+         0,
          {L"Normal colours #20020 radio", L"Inverted colours #20021 radio", L"Greyscale #20022 radio",
-          L"Inverted greyscale #20023 radio", L"----", L"Smooth picture #20024"}},
+          L"Inverted greyscale #20023 radio", L"----", L"Smooth picture #20024", L"----",
+          L"Rectangular lens #20025 check radio", L"Round lens #20026 radio", L"----", L"Crosshair #20027",
+          L"Show the pointer #20028"}},
     };
     for (const Case& c : cases) {
         ContextMenuState state = BuiltInState();
         state.colorFilter = c.colorFilter;
         state.smoothing = c.smoothing;
+        state.shape = c.shape;
+        state.crosshair = c.crosshair;
+        state.pointer = c.pointer;
         std::vector<MenuItem> menu = BuildContextMenu(state);
-        ASSERT_EQ(Describe(menu[24]), L"Picture #0 >6");
+        ASSERT_EQ(Describe(menu[24]), L"Picture #0 >12");
         SCOPED_TRACE(c.colorFilter);
         ExpectMenu(menu[24].submenu, c.expected);
     }
@@ -347,7 +370,11 @@ TEST(ContextMenuModel, ChosenCommands) {
         {20020, MenuAction::ColorFilter, 0},
         {20023, MenuAction::ColorFilter, 3},
         {20024, MenuAction::Smoothing, 0},
-        {20025, MenuAction::Forward, 20025},
+        {20025, MenuAction::Shape, 0},
+        {20026, MenuAction::Shape, 1},
+        {20027, MenuAction::Crosshair, 0},
+        {20028, MenuAction::Pointer, 0},
+        {20029, MenuAction::Forward, 20029},
         {33109, MenuAction::Forward, 33109},
         {105, MenuAction::Forward, 105},
         {33000, MenuAction::Forward, 33000},

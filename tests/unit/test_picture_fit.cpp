@@ -66,4 +66,28 @@ TEST(PictureFit, JpgExtensionTable) {
     }
 }
 
+TEST(PictureFit, FormatAndPngExtensionTable) {
+    const struct {
+        const wchar_t* name;
+        unsigned filter;  // 1 JPG, 2 PNG, as the Save dialog hands it back
+        PictureFormat format;
+        bool hasPng;  // the name already ends in ".png"
+    } cases[] = {
+        {L"C:\\pictures\\lens", 1, PictureFormat::Jpg, false},
+        {L"C:\\pictures\\lens", 2, PictureFormat::Png, false},          // the PNG filter chosen
+        {L"C:\\pictures\\lens.png", 1, PictureFormat::Png, true},       // typed under the JPG filter
+        {L"C:\\pictures\\lens.PnG", 1, PictureFormat::Png, true},       // in any mix of letters
+        {L"C:\\pictures\\lens.jpg", 2, PictureFormat::Png, false},      // the chosen filter decides
+        {L"C:\\pictures\\lens.png.jpg", 1, PictureFormat::Jpg, false},  // the last dot counts
+        {L"C:\\my.png\\lens", 1, PictureFormat::Jpg, false},            // a folder named like it
+        {L"C:\\pictures\\lens.pngx", 1, PictureFormat::Jpg, false},     // longer than the extension
+        {L"C:\\pictures\\lens.pn", 2, PictureFormat::Png, false},       // cut short
+        {L"C:\\pictures\\lens.jpeg", 0, PictureFormat::Jpg, false},     // no filter index: JPG
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(ChosenPictureFormat(cases[i].name, cases[i].filter), cases[i].format) << "row " << i;
+        EXPECT_EQ(HasExtension(cases[i].name, L".png"), cases[i].hasPng) << "row " << i;
+    }
+}
+
 }  // namespace

@@ -237,3 +237,28 @@ TEST(LensSettingsValues, PictureOptionsOutOfRangeReadAsTheDefault) {
         EXPECT_EQ(known.zoom, 5.0f) << "row " << i;  // the other keys are not touched
     }
 }
+
+TEST(LensSettingsValues, ShapeCrosshairAndPointerOutOfRangeReadAsTheDefault) {
+    const struct {
+        int shape, crosshair, pointer;
+        int expectedShape, expectedCrosshair, expectedPointer;
+    } rows[] = {{0, 0, 0, 0, 0, 0},
+                {1, 1, 1, 1, 1, 1},
+                {2, 2, 2, 0, 0, 0},
+                {-1, -1, -1, 0, 0, 0},
+                {1, 0, 1, 1, 0, 1},
+                {0, 1, 0, 0, 1, 0},
+                {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 3, 0, 0, 0}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        LensSettings stored;
+        stored.shape = rows[i].shape;
+        stored.crosshair = rows[i].crosshair;
+        stored.pointer = rows[i].pointer;
+        stored.colorFilter = 2;
+        const LensSettings known = WithKnownValues(stored);
+        EXPECT_EQ(known.shape, rows[i].expectedShape) << "row " << i;
+        EXPECT_EQ(known.crosshair, rows[i].expectedCrosshair) << "row " << i;
+        EXPECT_EQ(known.pointer, rows[i].expectedPointer) << "row " << i;
+        EXPECT_EQ(known.colorFilter, 2) << "row " << i;
+    }
+}

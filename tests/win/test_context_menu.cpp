@@ -147,18 +147,21 @@ TEST(ContextMenuWin, MenusReadBackAsBuilt) {
 }
 
 // The "Picture" submenu under the modes: the filters with radio marks, the current one checked,
-// and "Smooth picture" with an ordinary check.
+// and "Smooth picture" with an ordinary check; then the two shapes as radio items and the crosshair
+// as a check.
 TEST(ContextMenuWin, PictureSubmenuHasRadioFiltersAndTheSmoothingCheck) {
     auto archive = BuiltArchive();
     ContextMenuState state = StateOf(*archive, 1);
     state.colorFilter = 2;
     state.smoothing = 1;
+    state.shape = 1;
+    state.pointer = 1;
     UniqueMenu menu = CreateMenuFromItems(BuildContextMenu(state));
     ASSERT_TRUE(menu);
     ReadItem picture = ReadBack(menu.get(), 24);
     EXPECT_EQ(picture.text, L"Picture");
     ASSERT_NE(picture.submenu, nullptr);
-    ASSERT_EQ(GetMenuItemCount(picture.submenu), 6);
+    ASSERT_EQ(GetMenuItemCount(picture.submenu), 12);
     const wchar_t* texts[] = {L"Normal colours", L"Inverted colours", L"Greyscale", L"Inverted greyscale"};
     for (int filter = 0; filter < 4; ++filter) {
         ReadItem item = ReadBack(picture.submenu, filter);
@@ -173,6 +176,23 @@ TEST(ContextMenuWin, PictureSubmenuHasRadioFiltersAndTheSmoothingCheck) {
     EXPECT_EQ(smooth.id, 20024u);
     EXPECT_EQ(smooth.type & MFT_RADIOCHECK, 0u);
     EXPECT_NE(smooth.state & MFS_CHECKED, 0u);
+    const struct {
+        int position;
+        const wchar_t* text;
+        UINT id;
+        bool radio, checked;
+    } later[] = {{7, L"Rectangular lens", 20025, true, false},
+                 {8, L"Round lens", 20026, true, true},
+                 {10, L"Crosshair", 20027, false, false},
+                 {11, L"Show the pointer", 20028, false, true}};
+    for (const auto& row : later) {
+        ReadItem item = ReadBack(picture.submenu, row.position);
+        EXPECT_EQ(item.text, row.text);
+        EXPECT_EQ(item.id, row.id);
+        EXPECT_EQ((item.type & MFT_RADIOCHECK) != 0, row.radio) << row.position;
+        EXPECT_EQ((item.state & MFS_CHECKED) != 0, row.checked) << row.position;
+    }
+    for (int position : {6, 9}) EXPECT_NE(ReadBack(picture.submenu, position).type & MFT_SEPARATOR, 0u) << position;
 }
 
 TEST(ContextMenuWin, GermanTextsAndTheGreyedGermanItem) {

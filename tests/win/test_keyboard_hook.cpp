@@ -85,13 +85,15 @@ TEST_F(ScreenKeyboardHook, EventsAndWhatBecomesOfThem) {
     const std::vector<unsigned> showHide{32773};
     const Case cases[] = {
         {{VK_LWIN}, HC_ACTION, WM_KEYDOWN, VK_ESCAPE, 0, 1, showHide, none},
-        {{VK_LWIN}, HC_ACTION, WM_KEYUP, VK_ESCAPE, 0, 1, showHide, none},
+        // the release of the hotkey's key, the Windows key still held: swallowed, nothing fired again
+        {{VK_LWIN}, HC_ACTION, WM_KEYUP, VK_ESCAPE, 0, 1, none, none},
         {{VK_LWIN, VK_LSHIFT}, HC_ACTION, WM_KEYDOWN, VK_ESCAPE, 0, 1, showHide, none},
         {{VK_LWIN, VK_LCONTROL}, HC_ACTION, WM_KEYDOWN, VK_ESCAPE, 0, 0, none, none},
         {{VK_RWIN}, HC_ACTION, WM_KEYDOWN, VK_ESCAPE, 0, 0, none, none},
         {{VK_LWIN}, HC_ACTION, WM_KEYDOWN, VK_ESCAPE, kInjectionMarker, 0, none, none},
         {{VK_LWIN}, HC_ACTION, WM_KEYDOWN, VK_ADD, 0, 0, none, {33102}},
         {{VK_LWIN}, HC_ACTION, WM_KEYDOWN, VK_SUBTRACT, 0, 0, none, {33103}},
+        {{VK_LWIN}, HC_ACTION, WM_KEYUP, VK_ADD, 0, 0, none, none},
         {{VK_LWIN, VK_RWIN}, HC_ACTION, WM_KEYDOWN, VK_ADD, 0, 0, none, none},
         {{VK_LWIN}, HC_ACTION, WM_KEYDOWN, VK_ADD, kInjectionMarker, 0, none, none},
     };

@@ -120,11 +120,21 @@ TEST_F(BuiltArchive, EnglishIsTheCatalogue) {
         {117, L":::::  This window  :::::"},
         {118, L"[ESC] = Exit  / [T] Totray  / [H] = Set Hot-Key / [L] Language"},
         {122, L"[LEFT / RIGHT / UP /DOWN] (Arrow keys) = Window Pos [CTRL] ([CTRL]+[SHIFT]=Fine)"},
-        {169, L"[T] = Save the lens picture as a JPEG file"},
+        {169, L"[T] = Save the lens picture as a JPEG or PNG file"},
         {170, L"[Q] / [W] = Zoom 1.33 X / 1.66 X"},
         {171, L"[+] / [-] of the main keyboard = Zoom +/- as well"},
         {172, L"[CTRL] held = The lens stays where it is"},
         {173, L"(The lens takes the keyboard when it appears; [Windows-Logo+ESC] twice gives it back)"},
+        {174, L"Rectangular lens"},
+        {175, L"Round lens"},
+        {176, L"Crosshair"},
+        {177, L"Crosshair: "},
+        {178, L"[O] = Round or rectangular lens"},
+        {179, L"[G] = Crosshair (on/off)"},
+        {180, L"Show the pointer"},
+        {181, L"Pointer: shown"},
+        {182, L"Pointer: hidden"},
+        {183, L"[M] = The pointer inside the lens (on/off)"},
     };
     for (size_t row = 0; row < std::size(rows); row++) {
         EXPECT_STREQ(archive.Lookup(rows[row].id, kEnglishSlot), rows[row].text) << "row " << row;
@@ -132,7 +142,7 @@ TEST_F(BuiltArchive, EnglishIsTheCatalogue) {
     int defined = 0;
     for (int id = 0; id < kTextIds; id++)
         defined += archive.Entry(kEnglishSlot, id) && *archive.Entry(kEnglishSlot, id);
-    EXPECT_EQ(defined, 77);
+    EXPECT_EQ(defined, 87);
     EXPECT_STREQ(archive.Lookup(119, kEnglishSlot), L"?STRING?");
     std::wstring copy = archive.EnglishCopy();
     EXPECT_EQ(copy.rfind(L"\nTranslatorName=\r\nTranslatorURL=\r\n", 0), 0u);

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "driver.h"
 #include "lang/language_archive.h"
@@ -48,6 +52,9 @@ protected:
         plain.follow = 0;
         plain.smoothing = 0;
         plain.colorFilter = 0;
+        plain.shape = 0;
+        plain.crosshair = 0;
+        plain.pointer = 0;
         g_lens.SetSettings(plain);
         g_lens.ApplyBorder();
         g_lens.Hide();
@@ -64,32 +71,37 @@ protected:
         e2e::RemoveTree(m_folder);
     }
 
-    // Whether the lens shows the pattern under it through `filter` (a function of the pattern's
-    // colour), each picture pixel from a source pixel a nearest-neighbour stretch may pick, on a
-    // grid of samples.
+    // Whether the lens picture pixel (u, v) of a w x h lens (pixels row by row) shows the pattern
+    // through `filter` (a function of the pattern's colour): from a source pixel a nearest-neighbour
+    // stretch may pick.
+    template <class Filter>
+    bool Shows(const std::vector<COLORREF>& pixels, int w, int h, int u, int v, Filter filter) const {
+        const RECT source = g_lens.m_source;
+        const int sw = source.right - source.left, sh = source.bottom - source.top;
+        const COLORREF got = pixels[static_cast<size_t>(v) * w + u];
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx) {
+                const int sx = std::min(sw - 1, static_cast<int>((u + 0.5 * dx) * sw / w));
+                const int sy = std::min(sh - 1, static_cast<int>((v + 0.5 * dy) * sh / h));
+                if (got == filter(e2e::PatternColor(source.left + sx, source.top + sy))) return true;
+            }
+        return false;
+    }
+
+    // Whether the lens shows the pattern under it through `filter` on a grid of samples.
     template <class Filter>
     std::string PictureMismatch(Filter filter) {
         RECT lens{};
         GetWindowRect(g_lens.m_hwnd, &lens);
         const std::vector<COLORREF> pixels = e2e::ScreenRect(lens);
         const int w = lens.right - lens.left, h = lens.bottom - lens.top;
-        const RECT source = g_lens.m_source;
-        const int sw = source.right - source.left, sh = source.bottom - source.top;
         int bad = 0;
         std::string first;
         for (int v = 1; v < h; v += 7) {
             for (int u = 2; u < w; u += 5) {
-                const COLORREF got = pixels[static_cast<size_t>(v) * w + u];
-                bool ok = false;
-                for (int dy = 0; dy < 2 && !ok; ++dy)
-                    for (int dx = 0; dx < 2 && !ok; ++dx) {
-                        const int sx = std::min(sw - 1, static_cast<int>((u + 0.5 * dx) * sw / w));
-                        const int sy = std::min(sh - 1, static_cast<int>((v + 0.5 * dy) * sh / h));
-                        ok = got == filter(e2e::PatternColor(source.left + sx, source.top + sy));
-                    }
-                if (!ok && bad++ == 0)
-                    first =
-                        "picture (" + std::to_string(u) + "," + std::to_string(v) + ") shows " + std::to_string(got);
+                if (!Shows(pixels, w, h, u, v, filter) && bad++ == 0)
+                    first = "picture (" + std::to_string(u) + "," + std::to_string(v) + ") shows " +
+                            std::to_string(pixels[static_cast<size_t>(v) * w + u]);
             }
         }
         return bad ? first + " (" + std::to_string(bad) + " samples differ)" : "";
@@ -165,6 +177,273 @@ TEST_F(ScreenLensPicture, AProfileSwitchBringsThePictureOfTheNewProfile) {
     g_lens.SetSettings(SelectProfile(ID_PROFILE_FIRST + 0, g_lens.Settings()));
     EXPECT_EQ(g_lens.m_colorFilter, 0);
     EXPECT_EQ(WaitPicture(Same), "");
+}
+
+// The crosshair: every pixel of the lens's centre row and centre column is the inverted pattern, the
+// rows and columns beside them and the rest of the picture are not.
+TEST_F(ScreenLensPicture, TheCrosshairInvertsTheCentreRowAndColumnOnly) {
+    e2e::PatternWindow pattern(RECT{100, 100, 1180, 700});
+    ASSERT_EQ(g_lens.Show(), 1);
+    EXPECT_EQ(g_lens.OnKey('G'), 1);
+    EXPECT_EQ(g_lens.m_crosshair, 1);
+    EXPECT_EQ(std::wstring(g_lensCaption), L"Crosshair: On");
+    EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"crosshair"), L"1");
+    EXPECT_EQ(WaitPicture(Same), "");  // the grid of samples misses the centre lines
+
+    RECT lens{};
+    GetWindowRect(g_lens.m_hwnd, &lens);
+    const int w = lens.right - lens.left, h = lens.bottom - lens.top;
+    ASSERT_EQ(w, 600);
+    ASSERT_EQ(h, 150);
+    const std::vector<COLORREF> pixels = e2e::ScreenRect(lens);
+    int wrong = 0;
+    std::string first;
+    auto expect = [&](int u, int v, bool inverted) {
+        const bool ok = inverted ? Shows(pixels, w, h, u, v, Inverted) : Shows(pixels, w, h, u, v, Same);
+        if (!ok && wrong++ == 0) first = "(" + std::to_string(u) + "," + std::to_string(v) + ")";
+    };
+    for (int u = 0; u < w; ++u) {
+        expect(u, 75, true);
+        expect(u, 74, u == 300);
+        expect(u, 76, u == 300);
+    }
+    for (int v = 0; v < h; ++v) {
+        if (v == 75) continue;
+        expect(300, v, true);
+        expect(299, v, false);
+        expect(301, v, false);
+    }
+    EXPECT_EQ(wrong, 0) << "first at " << first;
+
+    EXPECT_EQ(g_lens.OnKey('G'), 1);
+    EXPECT_EQ(g_lens.m_crosshair, 0);
+    EXPECT_EQ(std::wstring(g_lensCaption), L"Crosshair: Off");
+    EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"crosshair"), L"0");
+    g_lens.Tick(1);
+    const std::vector<COLORREF> plain = e2e::ScreenRect(lens);
+    for (int u = 0; u < w; u += 3) EXPECT_TRUE(Shows(plain, w, h, u, 75, Same)) << u;
+}
+
+// The round lens: just inside the ellipse inscribed in the lens the picture is the enlarged
+// pattern; just outside it the screen shows as it is, and the point belongs to the window below.
+TEST_F(ScreenLensPicture, ARoundLensShowsTheScreenAsItIsOutsideItsEllipse) {
+    e2e::PatternWindow pattern(RECT{100, 100, 1180, 700});
+    ASSERT_EQ(g_lens.Show(), 1);
+    EXPECT_EQ(g_lens.OnKey('O'), 1);
+    EXPECT_EQ(g_lens.m_shape, 1);
+    EXPECT_EQ(std::wstring(g_lensCaption), L"Round lens");
+    EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"shape"), L"1");
+
+    RECT lens{};
+    GetWindowRect(g_lens.m_hwnd, &lens);
+    const int w = lens.right - lens.left, h = lens.bottom - lens.top;
+    ASSERT_EQ(w, 600);
+    ASSERT_EQ(h, 150);
+    // Points at a radius of r times the ellipse's own along both diagonals, and at its ends.
+    const double a = w / 2.0, b = h / 2.0;
+    struct Point {
+        int u, v;
+        bool inside;
+    };
+    std::vector<Point> points;
+    for (int sx : {-1, 1})
+        for (int sy : {-1, 1})
+            for (double r : {0.9, 1.1}) {
+                points.push_back({static_cast<int>(a + sx * a * r / std::sqrt(2.0)),
+                                  static_cast<int>(b + sy * b * r / std::sqrt(2.0)), r < 1.0});
+            }
+    points.push_back({4, 75, true});
+    points.push_back({595, 75, true});
+    points.push_back({300, 3, true});
+    points.push_back({2, 2, false});
+    points.push_back({597, 147, false});
+
+    std::string wrong;
+    e2e::WaitFor(
+        [&] {
+            g_lens.Tick(1);
+            const std::vector<COLORREF> pixels = e2e::ScreenRect(lens);
+            wrong.clear();
+            for (const Point& p : points) {
+                const COLORREF screen = e2e::PatternColor(lens.left + p.u, lens.top + p.v);
+                const COLORREF got = pixels[static_cast<size_t>(p.v) * w + p.u];
+                const bool ok = p.inside ? Shows(pixels, w, h, p.u, p.v, Same) && got != screen : got == screen;
+                if (!ok) wrong += " (" + std::to_string(p.u) + "," + std::to_string(p.v) + ")";
+            }
+            return wrong.empty();
+        },
+        5s, 50ms);
+    EXPECT_EQ(wrong, "");
+    // The diagonal points: what lies outside the ellipse belongs to the window under the lens.
+    for (size_t i = 0; i < 8; ++i) {
+        const Point& p = points[i];
+        HWND at = GetAncestor(WindowFromPoint(POINT{lens.left + p.u, lens.top + p.v}), GA_ROOT);
+        EXPECT_EQ(at == g_lens.m_hwnd, p.inside) << p.u << "," << p.v;
+        if (!p.inside) EXPECT_EQ(at, pattern.Handle()) << p.u << "," << p.v;
+    }
+
+    // Full screen is always a rectangle; back in the window the ellipse returns.
+    UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
+    g_lens.ToggleFullScreen();
+    EXPECT_EQ(GetWindowRgn(g_lens.m_hwnd, region.get()), ERROR);
+    g_lens.ToggleFullScreen();
+    EXPECT_NE(GetWindowRgn(g_lens.m_hwnd, region.get()), ERROR);
+
+    EXPECT_EQ(g_lens.OnKey('O'), 1);
+    EXPECT_EQ(g_lens.m_shape, 0);
+    EXPECT_EQ(std::wstring(g_lensCaption), L"Rectangular lens");
+    EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"shape"), L"0");
+    EXPECT_EQ(GetWindowRgn(g_lens.m_hwnd, region.get()), ERROR);
+}
+
+COLORREF White(int, int) { return RGB(255, 255, 255); }
+
+int Luma(COLORREF c) {
+    return static_cast<int>(((c >> 16 & 0xFF) * 299 + (c >> 8 & 0xFF) * 587 + (c & 0xFF) * 114) / 1000);
+}
+
+// A cursor's pixels as drawn over white, from its own masks: which are dark, which stay light.
+struct CursorOverWhite {
+    int width = 0, height = 0;
+    POINT hotSpot{};
+    std::vector<int> shade;  // 1 dark, 0 light, -1 neither (a blend)
+};
+
+std::vector<uint32_t> BitmapPixels(HBITMAP bitmap, int width, int height) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+CursorOverWhite ReadCursor(HCURSOR cursor) {
+    CursorOverWhite c;
+    ICONINFO parts{};
+    if (!GetIconInfo(cursor, &parts)) return c;
+    BITMAP mask{};
+    GetObjectW(parts.hbmMask, sizeof(mask), &mask);
+    c.width = mask.bmWidth;
+    c.height = parts.hbmColor ? mask.bmHeight : mask.bmHeight / 2;
+    c.hotSpot = POINT{static_cast<LONG>(parts.xHotspot), static_cast<LONG>(parts.yHotspot)};
+    const std::vector<uint32_t> masks = BitmapPixels(parts.hbmMask, mask.bmWidth, mask.bmHeight);
+    std::vector<uint32_t> colour;
+    if (parts.hbmColor) colour = BitmapPixels(parts.hbmColor, c.width, c.height);
+    c.shade.resize(static_cast<size_t>(c.width) * c.height);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const size_t i = static_cast<size_t>(y) * c.width + x;
+            const bool andBit = (masks[i] & 0xFFFFFF) != 0;
+            int& shade = c.shade[i];
+            if (!parts.hbmColor) {
+                const bool xorBit = (masks[static_cast<size_t>(y + c.height) * c.width + x] & 0xFFFFFF) != 0;
+                shade = andBit == xorBit ? 1 : 0;  // black, or white inverted; else white
+            } else {
+                // Opaque where the AND mask is clear: dark or light by its colour; elsewhere the
+                // white shows through where the colour adds nothing.
+                const int luma = Luma(colour[i] & 0xFFFFFF);
+                if (!andBit)
+                    shade = luma < 100 ? 1 : luma > 180 ? 0 : -1;
+                else
+                    shade = (colour[i] & 0xFFFFFF) == 0 ? 0 : -1;
+            }
+        }
+    if (parts.hbmMask) DeleteObject(parts.hbmMask);
+    if (parts.hbmColor) DeleteObject(parts.hbmColor);
+    return c;
+}
+
+// How many of the cursor's dark and light pixels the lens shows as such, each enlarged by the zoom
+// at the pointer's place: sampled at the centre of each enlarged pixel.
+struct PointerMatch {
+    int dark = 0, darkShown = 0, light = 0, lightShown = 0;
+};
+
+PointerMatch MatchPointer(const CursorOverWhite& c, POINT pointer) {
+    PointerMatch m;
+    RECT lens{};
+    GetWindowRect(g_lens.m_hwnd, &lens);
+    const int w = lens.right - lens.left, h = lens.bottom - lens.top;
+    const std::vector<COLORREF> pixels = e2e::ScreenRect(lens);
+    const RECT source = g_lens.m_source;
+    const double sx = static_cast<double>(w) / (source.right - source.left);
+    const double sy = static_cast<double>(h) / (source.bottom - source.top);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const int shade = c.shade[static_cast<size_t>(y) * c.width + x];
+            if (shade < 0) continue;
+            const int u = static_cast<int>((pointer.x - source.left - c.hotSpot.x + x + 0.5) * sx);
+            const int v = static_cast<int>((pointer.y - source.top - c.hotSpot.y + y + 0.5) * sy);
+            if (u < 0 || v < 0 || u >= w || v >= h) continue;
+            const int luma = Luma(pixels[static_cast<size_t>(v) * w + u]);
+            if (shade == 1) {
+                ++m.dark;
+                m.darkShown += luma < 100;
+            } else {
+                ++m.light;
+                m.lightShown += luma > 160;
+            }
+        }
+    return m;
+}
+
+// The pointer inside the lens: over white, the lens shows the current cursor enlarged by the zoom at
+// the pointer's place, dark where its masks make it dark; not at all with the setting off; and a new
+// cursor at the next refresh.
+TEST_F(ScreenLensPicture, ThePointerShowsEnlargedAtItsPlaceOnlyWhenOn) {
+    e2e::PatternWindow white(RECT{100, 100, 1180, 700}, White);
+    g_lens.SetMode(1);
+    ASSERT_EQ(g_lens.Show(), 1);
+    const POINT pointer{640, 400};
+    auto showCursor = [&](HCURSOR cursor) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        SetCursor(cursor);
+        g_lens.Tick(0);  // an ordinary refresh, not a forced one
+    };
+    HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    HCURSOR beam = LoadCursorW(nullptr, IDC_IBEAM);
+    const CursorOverWhite arrowShape = ReadCursor(arrow);
+    const CursorOverWhite beamShape = ReadCursor(beam);
+    ASSERT_GT(arrowShape.width, 0);
+
+    showCursor(arrow);
+    PointerMatch off = MatchPointer(arrowShape, pointer);
+    ASSERT_GT(off.dark, 10);
+    EXPECT_EQ(off.darkShown, 0) << "the pointer is drawn with the setting off";
+
+    EXPECT_EQ(g_lens.OnKey('M'), 1);
+    EXPECT_EQ(g_lens.m_pointer, 1);
+    EXPECT_EQ(std::wstring(g_lensCaption), L"Pointer: shown");
+    EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"pointer"), L"1");
+    for (const auto& [cursor, shape] : {std::pair{arrow, &arrowShape}, std::pair{beam, &beamShape}}) {
+        PointerMatch on;
+        e2e::WaitFor(
+            [&] {
+                showCursor(cursor);
+                on = MatchPointer(*shape, pointer);
+                return on.darkShown * 10 >= on.dark * 9 && on.lightShown * 10 >= on.light * 9;
+            },
+            3s, 50ms);
+        EXPECT_GT(on.dark, 3) << (cursor == arrow ? "arrow" : "I-beam");
+        EXPECT_GE(on.darkShown * 10, on.dark * 9) << (cursor == arrow ? "arrow" : "I-beam");
+        EXPECT_GE(on.lightShown * 10, on.light * 9) << (cursor == arrow ? "arrow" : "I-beam");
+    }
+
+    EXPECT_EQ(g_lens.OnKey('M'), 1);
+    EXPECT_EQ(g_lens.m_pointer, 0);
+    EXPECT_EQ(std::wstring(g_lensCaption), L"Pointer: hidden");
+    EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"pointer"), L"0");
+    showCursor(arrow);
+    g_lens.Tick(1);
+    EXPECT_EQ(MatchPointer(arrowShape, pointer).darkShown, 0);
+    g_lens.SetMode(0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The picture export of the real lens: the system's Save dialog driven from a second thread, the
-// written JPEG decoded with GDI+ and measured; the overlay beside the program; failed writes.
+// written JPEG or PNG decoded with GDI+ and measured; the overlay beside the program; failed writes.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -100,7 +100,8 @@ void PostKey(HWND control, WORD key) {
 // foreground meanwhile does not receive them.
 class DialogAnswer {
 public:
-    explicit DialogAnswer(std::wstring name) : m_name(std::move(name)) {
+    // filter: the file type to pick first (1 JPG, 2 PNG), 0 to leave the dialog's own.
+    explicit DialogAnswer(std::wstring name, int filter = 0) : m_name(std::move(name)), m_filter(filter) {
         m_thread = std::thread([this] { Run(); });
     }
     ~DialogAnswer() { m_thread.join(); }
@@ -116,6 +117,14 @@ private:
         HWND focus = nullptr;
         e2e::WaitFor([&] { return (focus = FocusIn(dialog)) != nullptr; }, 10s);
         if (!focus) focus = dialog;
+        if (m_filter > 0) {
+            // The file type box, as a person picks an entry of it.
+            HWND types = GetDlgItem(dialog, 0x470);
+            SendMessageW(types, CB_SETCURSEL, static_cast<WPARAM>(m_filter - 1), 0);
+            for (WORD note : {CBN_SELCHANGE, CBN_SELENDOK}) {
+                SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(0x470, note), reinterpret_cast<LPARAM>(types));
+            }
+        }
         for (wchar_t c : m_name) PostMessageW(focus, WM_CHAR, c, 1);
         PostKey(focus, m_name.empty() ? VK_ESCAPE : VK_RETURN);
         // Should the keys have gone astray, the dialog is closed after all and the test fails on
@@ -127,6 +136,7 @@ private:
     }
 
     std::wstring m_name;
+    int m_filter = 0;
     std::atomic<bool> m_seen{false};
     std::thread m_thread;
 };
@@ -184,7 +194,10 @@ void WaitForDarkUnderLens(int cx, int cy) {
 // The lens of the given size, in mode 0 over the screen as it is, and then the export, answered
 // with `name` (empty: cancelled). False when the dialog never came. `dark`: first wait until the
 // dark window shows under the lens.
-bool ExportLens(int cx, int cy, const std::wstring& name, bool dark = true) {
+// `filter`: the file type picked in the dialog (0: left as it comes). `shown`: receives the lens
+// window's pixels on the screen (0x00RRGGBB, row by row) just before the key T.
+bool ExportLens(int cx, int cy, const std::wstring& name, bool dark = true, int filter = 0,
+                std::vector<COLORREF>* shown = nullptr) {
     g_lens.Hide();
     if (dark) WaitForDarkUnderLens(cx, cy);
     g_lens.m_fullScreen = 0;
@@ -194,7 +207,22 @@ bool ExportLens(int cx, int cy, const std::wstring& name, bool dark = true) {
     SetCursorPos(640, 400);
     if (g_lens.Show() != 1) return false;
     g_lens.Tick(0);
-    DialogAnswer answer(name);
+    if (shown) {
+        RECT lens{};
+        GetWindowRect(g_lens.m_hwnd, &lens);
+        // Until the lens has painted over the pattern at its centre.
+        const int cxm = (lens.left + lens.right) / 2, cym = (lens.top + lens.bottom) / 2;
+        e2e::WaitFor(
+            [&] {
+                UpdateWindow(g_lens.m_hwnd);
+                MSG msg;
+                while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+                return e2e::ScreenPixel(cxm + 7, cym + 3) != e2e::PatternColor(cxm + 7, cym + 3);
+            },
+            5000ms);
+        *shown = e2e::ScreenRect(lens);
+    }
+    DialogAnswer answer(name, filter);
     // The lens's key T, as a person starts the export.
     EXPECT_EQ(g_lens.OnKey('T'), 1);
     return answer.Seen();
@@ -351,6 +379,75 @@ TEST(ScreenPictureExport, ACancelledDialogWritesNothing) {
     e2e::RemoveTree(folder);
 }
 
+// Until the pattern window has repainted what the last dialog covered.
+void WaitForPattern() {
+    e2e::WaitFor(
+        [&] {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+            for (int y = 250; y < 550; y += 23) {
+                for (int x = 300; x < 980; x += 29) {
+                    if (e2e::ScreenPixel(x, y) != e2e::PatternColor(x, y)) return false;
+                }
+            }
+            return true;
+        },
+        5000ms);
+}
+
+TEST(ScreenPictureExport, APngHoldsTheLensPictureAtItsFullSizePixelForPixel) {
+    ASSERT_NE(EnsureLens(), nullptr);
+    const int border = g_lens.m_border;
+    g_lens.Hide();
+    g_lens.m_border = 0;  // the picture is the whole window
+    g_lens.ApplyBorder();
+    g_lens.Hide();
+    e2e::PatternWindow pattern(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+    const std::wstring folder = e2e::MakeTempFolder(L"export-png");
+    const struct {
+        const wchar_t* typed;
+        int filter;  // the file type picked: 0 left at JPG, 2 PNG
+        int colorFilter;
+        const wchar_t* written;
+    } cases[] = {
+        {L"typed.PNG", 0, 0, L"typed.PNG"},  // a name ending in ".png" under the JPG type
+        {L"picked", 2, 1, L"picked.png"},    // the PNG type picked, inverted colours on
+    };
+    for (const auto& c : cases) {
+        const std::string row(c.typed, c.typed + 5);
+        g_lens.SetColorFilter(c.colorFilter);
+        WaitForPattern();
+        std::vector<COLORREF> shown;
+        ASSERT_TRUE(ExportLens(600, 150, folder + L"\\" + c.typed, false, c.filter, &shown)) << row;
+        const Picture p = Decode(folder + L"\\" + c.written);
+        ASSERT_EQ(p.width, 600u) << row;
+        ASSERT_EQ(p.height, 150u) << row;
+        ASSERT_EQ(shown.size(), p.pixels.size()) << row;
+        int differ = 0;
+        std::string first;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i] != p.pixels[i] && differ++ == 0) {
+                first = "at (" + std::to_string(i % 600) + "," + std::to_string(i / 600) + ") the lens showed " +
+                        std::to_string(shown[i]) + ", the file has " + std::to_string(p.pixels[i]);
+            }
+        }
+        EXPECT_EQ(differ, 0) << row << ": " << first;
+        // The lens showed the enlarged pattern, not the screen as it is.
+        RECT lens{};
+        GetWindowRect(g_lens.m_hwnd, &lens);
+        int asUnder = 0;
+        for (int x = 0; x < 600; ++x) asUnder += shown[75 * 600 + x] == e2e::PatternColor(lens.left + x, lens.top + 75);
+        EXPECT_LT(asUnder, 60) << row;
+    }
+    EXPECT_EQ(FolderEntries(folder).size(), 2u);
+    g_lens.SetColorFilter(0);
+    g_lens.Hide();
+    g_lens.m_border = border;
+    g_lens.ApplyBorder();
+    g_lens.Hide();
+    e2e::RemoveTree(folder);
+}
+
 // A 250 x 200 PNG, transparent but for an opaque magenta square at its top left corner.
 bool WriteOverlay(const std::wstring& path) {
     Gdiplus::GpBitmap* bitmap = nullptr;
@@ -460,13 +557,21 @@ TEST(PictureFile, AFullDiskLeavesTheOlderFileAsItWasAndNoPartOfTheNewOne) {
         !Exists(folder + L"\\old.jpg")) {
         GTEST_SKIP() << "no small file system prepared";
     }
-    ASSERT_TRUE(NoisyPicture());
+    ASSERT_TRUE(NoisyPicture());  // far more than the volume's room as JPEG, and more so as PNG
     const std::string before = ReadAll(folder + L"\\old.jpg");
-    EXPECT_FALSE(WritePictureFile(g_exportLibrary, (folder + L"\\old.jpg").c_str()));
-    EXPECT_EQ(ReadAll(folder + L"\\old.jpg"), before);
-    const std::vector<std::wstring> entries = FolderEntries(folder);
-    ASSERT_EQ(entries.size(), 1u) << "no temporary file is left";
-    EXPECT_EQ(entries[0], L"old.jpg");
+    const struct {
+        const wchar_t* name;
+        PictureFormat format;
+    } cases[] = {
+        {L"\\old.jpg", PictureFormat::Jpg}, {L"\\old.jpg", PictureFormat::Png}, {L"\\new.png", PictureFormat::Png}};
+    for (const auto& c : cases) {
+        const std::string row(c.name + 1, c.name + 8);
+        EXPECT_FALSE(WritePictureFile(g_exportLibrary, (folder + c.name).c_str(), c.format)) << row;
+        EXPECT_EQ(ReadAll(folder + L"\\old.jpg"), before) << row;
+        const std::vector<std::wstring> entries = FolderEntries(folder);
+        ASSERT_EQ(entries.size(), 1u) << row << ": no temporary file is left";
+        EXPECT_EQ(entries[0], L"old.jpg") << row;
+    }
 }
 
 TEST(PictureFile, AReadOnlyFolderLeavesNoFile) {

@@ -27,15 +27,18 @@ struct LensValues {
     int follow = 0;
     int smoothing = 0;
     int colorFilter = 0;
+    int shape = 0;
+    int crosshair = 0;
+    int pointer = 0;
 };
 
 // The lens settings in memory, as the lens holds them between loads and saves.
 LensSettings g_memory;
 
 LensValues Current() {
-    return {g_memory.cx,         g_memory.cy,        g_memory.zoom,         g_memory.mode,
-            g_memory.fullScreen, g_memory.border,    g_memory.closeByClick, g_memory.escSetting,
-            g_memory.follow,     g_memory.smoothing, g_memory.colorFilter};
+    return {g_memory.cx,          g_memory.cy,           g_memory.zoom,       g_memory.mode,   g_memory.fullScreen,
+            g_memory.border,      g_memory.closeByClick, g_memory.escSetting, g_memory.follow, g_memory.smoothing,
+            g_memory.colorFilter, g_memory.shape,        g_memory.crosshair,  g_memory.pointer};
 }
 
 void SetCurrent(const LensValues& v) {
@@ -50,6 +53,9 @@ void SetCurrent(const LensValues& v) {
     g_memory.follow = v.follow;
     g_memory.smoothing = v.smoothing;
     g_memory.colorFilter = v.colorFilter;
+    g_memory.shape = v.shape;
+    g_memory.crosshair = v.crosshair;
+    g_memory.pointer = v.pointer;
 }
 
 // What the lens does with the store: load into memory, save from it, switch profiles.
@@ -69,6 +75,9 @@ void ExpectValues(const LensValues& actual, const LensValues& expected, const ch
     EXPECT_EQ(actual.follow, expected.follow) << where;
     EXPECT_EQ(actual.smoothing, expected.smoothing) << where;
     EXPECT_EQ(actual.colorFilter, expected.colorFilter) << where;
+    EXPECT_EQ(actual.shape, expected.shape) << where;
+    EXPECT_EQ(actual.crosshair, expected.crosshair) << where;
+    EXPECT_EQ(actual.pointer, expected.pointer) << where;
 }
 
 constexpr LensValues kDefaults{600, 150, 2.0f, 0, 0, 1, 1, 0};
@@ -79,7 +88,9 @@ std::wstring LensLines(const LensValues& v, const std::wstring& zoomText) {
            std::to_wstring(v.mode) + L"|full_screen=" + std::to_wstring(v.fullScreen) + L"|window_border=" +
            std::to_wstring(v.border) + L"|close_by_mouse_down=" + std::to_wstring(v.closeByClick) +
            L"|always_hide_by_esc=" + std::to_wstring(v.esc) + L"|follow=" + std::to_wstring(v.follow) + L"|smoothing=" +
-           std::to_wstring(v.smoothing) + L"|color_filter=" + std::to_wstring(v.colorFilter);
+           std::to_wstring(v.smoothing) + L"|color_filter=" + std::to_wstring(v.colorFilter) + L"|shape=" +
+           std::to_wstring(v.shape) + L"|crosshair=" + std::to_wstring(v.crosshair) + L"|pointer=" +
+           std::to_wstring(v.pointer);
 }
 
 class SettingsStore : public ::testing::Test {
@@ -420,17 +431,19 @@ TEST_F(SettingsOnASmallDisk, AFullDiskLeavesTheFileAsItWasAndWithRoomTheValueIsW
     };
     const Row rows[] = {
         {"a program value", [] { WriteProgramInt(L"lng", 7); },
-         Replaced(user, "color_filter=0\r\n", "color_filter=0\r\nlng=7\r\n")},
+         Replaced(user, "pointer=0\r\n", "pointer=0\r\nlng=7\r\n")},
         {"the lens settings",
          [] {
-             SetCurrent({812, 333, 3.5f, 2, 1, 0, 0, 2, 1, 1, 3});
+             SetCurrent({812, 333, 3.5f, 2, 1, 0, 0, 2, 1, 1, 3, 1, 1, 1});
              Save();
          },
          Replaced(user,
                   "cx=600\r\ncy=150\r\nzoom=2.000000\r\nzoom_mode=0\r\nfull_screen=0\r\nwindow_border=1\r\n"
-                  "close_by_mouse_down=1\r\nalways_hide_by_esc=0\r\nfollow=0\r\nsmoothing=0\r\ncolor_filter=0\r\n",
+                  "close_by_mouse_down=1\r\nalways_hide_by_esc=0\r\nfollow=0\r\nsmoothing=0\r\ncolor_filter=0\r\n"
+                  "shape=0\r\ncrosshair=0\r\npointer=0\r\n",
                   "cx=812\r\ncy=333\r\nzoom=3.500000\r\nzoom_mode=2\r\nfull_screen=1\r\nwindow_border=0\r\n"
-                  "close_by_mouse_down=0\r\nalways_hide_by_esc=2\r\nfollow=1\r\nsmoothing=1\r\ncolor_filter=3\r\n")},
+                  "close_by_mouse_down=0\r\nalways_hide_by_esc=2\r\nfollow=1\r\nsmoothing=1\r\ncolor_filter=3\r\n"
+                  "shape=1\r\ncrosshair=1\r\npointer=1\r\n")},
         {"a new profile section",
          [] {
              g_currentProfile = 4;
@@ -439,7 +452,7 @@ TEST_F(SettingsOnASmallDisk, AFullDiskLeavesTheFileAsItWasAndWithRoomTheValueIsW
          },
          user + "[Profil-4]\r\ncx=812\r\ncy=333\r\nzoom=3.500000\r\nzoom_mode=2\r\nfull_screen=1\r\n"
                 "window_border=0\r\nclose_by_mouse_down=0\r\nalways_hide_by_esc=2\r\nfollow=0\r\nsmoothing=0\r\n"
-                "color_filter=0\r\n"},
+                "color_filter=0\r\nshape=0\r\ncrosshair=0\r\npointer=0\r\n"},
         {"a profile switch", [] { Select(33112); }, Replaced(user, "m_profil=0", "m_profil=2")},
         {"the write test", [this] { PassesWriteTest(m_file.c_str(), L"4711"); },
          Replaced(user, "TestIni=eeee", "TestIni=4711")},
