@@ -211,6 +211,8 @@ LRESULT CALLBACK CTouchHelper::WindowProc(HWND window, UINT message, WPARAM wPar
 }
 
 LRESULT CTouchHelper::OnBarMessage(UINT message) {
+    // Screens or work areas that change: the next placement asks for the work area again.
+    if (message == WM_DISPLAYCHANGE || message == WM_SETTINGCHANGE) m_workKnown = false;
     // A press on the bar leaves the keyboard with the lens, whose keys go on working.
     if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
     if (message != WM_LBUTTONDOWN) return 0;
@@ -232,12 +234,19 @@ int CTouchHelper::IsOverBar(POINT screenPoint) const {
 }
 
 void CTouchHelper::Place(RECT lensRect, int fullScreen, int captionChanged) {
-    // The work area of the lens's monitor: the bar stays where it can be reached.
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    LensRect work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (GetMonitorInfoW(MonitorFromRect(&lensRect, MONITOR_DEFAULTTONEAREST), &monitor))
-        work = LensRect{monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom};
+    // The work area of the lens's monitor: the bar stays where it can be reached. It is asked for
+    // again only when the lens has moved or the screens or their work areas have changed (see
+    // OnBarMessage): at rest it is the same at every refresh, and each question goes to the window
+    // server.
+    if (!m_workKnown || !EqualRect(&lensRect, &m_workLens)) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        m_work = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        if (GetMonitorInfoW(MonitorFromRect(&lensRect, MONITOR_DEFAULTTONEAREST), &monitor)) m_work = monitor.rcWork;
+        m_workLens = lensRect;
+        m_workKnown = true;
+    }
+    const LensRect work{m_work.left, m_work.top, m_work.right, m_work.bottom};
     const TouchBarPlacement placement =
         PlaceTouchBar(LensRect{lensRect.left, lensRect.top, lensRect.right, lensRect.bottom}, fullScreen != 0, work);
     RECT r = lensRect;

@@ -57,6 +57,10 @@ private:
     UniqueBitmap m_barBitmap;
     UniqueBitmap m_layerBitmap;
     SIZE m_size{};
+    // The work area that Place last asked for, and for which lens rectangle.
+    bool m_workKnown = false;
+    RECT m_workLens{};
+    RECT m_work{};
     int m_barTop = 0;  // the bar's first row in the window: below the lens it lies under 11 free rows
 };
 
