@@ -519,6 +519,76 @@ HWND FileNameField(HWND dialog) {
     return found;
 }
 
+void PutClipboardText(const wchar_t* text) {
+    if (!OpenClipboard(nullptr)) return;
+    EmptyClipboard();
+    const size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    memcpy(GlobalLock(memory), text, bytes);
+    GlobalUnlock(memory);
+    if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+    CloseClipboard();
+}
+
+std::wstring ClipboardText() {
+    if (!OpenClipboard(nullptr)) return L"<busy>";
+    std::wstring text = L"<none>";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+bool ClipboardHasBitmap() {
+    if (!OpenClipboard(nullptr)) return false;
+    const bool has = GetClipboardData(CF_BITMAP) != nullptr;
+    CloseClipboard();
+    return has;
+}
+
+std::vector<COLORREF> ClipboardBitmap(int& w, int& h) {
+    std::vector<COLORREF> pixels;
+    w = h = 0;
+    if (!OpenClipboard(nullptr)) return pixels;
+    if (HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP))) {
+        BITMAP info{};
+        if (GetObjectW(bitmap, sizeof(info), &info)) {
+            w = info.bmWidth;
+            h = info.bmHeight;
+            BITMAPINFO bi{};
+            bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+            bi.bmiHeader.biWidth = w;
+            bi.bmiHeader.biHeight = -h;
+            bi.bmiHeader.biPlanes = 1;
+            bi.bmiHeader.biBitCount = 32;
+            bi.bmiHeader.biCompression = BI_RGB;
+            pixels.resize(static_cast<size_t>(w) * h);
+            HDC screen = GetDC(nullptr);
+            if (!GetDIBits(screen, bitmap, 0, static_cast<UINT>(h), pixels.data(), &bi, DIB_RGB_COLORS)) pixels.clear();
+            ReleaseDC(nullptr, screen);
+            for (COLORREF& c : pixels) c &= 0xFFFFFF;
+        }
+    }
+    CloseClipboard();
+    return pixels;
+}
+
+std::wstring HexColor(COLORREF rgb) {
+    wchar_t text[16];
+    swprintf(text, 16, L"%06X", static_cast<unsigned>(rgb & 0xFFFFFF));
+    return text;
+}
+
+void EmptyTheClipboard() {
+    if (!OpenClipboard(nullptr)) return;
+    EmptyClipboard();
+    CloseClipboard();
+}
+
 std::wstring AppDataSettingsFile() {
     wchar_t appData[MAX_PATH] = {};
     if (!SHGetSpecialFolderPathW(nullptr, appData, CSIDL_APPDATA, FALSE)) return std::wstring();

@@ -193,6 +193,17 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 // ("My notes"), a profile section (Profil-3: cx 640, cy 200, zoom 5) and a comment at the end.
 std::string HandKeptSettingsFile();
 
+// The clipboard, as the tests put and read it: a text put on it (emptied first), its text ("<none>"
+// without one, "<busy>" when it cannot be opened), whether it holds a bitmap, that bitmap as
+// 0x00RRGGBB pixels row by row with its size in w and h, and the clipboard emptied.
+void PutClipboardText(const wchar_t* text);
+std::wstring ClipboardText();
+bool ClipboardHasBitmap();
+std::vector<COLORREF> ClipboardBitmap(int& w, int& h);
+void EmptyTheClipboard();
+// Six upper-case hexadecimal digits of a 0x00RRGGBB colour, as the lens's colour copy writes it.
+std::wstring HexColor(COLORREF rgb);
+
 // The settings file in the user's application-data folder, where the program goes when the file
 // named on its command line cannot be written.
 std::wstring AppDataSettingsFile();

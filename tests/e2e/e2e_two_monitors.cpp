@@ -34,59 +34,6 @@ bool Inside(const RECT& inner, const RECT& outer) {
            inner.bottom <= outer.bottom;
 }
 
-std::wstring ClipboardText() {
-    if (!OpenClipboard(nullptr)) return L"<busy>";
-    std::wstring text = L"<none>";
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
-
-void EmptyTheClipboard() {
-    if (!OpenClipboard(nullptr)) return;
-    EmptyClipboard();
-    CloseClipboard();
-}
-
-// The clipboard's bitmap as 0x00RRGGBB pixels, row by row.
-std::vector<COLORREF> ClipboardBitmap(int& w, int& h) {
-    std::vector<COLORREF> pixels;
-    w = h = 0;
-    if (!OpenClipboard(nullptr)) return pixels;
-    if (HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP))) {
-        BITMAP info{};
-        if (GetObjectW(bitmap, sizeof(info), &info)) {
-            w = info.bmWidth;
-            h = info.bmHeight;
-            BITMAPINFO bi{};
-            bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-            bi.bmiHeader.biWidth = w;
-            bi.bmiHeader.biHeight = -h;
-            bi.bmiHeader.biPlanes = 1;
-            bi.bmiHeader.biBitCount = 32;
-            bi.bmiHeader.biCompression = BI_RGB;
-            pixels.resize(static_cast<size_t>(w) * h);
-            HDC screen = GetDC(nullptr);
-            GetDIBits(screen, bitmap, 0, static_cast<UINT>(h), pixels.data(), &bi, DIB_RGB_COLORS);
-            ReleaseDC(nullptr, screen);
-            for (COLORREF& c : pixels) c &= 0xFFFFFF;
-        }
-    }
-    CloseClipboard();
-    return pixels;
-}
-
-std::wstring Hex(COLORREF rgb) {
-    wchar_t text[16];
-    swprintf(text, 16, L"%06X", static_cast<unsigned>(rgb));
-    return text;
-}
-
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 class TwoMonitors : public ::testing::Test {
@@ -313,7 +260,7 @@ TEST_F(TwoMonitors, ColourAndPictureFromTheLeftMonitor) {
             for (WPARAM key : {WPARAM{'P'}, WPARAM{'C'}}) {
                 EmptyTheClipboard();
                 EXPECT_EQ(Key(key), 1);
-                EXPECT_EQ(ClipboardText(), Hex(PatternColor(p.x, p.y)))
+                EXPECT_EQ(ClipboardText(), HexColor(PatternColor(p.x, p.y)))
                     << "mode " << m << " point " << i << " key " << static_cast<char>(key);
             }
             EXPECT_EQ(WaitPicture(p, 2.0f, false, 0.0f), "") << "mode " << m << " point " << i;
@@ -335,8 +282,8 @@ TEST_F(TwoMonitors, ColourAndPictureFromTheLeftMonitor) {
                     // What lies off the virtual screen is black in the picture.
                     const auto want = [&](int y) { return PtInRect(&kVirtual, POINT{x, y}) ? PatternColor(x, y) : 0; };
                     if (got != want(y0) && got != want(y1) && bad++ == 0)
-                        first = "at " + std::to_string(u) + "," + std::to_string(v) + ": " + Narrow(Hex(got)) +
-                                " for " + Narrow(Hex(want(y0)));
+                        first = "at " + std::to_string(u) + "," + std::to_string(v) + ": " + Narrow(HexColor(got)) +
+                                " for " + Narrow(HexColor(want(y0)));
                 }
             }
             EXPECT_EQ(bad, 0) << "mode " << m << " point " << i << ": " << first;
@@ -416,9 +363,9 @@ TEST_F(TwoMonitors, TheExportFromTheLeftMonitorShowsItsPicture) {
     COLORREF middle = 0;
     ASSERT_TRUE(WaitFor([&] { return (middle = PictureMiddle(name, w, h)), w == 250; }, 20s));
     EXPECT_EQ(h, 200u);
-    EXPECT_NEAR(static_cast<int>((middle >> 16) & 0xFF), 200, 24) << Narrow(Hex(middle));
-    EXPECT_NEAR(static_cast<int>((middle >> 8) & 0xFF), 60, 24) << Narrow(Hex(middle));
-    EXPECT_NEAR(static_cast<int>(middle & 0xFF), 40, 24) << Narrow(Hex(middle));
+    EXPECT_NEAR(static_cast<int>((middle >> 16) & 0xFF), 200, 24) << Narrow(HexColor(middle));
+    EXPECT_NEAR(static_cast<int>((middle >> 8) & 0xFF), 60, 24) << Narrow(HexColor(middle));
+    EXPECT_NEAR(static_cast<int>(middle & 0xFF), 40, 24) << Narrow(HexColor(middle));
 }
 
 // The lens follows the caret of an edit box on the left monitor: centred on the caret, below its line.

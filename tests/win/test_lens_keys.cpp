@@ -97,66 +97,6 @@ RECT LensWindowRect() {
     return r;
 }
 
-// The clipboard, read and set by the test's own calls.
-void PutText(const wchar_t* text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    const size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    memcpy(GlobalLock(memory), text, bytes);
-    GlobalUnlock(memory);
-    if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
-    CloseClipboard();
-}
-
-std::wstring ClipboardText() {
-    if (!OpenClipboard(nullptr)) return L"<busy>";
-    std::wstring text = L"<none>";
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
-
-bool ClipboardHasBitmap() {
-    if (!OpenClipboard(nullptr)) return false;
-    const bool has = GetClipboardData(CF_BITMAP) != nullptr;
-    CloseClipboard();
-    return has;
-}
-
-// The bitmap on the clipboard as 0x00RRGGBB pixels, row by row; its size in w, h.
-std::vector<COLORREF> ClipboardBitmap(int& w, int& h) {
-    std::vector<COLORREF> pixels;
-    w = h = 0;
-    if (!OpenClipboard(nullptr)) return pixels;
-    if (HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP))) {
-        BITMAP info{};
-        if (GetObjectW(bitmap, sizeof(info), &info)) {
-            w = info.bmWidth;
-            h = info.bmHeight;
-            BITMAPINFO bi{};
-            bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-            bi.bmiHeader.biWidth = w;
-            bi.bmiHeader.biHeight = -h;
-            bi.bmiHeader.biPlanes = 1;
-            bi.bmiHeader.biBitCount = 32;
-            bi.bmiHeader.biCompression = BI_RGB;
-            pixels.resize(static_cast<size_t>(w) * h);
-            HDC screen = GetDC(nullptr);
-            if (!GetDIBits(screen, bitmap, 0, static_cast<UINT>(h), pixels.data(), &bi, DIB_RGB_COLORS)) pixels.clear();
-            ReleaseDC(nullptr, screen);
-            for (COLORREF& c : pixels) c &= 0xFFFFFF;
-        }
-    }
-    CloseClipboard();
-    return pixels;
-}
-
 // Holds the clipboard open from another thread while it lives.
 class ClipboardHolder {
 public:
@@ -191,13 +131,6 @@ private:
     bool m_open = false;
     std::thread m_thread;
 };
-
-// Six upper-case digits of a 0x00RRGGBB colour, written out here for the comparison.
-std::wstring Hex(COLORREF rgb) {
-    wchar_t text[16];
-    swprintf(text, 16, L"%06X", static_cast<unsigned>(rgb & 0xFFFFFF));
-    return text;
-}
 
 class ScreenLensKeys : public ::testing::Test {
 protected:
@@ -591,7 +524,7 @@ TEST_F(ScreenLensKeys, BPutsTheLensPictureOnTheClipboard) {
         SetWindowLongW(g_lens.m_hwnd, GWL_STYLE, style);
         SetCursorPos(pointer.x, pointer.y);
         ShowIn(rows[i].mode);
-        PutText(L"sentinel");
+        PutClipboardText(L"sentinel");
         EXPECT_EQ(g_lens.OnKey('B'), 1) << "row " << i;
         int w = 0, h = 0;
         const std::vector<COLORREF> bitmap = ClipboardBitmap(w, h);
@@ -635,7 +568,7 @@ TEST_F(ScreenLensKeys, PCopiesTheColourUnderThePointerInEveryMode) {
     PatternWindow pattern(RECT{0, 0, 1280, 800});
     // (255, 128) is pure orange in the pattern: red 255, green 128, blue 0.
     const POINT points[] = {{255, 128}, {640, 400}, {1001, 777}};
-    ASSERT_EQ(Hex(PatternColor(255, 128)), L"FF8000");
+    ASSERT_EQ(HexColor(PatternColor(255, 128)), L"FF8000");
     for (int mode = 0; mode <= 2; ++mode) {
         for (size_t i = 0; i < std::size(points); ++i) {
             const POINT p = points[i];
@@ -644,12 +577,12 @@ TEST_F(ScreenLensKeys, PCopiesTheColourUnderThePointerInEveryMode) {
             SetCursorPos(p.x, p.y);
             ShowIn(mode);
             for (int n = 0; n < 3; ++n) g_lens.Tick(1);
-            PutText(L"sentinel");
+            PutClipboardText(L"sentinel");
             EXPECT_EQ(g_lens.OnKey('P'), 1) << "mode " << mode << " point " << i;
-            EXPECT_EQ(ClipboardText(), Hex(PatternColor(p.x, p.y))) << "mode " << mode << " point " << i;
-            PutText(L"sentinel");
+            EXPECT_EQ(ClipboardText(), HexColor(PatternColor(p.x, p.y))) << "mode " << mode << " point " << i;
+            PutClipboardText(L"sentinel");
             EXPECT_EQ(g_lens.OnKey('C'), 1) << "mode " << mode << " point " << i;
-            EXPECT_EQ(ClipboardText(), Hex(PatternColor(p.x, p.y))) << "mode " << mode << " point " << i;
+            EXPECT_EQ(ClipboardText(), HexColor(PatternColor(p.x, p.y))) << "mode " << mode << " point " << i;
         }
     }
 }
@@ -664,7 +597,7 @@ TEST_F(ScreenLensKeys, PReadsAPictureOfTheSourceFromItsCornerAndNothingOffIt) {
     g_lens.Tick(1);
     const RECT source = g_lens.m_source;
     g_lens.Hide();  // releases the picture
-    PutText(L"sentinel");
+    PutClipboardText(L"sentinel");
     EXPECT_EQ(g_lens.OnKey('P'), 1);
     EXPECT_EQ(ClipboardText(), L"sentinel");  // no picture: nothing copied
 
@@ -682,11 +615,11 @@ TEST_F(ScreenLensKeys, PReadsAPictureOfTheSourceFromItsCornerAndNothingOffIt) {
     g_lens.CaptureScreen(&source);
     ASSERT_EQ(g_lens.m_partialCapture, 1);
     EXPECT_EQ(g_lens.OnKey('P'), 1);
-    EXPECT_EQ(ClipboardText(), Hex(PatternColor(p.x, p.y)));
+    EXPECT_EQ(ClipboardText(), HexColor(PatternColor(p.x, p.y)));
 
     const POINT off[] = {{source.left - 1, p.y}, {source.right + 8, p.y}, {p.x, source.bottom + 8}, {5, 5}};
     for (size_t i = 0; i < std::size(off); ++i) {
-        PutText(L"sentinel");
+        PutClipboardText(L"sentinel");
         SetCursorPos(off[i].x, off[i].y);
         EXPECT_EQ(g_lens.OnKey('P'), 1) << "point " << i;
         EXPECT_EQ(ClipboardText(), L"sentinel") << "point " << i;
@@ -694,15 +627,15 @@ TEST_F(ScreenLensKeys, PReadsAPictureOfTheSourceFromItsCornerAndNothingOffIt) {
     // The last pixel of the picture (source plus its margin) is still on it.
     SetCursorPos(source.right + 7, source.bottom + 7);
     EXPECT_EQ(g_lens.OnKey('P'), 1);
-    EXPECT_EQ(ClipboardText(), Hex(PatternColor(source.right + 7, source.bottom + 7)));
+    EXPECT_EQ(ClipboardText(), HexColor(PatternColor(source.right + 7, source.bottom + 7)));
 }
 
 TEST_F(ScreenLensKeys, ABusyClipboardMakesBAndPDoNothingAndLeakNothing) {
     PatternWindow pattern(RECT{0, 0, 1280, 800});
     ShowIn(0);
-    PutText(L"sentinel");
+    PutClipboardText(L"sentinel");
     for (int n = 0; n < 2; ++n) g_lens.OnKey('B');  // first-use allocations settle
-    PutText(L"sentinel");
+    PutClipboardText(L"sentinel");
     const int before = FreeGdiSlots();
     {
         ClipboardHolder holder;

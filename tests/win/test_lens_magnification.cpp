@@ -73,64 +73,6 @@ bool PumpUntil(const std::function<bool()>& condition) {
         10s);
 }
 
-void PutText(const wchar_t* text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    const size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    memcpy(GlobalLock(memory), text, bytes);
-    GlobalUnlock(memory);
-    if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
-    CloseClipboard();
-}
-
-std::wstring ClipboardText() {
-    if (!OpenClipboard(nullptr)) return L"<busy>";
-    std::wstring text = L"<none>";
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
-
-// The clipboard's bitmap as 0x00RRGGBB pixels, row by row.
-std::vector<COLORREF> ClipboardBitmap(int& w, int& h) {
-    std::vector<COLORREF> pixels;
-    w = h = 0;
-    if (!OpenClipboard(nullptr)) return pixels;
-    if (HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP))) {
-        BITMAP info{};
-        if (GetObjectW(bitmap, sizeof(info), &info)) {
-            w = info.bmWidth;
-            h = info.bmHeight;
-            BITMAPINFO bi{};
-            bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-            bi.bmiHeader.biWidth = w;
-            bi.bmiHeader.biHeight = -h;
-            bi.bmiHeader.biPlanes = 1;
-            bi.bmiHeader.biBitCount = 32;
-            bi.bmiHeader.biCompression = BI_RGB;
-            pixels.resize(static_cast<size_t>(w) * h);
-            HDC screen = GetDC(nullptr);
-            GetDIBits(screen, bitmap, 0, static_cast<UINT>(h), pixels.data(), &bi, DIB_RGB_COLORS);
-            ReleaseDC(nullptr, screen);
-            for (COLORREF& c : pixels) c &= 0xFFFFFF;
-        }
-    }
-    CloseClipboard();
-    return pixels;
-}
-
-std::wstring Hex(COLORREF rgb) {
-    wchar_t text[16];
-    swprintf(text, 16, L"%06X", static_cast<unsigned>(rgb));
-    return text;
-}
-
 class MagnificationScreenKeys : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(EnsureLensWithMagnification(), nullptr); }
@@ -185,7 +127,7 @@ TEST_F(MagnificationScreenKeys, BCopiesThePictureTheControlShowsAndPAndCTheColou
         const int left = p.x - halfW, top = p.y - halfH;
         const int pictureW = static_cast<int>(2 * halfW * c.zoom), pictureH = static_cast<int>(2 * halfH * c.zoom);
 
-        PutText(L"sentinel");
+        PutClipboardText(L"sentinel");
         EXPECT_EQ(g_lens.OnKey('B'), 1) << "row " << i;
         int w = 0, h = 0;
         const std::vector<COLORREF> bitmap = ClipboardBitmap(w, h);
@@ -206,9 +148,9 @@ TEST_F(MagnificationScreenKeys, BCopiesThePictureTheControlShowsAndPAndCTheColou
         EXPECT_EQ(bad, 0) << "row " << i << ": " << first;
 
         for (WPARAM key : {WPARAM{'P'}, WPARAM{'C'}}) {
-            PutText(L"sentinel");
+            PutClipboardText(L"sentinel");
             EXPECT_EQ(g_lens.OnKey(key), 1) << "row " << i;
-            EXPECT_EQ(ClipboardText(), Hex(PatternColor(p.x, p.y))) << "row " << i << " key " << char(key);
+            EXPECT_EQ(ClipboardText(), HexColor(PatternColor(p.x, p.y))) << "row " << i << " key " << char(key);
         }
     }
 }
