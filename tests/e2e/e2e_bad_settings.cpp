@@ -145,7 +145,7 @@ protected:
         Process app;
         box = lensShown = false;
         exitCode = -2;
-        MovePointer(640, 400);
+        MovePointer(310, 220);  // where a user's pointer may rest, away from the centre
         ASSERT_TRUE(app.Start(ProgramPath(), L"\"ini_path=" + ini + L"\""));
         HWND main = nullptr, lens = nullptr;
         WaitFor(
