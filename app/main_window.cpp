@@ -56,16 +56,18 @@ void InstallTrayIcon(HWND window) {
 // the way to the lens.
 constexpr UINT kInstallTrayMessage = WM_APP + 101;
 
+// The lens's window size at its creation, before its first Show sets the size of its settings.
+constexpr int kStartLensWidth = 700;
+constexpr int kStartLensHeight = 300;
+
 LRESULT OnCreate(HWND window) {
     g_mainWindow = window;
     if (!g_lens.m_hwnd) {
         LoadCurrentProfileNumber();
-        g_lens.m_width = 700;
-        g_lens.m_height = 300;
         g_lens.SetSettings(LoadProfileSettings(g_lens.Settings()));
         LoadHotkey(window);
         // Without "-bg" the show command below is the first message the lens meets.
-        g_lens.Create(700, 300, g_lens.m_zoom, window, BackgroundStart == 0);
+        g_lens.Create(kStartLensWidth, kStartLensHeight, g_lens.m_zoom, window, BackgroundStart == 0);
     }
     if (BackgroundStart == 0) PostMessageW(window, WM_COMMAND, ID_SHOW_HIDE, 0);
     PostMessageW(window, kInstallTrayMessage, 0, 0);
