@@ -121,6 +121,8 @@ public:
 
     // Turns following the keyboard on or off; either way the next refresh starts afresh.
     void SetFollow(int follow);
+    // The key K's work: following on or off, with a caption for 3000 ms, saved at once.
+    void ToggleFollowKeyboard();
 
     // The picture options: each applies at once to the picture shown.
     void SetSmoothing(int smoothing);
@@ -158,6 +160,7 @@ private:
     };
 
     void SaveSettings() const;
+    void ReportOptionChange(int labelText, int valueText);
     // The Hide of a change that shows the lens again (frame, full screen, mode): a lens that had
     // the keyboard gets it back at that Show, instead of leaving it to whatever window the system
     // activates when it hides.

@@ -64,11 +64,7 @@ int CRevEzid::OnKey(WPARAM key) {
             SetSize(SIZE{m_width, m_height}, Held(VK_CONTROL) ? 1 : 0, change.dx, change.dy);
             return 0;
         }
-        case LensKeyAction::FollowKeyboard:
-            SetFollow(!m_follow);
-            SetCaption(GetLanguageText(m_follow ? kTextFollowingKeyboard : kTextFollowingPointer), kModeCaptionMs);
-            SaveSettings();
-            return 1;
+        case LensKeyAction::FollowKeyboard: ToggleFollowKeyboard(); return 1;
         case LensKeyAction::ColorFilter: CycleColorFilter(); return 1;
         case LensKeyAction::Smoothing: ToggleSmoothing(); return 1;
         case LensKeyAction::Shape: ToggleShape(); return 1;

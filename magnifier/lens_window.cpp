@@ -319,38 +319,41 @@ void CRevEzid::ApplyBorder() {
     Show();
 }
 
+// A picture option changed by its key: the caption names it for 3000 ms (a label and the new
+// value, or the value alone with no label), and the settings are saved.
+void CRevEzid::ReportOptionChange(int labelText, int valueText) {
+    WideString text;
+    text.Format(L"%s%s", labelText ? GetLanguageText(labelText) : L"", GetLanguageText(valueText));
+    SetCaption(text, kModeCaptionMs);
+    SaveSettings();
+}
+
 void CRevEzid::CycleColorFilter() {
     SetColorFilter(NextColorFilter(m_colorFilter));
-    WideString text;
-    text.Format(L"%s%s", GetLanguageText(kTextColoursCaption), GetLanguageText(kTextColorFilterFirst + m_colorFilter));
-    SetCaption(text, 3000);
-    SaveSettings();
+    ReportOptionChange(kTextColoursCaption, kTextColorFilterFirst + m_colorFilter);
 }
 
 void CRevEzid::ToggleShape() {
     SetShape(m_shape ? 0 : 1);
-    SetCaption(GetLanguageText(m_shape ? kTextRoundLens : kTextRectangularLens), 3000);
-    SaveSettings();
+    ReportOptionChange(0, m_shape ? kTextRoundLens : kTextRectangularLens);
 }
 
 void CRevEzid::ToggleCrosshair() {
     SetCrosshair(m_crosshair ? 0 : 1);
-    WideString text;
-    text.Format(L"%s%s", GetLanguageText(kTextCrosshairCaption), GetLanguageText(m_crosshair ? kTextOn : kTextOff));
-    SetCaption(text, 3000);
-    SaveSettings();
+    ReportOptionChange(kTextCrosshairCaption, m_crosshair ? kTextOn : kTextOff);
 }
 
 void CRevEzid::TogglePointer() {
     SetPointer(m_pointer ? 0 : 1);
-    SetCaption(GetLanguageText(m_pointer ? kTextPointerShown : kTextPointerHidden), 3000);
-    SaveSettings();
+    ReportOptionChange(0, m_pointer ? kTextPointerShown : kTextPointerHidden);
 }
 
 void CRevEzid::ToggleSmoothing() {
     SetSmoothing(m_smoothing ? 0 : 1);
-    WideString text;
-    text.Format(L"%s%s", GetLanguageText(kTextSmoothingCaption), GetLanguageText(m_smoothing ? kTextOn : kTextOff));
-    SetCaption(text, 3000);
-    SaveSettings();
+    ReportOptionChange(kTextSmoothingCaption, m_smoothing ? kTextOn : kTextOff);
+}
+
+void CRevEzid::ToggleFollowKeyboard() {
+    SetFollow(!m_follow);
+    ReportOptionChange(0, m_follow ? kTextFollowingKeyboard : kTextFollowingPointer);
 }
