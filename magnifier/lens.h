@@ -10,9 +10,6 @@
 #include "platform/win.h"
 #include "settings/lens_settings.h"
 
-// The caption text (272 code units) that the bar above the lens shows while it is not empty.
-extern wchar_t g_lensCaption[272];
-
 // The lens: a borderless (or thin-framed) always-on-top popup that follows the pointer, or covers
 // the screen, and shows the screen under it enlarged. One object for the whole process.
 class CRevEzid {
@@ -78,8 +75,10 @@ public:
     void SetCaption(const wchar_t* text, UINT lifetimeMs);
     // What the bar above the lens shows while it is not empty, and how long that caption lives
     // from its setting, in milliseconds (0 while there is none).
-    const wchar_t* Caption() const { return g_lensCaption; }
-    UINT CaptionLifetime() const { return g_lensCaption[0] ? m_captionLifetime : 0; }
+    const wchar_t* Caption() const { return m_caption; }
+    UINT CaptionLifetime() const { return m_caption[0] ? m_captionLifetime : 0; }
+    // The bar shows nothing until the next caption.
+    void ClearCaption() { m_caption[0] = 0; }
 
     RECT m_controlRect{};
     HWND m_magControl = nullptr;
@@ -236,7 +235,11 @@ private:
     TrackingState m_tracking;
     ScreenSource* m_screenSource = nullptr;
     KeyboardFollower m_follower;
+    // The caption text that the bar above the lens shows while it is not empty.
+    wchar_t m_caption[272] = {};
     UINT m_captionLifetime = 0;
+    // Set by SetMode outside mode 2: the lens shows the cross cursor; never cleared.
+    bool m_crossCursor = false;
     bool m_keyboardBack = false;  // the next Show takes the keyboard back (HideForChange)
     bool m_menuOpen = false;
     // The pointer as DrawPointer last drew it: the cursor, a copy of it and its measures.
@@ -263,9 +266,6 @@ private:
 
 // The one lens of the process.
 extern CRevEzid g_lens;
-
-// Set by SetMode outside mode 2: the lens shows the cross cursor; never cleared.
-extern int g_crossCursor;
 
 // Lens timers.
 enum : UINT_PTR {

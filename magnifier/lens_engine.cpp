@@ -447,5 +447,5 @@ void CRevEzid::SyncTouchBar(bool barOnTop) {
         m_filteredBar = bar;
         m_filteredControl = m_magControl;
     }
-    if (!m_menuOpen) g_touchHelper.SyncFromLens(g_lensCaption, m_lensRect, m_fullScreen, barOnTop);
+    if (!m_menuOpen) g_touchHelper.SyncFromLens(m_caption, m_lensRect, m_fullScreen, barOnTop);
 }

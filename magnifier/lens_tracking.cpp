@@ -22,8 +22,8 @@ void CRevEzid::Tick(int force) {
         reference = t.savedPointer;
         given = &reference;
     } else {
-        if (t.ctrlState == 1) g_lensCaption[0] = 0;
-        g_zoomCommandTarget = m_hwnd;
+        if (t.ctrlState == 1) ClearCaption();
+        g_touchHelper.SetZoomTarget(m_hwnd);
         t.ctrlState = 0;
         POINT p = t.savedPointer;
         const bool read = GetCursorPos(&p) != FALSE;
@@ -76,7 +76,7 @@ void CRevEzid::Tick(int force) {
     t.lastMode = m_mode;
     t.lastPictureChanges = m_pictureChanges;
 
-    if (m_mode == 0 && g_crossCursor) SetCursor(m_cursor);
+    if (m_mode == 0 && m_crossCursor) SetCursor(m_cursor);
     GetClientRect(m_hwnd, &m_controlRect);
     if (m_magActive && m_mode != 0) {
         if (Magnification().setWindowSource) Magnification().setWindowSource(m_magControl, m_source);

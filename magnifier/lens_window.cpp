@@ -14,8 +14,6 @@
 #include "settings/wide_string.h"
 
 CRevEzid g_lens;
-int g_crossCursor = 0;
-wchar_t g_lensCaption[272] = {};
 
 namespace {
 
@@ -194,7 +192,7 @@ LRESULT CRevEzid::OnTimer(WPARAM id) {
             return 1;
         case kCaptionTimer:
             KillTimer(m_hwnd, kCaptionTimer);
-            g_lensCaption[0] = 0;
+            ClearCaption();
             return 0;
         case kDelayedShowTimer:
             KillTimer(m_hwnd, kDelayedShowTimer);
@@ -210,13 +208,13 @@ LRESULT CRevEzid::OnButtonDown() {
 }
 
 LRESULT CRevEzid::OnSetCursor() {
-    if (!g_crossCursor) return 0;
+    if (!m_crossCursor) return 0;
     SetCursor(m_cursor);
     return 1;
 }
 
 void CRevEzid::SetCaption(const wchar_t* text, UINT lifetimeMs) {
-    lstrcpynW(g_lensCaption, text, static_cast<int>(std::size(g_lensCaption)));
+    lstrcpynW(m_caption, text, static_cast<int>(std::size(m_caption)));
     m_captionLifetime = lifetimeMs;
     SetTimer(m_hwnd, kCaptionTimer, lifetimeMs, nullptr);
 }
@@ -232,7 +230,7 @@ void CRevEzid::ApplyMode(int mode, bool takePicture) {
         SaveSettings();
         return;
     }
-    if (mode != 2) g_crossCursor = 1;
+    if (mode != 2) m_crossCursor = true;
     if (mode >= 0 && mode <= 2) {
         const ModeStyle& s = kModeStyles[mode];
         SetWindowLongW(m_hwnd, GWL_EXSTYLE, static_cast<LONG>(s.exStyle));

@@ -12,7 +12,6 @@
 #include "resources/resource.h"
 
 CTouchHelper g_touchHelper;
-HWND g_zoomCommandTarget = nullptr;
 
 namespace {
 
@@ -221,8 +220,8 @@ LRESULT CTouchHelper::OnBarMessage(UINT message) {
     POINT p{};
     GetCursorPos(&p);
     ScreenToClient(m_window, &p);
-    if (PtInRect(&m_minusButton, p)) SendMessageW(g_zoomCommandTarget, WM_COMMAND, MAKEWPARAM(ID_LENS_ZOOM_OUT, 0), 0);
-    if (PtInRect(&m_plusButton, p)) SendMessageW(g_zoomCommandTarget, WM_COMMAND, MAKEWPARAM(ID_LENS_ZOOM_IN, 0), 0);
+    if (PtInRect(&m_minusButton, p)) SendMessageW(m_zoomTarget, WM_COMMAND, MAKEWPARAM(ID_LENS_ZOOM_OUT, 0), 0);
+    if (PtInRect(&m_plusButton, p)) SendMessageW(m_zoomTarget, WM_COMMAND, MAKEWPARAM(ID_LENS_ZOOM_IN, 0), 0);
     return 1;  // every press on the bar is its own, also one between the buttons
 }
 

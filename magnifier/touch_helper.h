@@ -32,6 +32,9 @@ public:
     void SyncFromLens(const wchar_t* lensCaption, const RECT& lensRect, int fullScreen, bool onTop = false);
     void Hide();
 
+    // The lens window that receives the bar's zoom commands; recorded by the lens at each refresh.
+    void SetZoomTarget(HWND lens) { m_zoomTarget = lens; }
+
     HWND Window() const { return m_window; }
     const wchar_t* Caption() const { return m_caption; }
     const RECT& MinusButton() const { return m_minusButton; }
@@ -49,6 +52,7 @@ private:
 
     wchar_t m_caption[256] = {};
     HWND m_window = nullptr;
+    HWND m_zoomTarget = nullptr;
     POINT m_position{};
     RECT m_minusButton{};
     RECT m_plusButton{};
@@ -65,8 +69,6 @@ private:
 };
 
 extern CTouchHelper g_touchHelper;
-// The lens window that receives the bar's zoom commands; recorded by the lens at each refresh.
-extern HWND g_zoomCommandTarget;
 
 // The bar's window class.
 inline constexpr wchar_t kTouchBarClass[] = L"TheTouchHelper-Class";

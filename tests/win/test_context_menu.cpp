@@ -498,7 +498,7 @@ protected:
 TEST_F(ScreenMenuChoice, SettledInTheMenuOrForwarded) {
     // A mode item: the mode's caption, the lens hidden until its posted mode change shows it again.
     EXPECT_EQ(CarryOutMenuCommand(m_window, 11111), 1);
-    EXPECT_STREQ(g_lensCaption, L"Mode: Real time");
+    EXPECT_STREQ(g_lens.Caption(), L"Mode: Real time");
     EXPECT_TRUE(WaitFor(
         [] {
             MSG msg;

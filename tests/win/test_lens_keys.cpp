@@ -230,7 +230,7 @@ TEST_F(ScreenLensKeys, ZoomKeysSetTheZoomShowItAndSaveIt) {
         const Row& r = rows[i];
         g_lens.m_zoom = r.before;
         SaveProfileSettings(g_lens.Settings());
-        g_lensCaption[0] = 0;
+        g_lens.ClearCaption();
         EXPECT_EQ(g_lens.OnKey(r.key), r.answer) << "row " << i;
         EXPECT_EQ(g_lens.m_zoom, r.after) << "row " << i;
         EXPECT_EQ(Ini(L"zoom"), r.ini) << "row " << i;

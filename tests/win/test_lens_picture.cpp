@@ -144,18 +144,18 @@ TEST_F(ScreenLensPicture, TheKeysWorkGoesThroughTheFiltersAndSmoothingWithCaptio
     for (const auto& row : filters) {
         EXPECT_EQ(g_lens.OnKey('I'), 1);
         EXPECT_EQ(g_lens.m_colorFilter, row.filter);
-        EXPECT_EQ(std::wstring(g_lensCaption), row.caption);
+        EXPECT_EQ(std::wstring(g_lens.Caption()), row.caption);
         EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"color_filter"), std::to_wstring(row.filter));
     }
     EXPECT_EQ(WaitPicture(Inverted), "");
 
     EXPECT_EQ(g_lens.OnKey('S'), 1);
     EXPECT_EQ(g_lens.m_smoothing, 1);
-    EXPECT_EQ(std::wstring(g_lensCaption), L"Smoothing: On");
+    EXPECT_EQ(std::wstring(g_lens.Caption()), L"Smoothing: On");
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"smoothing"), L"1");
     EXPECT_EQ(g_lens.OnKey('S'), 1);
     EXPECT_EQ(g_lens.m_smoothing, 0);
-    EXPECT_EQ(std::wstring(g_lensCaption), L"Smoothing: Off");
+    EXPECT_EQ(std::wstring(g_lens.Caption()), L"Smoothing: Off");
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"smoothing"), L"0");
     // The other settings are saved with them, unchanged.
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"zoom"), L"4.000000");
@@ -186,7 +186,7 @@ TEST_F(ScreenLensPicture, TheCrosshairInvertsTheCentreRowAndColumnOnly) {
     ASSERT_EQ(g_lens.Show(), 1);
     EXPECT_EQ(g_lens.OnKey('G'), 1);
     EXPECT_EQ(g_lens.m_crosshair, 1);
-    EXPECT_EQ(std::wstring(g_lensCaption), L"Crosshair: On");
+    EXPECT_EQ(std::wstring(g_lens.Caption()), L"Crosshair: On");
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"crosshair"), L"1");
     EXPECT_EQ(WaitPicture(Same), "");  // the grid of samples misses the centre lines
 
@@ -217,7 +217,7 @@ TEST_F(ScreenLensPicture, TheCrosshairInvertsTheCentreRowAndColumnOnly) {
 
     EXPECT_EQ(g_lens.OnKey('G'), 1);
     EXPECT_EQ(g_lens.m_crosshair, 0);
-    EXPECT_EQ(std::wstring(g_lensCaption), L"Crosshair: Off");
+    EXPECT_EQ(std::wstring(g_lens.Caption()), L"Crosshair: Off");
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"crosshair"), L"0");
     g_lens.Tick(1);
     const std::vector<COLORREF> plain = e2e::ScreenRect(lens);
@@ -231,7 +231,7 @@ TEST_F(ScreenLensPicture, ARoundLensShowsTheScreenAsItIsOutsideItsEllipse) {
     ASSERT_EQ(g_lens.Show(), 1);
     EXPECT_EQ(g_lens.OnKey('O'), 1);
     EXPECT_EQ(g_lens.m_shape, 1);
-    EXPECT_EQ(std::wstring(g_lensCaption), L"Round lens");
+    EXPECT_EQ(std::wstring(g_lens.Caption()), L"Round lens");
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"shape"), L"1");
 
     RECT lens{};
@@ -291,7 +291,7 @@ TEST_F(ScreenLensPicture, ARoundLensShowsTheScreenAsItIsOutsideItsEllipse) {
 
     EXPECT_EQ(g_lens.OnKey('O'), 1);
     EXPECT_EQ(g_lens.m_shape, 0);
-    EXPECT_EQ(std::wstring(g_lensCaption), L"Rectangular lens");
+    EXPECT_EQ(std::wstring(g_lens.Caption()), L"Rectangular lens");
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"shape"), L"0");
     EXPECT_EQ(GetWindowRgn(g_lens.m_hwnd, region.get()), ERROR);
 }
@@ -420,7 +420,7 @@ TEST_F(ScreenLensPicture, ThePointerShowsEnlargedAtItsPlaceOnlyWhenOn) {
 
     EXPECT_EQ(g_lens.OnKey('M'), 1);
     EXPECT_EQ(g_lens.m_pointer, 1);
-    EXPECT_EQ(std::wstring(g_lensCaption), L"Pointer: shown");
+    EXPECT_EQ(std::wstring(g_lens.Caption()), L"Pointer: shown");
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"pointer"), L"1");
     for (const auto& [cursor, shape] : {std::pair{arrow, &arrowShape}, std::pair{beam, &beamShape}}) {
         PointerMatch on;
@@ -438,7 +438,7 @@ TEST_F(ScreenLensPicture, ThePointerShowsEnlargedAtItsPlaceOnlyWhenOn) {
 
     EXPECT_EQ(g_lens.OnKey('M'), 1);
     EXPECT_EQ(g_lens.m_pointer, 0);
-    EXPECT_EQ(std::wstring(g_lensCaption), L"Pointer: hidden");
+    EXPECT_EQ(std::wstring(g_lens.Caption()), L"Pointer: hidden");
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"pointer"), L"0");
     showCursor(arrow);
     g_lens.Tick(1);

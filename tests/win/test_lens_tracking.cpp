@@ -42,14 +42,14 @@ TEST(ScreenLensTracking, CtrlHeldFreezesTheLensAndReleaseFollowsAgain) {
     r = LensRect();
     EXPECT_EQ(r.left, 340);
     EXPECT_EQ(r.top, 325);
-    EXPECT_NE(g_lensCaption[0], 0);  // the zoom caption shows while Ctrl is held
+    EXPECT_NE(g_lens.Caption()[0], 0);  // the zoom caption shows while Ctrl is held
 
     SetCtrl(false);
     g_lens.Tick(0);
     r = LensRect();
     EXPECT_EQ(r.left, 0);
     EXPECT_EQ(r.top, 125);
-    EXPECT_EQ(g_lensCaption[0], 0);  // cleared at the first refresh after the release
+    EXPECT_EQ(g_lens.Caption()[0], 0);  // cleared at the first refresh after the release
     g_lens.Hide();
 }
 

@@ -208,14 +208,12 @@ TEST_F(ScreenMessageAnswers, LensAnswersOfItsTable) {
         EXPECT_EQ(g_lens.OnMessage(r.message, r.wParam, r.lParam), r.answer) << "row " << i << " (" << r.what << ")";
     }
 
-    // WM_SETCURSOR answers 1 where the lens shows its cross cursor, else 0.
-    const int savedCross = g_crossCursor;
-    for (int cross : {1, 0}) {
-        g_crossCursor = cross;
-        EXPECT_EQ(g_lens.OnMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(g_lens.m_hwnd), HTCLIENT), cross)
-            << "cross cursor " << cross;
-    }
-    g_crossCursor = savedCross;
+    // WM_SETCURSOR answers 1 where the lens shows its cross cursor (since a mode other than 2 was
+    // set, as here), else 0: a lens that never had a mode set.
+    EXPECT_EQ(g_lens.OnMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(g_lens.m_hwnd), HTCLIENT), 1) << "cross cursor";
+    CRevEzid untouched;
+    EXPECT_EQ(untouched.OnMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(g_lens.m_hwnd), HTCLIENT), 0)
+        << "no cross cursor";
     g_lens.Hide();
     DestroyWindow(window);
 }

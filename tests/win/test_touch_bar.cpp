@@ -259,7 +259,7 @@ TEST(ScreenTouchBar, FollowsTheLensAndShowsWhileTheCaptionDoes) {
     EXPECT_TRUE(SameRect(g_touchHelper.PlusButton(), RECT{715, 0, 800, 45}));
 
     // Cleared caption: hidden at the next refresh, and no longer in the way of the pointer.
-    g_lensCaption[0] = 0;
+    g_lens.ClearCaption();
     EXPECT_TRUE(IsWindowVisible(bar));
     g_lens.Tick(0);
     EXPECT_FALSE(IsWindowVisible(bar));
@@ -283,7 +283,7 @@ TEST(ScreenTouchBar, FollowsTheLensAndShowsWhileTheCaptionDoes) {
     EXPECT_TRUE(Above(g_lens.m_hwnd, cover));
     EXPECT_TRUE(Above(bar, g_lens.m_hwnd));
     DestroyWindow(cover);
-    g_lensCaption[0] = 0;
+    g_lens.ClearCaption();
     g_lens.Tick(0);
     EXPECT_FALSE(IsWindowVisible(bar));
 
@@ -369,7 +369,7 @@ TEST(ScreenTouchBar, PressesOnTheButtonsZoomByOneStep) {
     EXPECT_EQ(g_touchHelper.IsOverBar(POINT{400, 270}), 1);
     EXPECT_TRUE(SameRect(Rect(g_lens.m_hwnd), RECT{100, 300, 700, 450}));
     // Without the bar the lens follows the same pointer at once.
-    g_lensCaption[0] = 0;
+    g_lens.ClearCaption();
     g_lens.Tick(0);
     g_lens.Tick(0);
     EXPECT_TRUE(SameRect(Rect(g_lens.m_hwnd), RECT{100, 195, 700, 345}));
