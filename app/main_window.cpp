@@ -61,7 +61,6 @@ constexpr int kStartLensWidth = 700;
 constexpr int kStartLensHeight = 300;
 
 LRESULT OnCreate(HWND window) {
-    g_mainWindow = window;
     if (!g_lens.m_hwnd) {
         LoadCurrentProfileNumber();
         g_lens.SetSettings(LoadProfileSettings(g_lens.Settings()));
@@ -195,6 +194,8 @@ std::optional<LRESULT> AnswerMainWindowMessage(HWND window, UINT message, WPARAM
         return 0;
     }
     switch (message) {
+        // The program knows its main window from the first message it could handle on.
+        case WM_NCCREATE: g_mainWindow = window; break;
         case WM_CREATE: return OnCreate(window);
         case kInstallTrayMessage: InstallTrayIcon(window); return 0;
         case WM_DESTROY: PostQuitMessage(0); return 0;

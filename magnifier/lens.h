@@ -25,6 +25,8 @@ public:
     HWND Create(int width, int height, float zoom, HWND owner, bool shownAtOnce = false);
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // The lens window; known from its WM_NCCREATE on, null before Create.
+    HWND Window() const { return m_hwnd; }
 
     // The lens settings of the current profile, copied out to be saved and in when loaded.
     LensSettings Settings() const;
