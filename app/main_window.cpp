@@ -61,12 +61,12 @@ constexpr int kStartLensWidth = 700;
 constexpr int kStartLensHeight = 300;
 
 LRESULT OnCreate(HWND window) {
-    if (!g_lens.m_hwnd) {
+    if (!g_lens.Window()) {
         LoadCurrentProfileNumber();
         g_lens.SetSettings(LoadProfileSettings(g_lens.Settings()));
         LoadHotkey(window);
         // Without "-bg" the show command below is the first message the lens meets.
-        g_lens.Create(kStartLensWidth, kStartLensHeight, g_lens.m_zoom, window, BackgroundStart == 0);
+        g_lens.Create(kStartLensWidth, kStartLensHeight, g_lens.Settings().zoom, window, BackgroundStart == 0);
     }
     if (BackgroundStart == 0) PostMessageW(window, WM_COMMAND, ID_SHOW_HIDE, 0);
     PostMessageW(window, kInstallTrayMessage, 0, 0);
@@ -121,12 +121,7 @@ bool OnCommand(HWND window, unsigned id) {
     }
     switch (id) {
         case IDM_EXIT: DestroyWindow(window); return false;
-        case ID_SHOW_HIDE:
-            if (g_lens.m_visible)
-                g_lens.Hide();
-            else
-                g_lens.Show();
-            return false;
+        case ID_SHOW_HIDE: g_lens.ShowOrHide(); return false;
         case ID_HOMEPAGE: OpenWebPage(kTextHomepageAddress); return true;
         case ID_HELP:
             ShowWindow(window, SW_SHOWMAXIMIZED);
@@ -147,21 +142,11 @@ bool OnCommand(HWND window, unsigned id) {
         case ID_SET_MODE2: g_lens.SetMode(1); return false;
         case ID_SET_MODE3: g_lens.SetMode(2); return false;
         case ID_DONATE: OpenWebPage(kTextDonateAddress); return true;
-        case ID_FULL_SCREEN:
-            g_lens.ToggleFullScreen();
-            SaveProfileSettings(g_lens.Settings());
-            return true;
-        case ID_WINDOW_BORDER:
-            g_lens.m_border = !g_lens.m_border;
-            g_lens.ApplyBorder();
-            SaveProfileSettings(g_lens.Settings());
-            return true;
+        case ID_FULL_SCREEN: g_lens.ToggleFullScreen(); return true;
+        case ID_WINDOW_BORDER: g_lens.ToggleBorder(); return true;
         case ID_TRANSLATE: ExportTranslationTemplate(); return false;
-        case ID_ZOOM_IN:
-        case ID_ZOOM_OUT:
-            if (!g_lens.m_visible) g_lens.Show();
-            g_lens.StepZoom(id == ID_ZOOM_IN ? +1 : -1);
-            return false;
+        case ID_ZOOM_IN: g_lens.ZoomIn(); return false;
+        case ID_ZOOM_OUT: g_lens.ZoomOut(); return false;
         case ID_LOAD_LANGUAGE: LoadTranslationWithReport(); return false;
         default: return false;
     }

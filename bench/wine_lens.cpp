@@ -36,7 +36,9 @@ double WallMs() {
 
 void Prepare(int mode, int fullScreen) {
     g_lens.Hide();
-    g_lens.m_fullScreen = fullScreen;
+    LensSettings settings = g_lens.Settings();
+    settings.fullScreen = fullScreen;
+    g_lens.SetSettings(settings);
     g_lens.SetMode(mode);
     g_lens.Show();
     for (int i = 0; i < 20; ++i) g_lens.Tick(1);

@@ -127,7 +127,9 @@ int wmain() {
     ExportRuns("with its sizing frame");
     // Under Wine without a window manager hiding a shown top-level window waits about 2 s for the X
     // server (the lens, and the bar with it): the same without the lens's frame, and the parts apart.
-    g_lens.m_border = 0;
+    LensSettings settings = g_lens.Settings();
+    settings.border = 0;
+    g_lens.SetSettings(settings);
     g_lens.ApplyBorder();
     ExportRuns("without a frame");
 

@@ -21,20 +21,49 @@ public:
     CRevEzid& operator=(const CRevEzid&) = delete;
 
     // With shownAtOnce the caller shows the lens before anything can use its picture; the still
-    // picture of mode 0 is then taken by that Show alone.
+    // picture of mode 0 is then taken by that Show alone. Saves the settings once, as its mode is
+    // applied.
     HWND Create(int width, int height, float zoom, HWND owner, bool shownAtOnce = false);
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // The lens window; known from its WM_NCCREATE on, null before Create.
     HWND Window() const { return m_hwnd; }
+    // The window that carries out the lens keys F1 (help) and H (hotkey dialog): the main window.
+    void SetOwner(HWND owner) { m_owner = owner; }
+    HWND Owner() const { return m_owner; }
 
     // The lens settings of the current profile, copied out to be saved and in when loaded.
     LensSettings Settings() const;
     void SetSettings(const LensSettings& settings);
+    void SaveSettings() const;
 
+    // What the user asks for, by command, context menu, key, wheel or touch bar. Each one that
+    // changes a setting saves the settings once, when it is done.
+    void ShowOrHide();
+    // Shows the lens if it is hidden, then one zoom step in or out.
+    void ZoomIn();
+    void ZoomOut();
+    void StepZoom(int direction);
+    void ToggleFullScreen();
+    void ToggleBorder();
+    void ToggleCloseByClick();
+    void ToggleFollowKeyboard();
+    void ToggleSmoothing();
+    void ToggleCrosshair();
+    void TogglePointer();
+    void ChooseColorFilter(int filter);
+    void ChooseShape(int shape);
+    // Kept in memory only: written with the next save.
+    void ChooseEscSetting(int setting);
+    // Makes the profile current (its number is written at once) and takes its settings.
+    void ApplyProfile(int profile);
+    // SetMode applies the mode and saves. RequestMode hides the lens with the mode's caption and
+    // posts the change, whose handler applies the mode, shows the lens again and saves.
     void SetMode(int mode);
     void RequestMode(int mode);
     void CycleMode();
+
+    // The steps the operations are made of; none of them saves.
     int Show();
     void Hide();
     void ApplyBorder();
@@ -44,9 +73,7 @@ public:
     int ComputeGeometry(RECT& lensOut, RECT& sourceOut, const POINT* point);
     void GetFrameOffsets(int& left, int& top);
     void SetSize(SIZE size, int ctrl, int dx, int dy);
-    void ToggleFullScreen();
     void ApplyZoom();
-    void StepZoom(int direction);
 
     // The picture: the Magnification control or the own screen copy.
     void LoadDynamicApis();
@@ -82,6 +109,38 @@ public:
     // The bar shows nothing until the next caption.
     void ClearCaption() { m_caption[0] = 0; }
 
+    // Following the keyboard (either way the next refresh starts afresh) and the picture options:
+    // each applies at once to the picture shown, and none saves.
+    void SetFollow(int follow);
+    void SetSmoothing(int smoothing);
+    void SetColorFilter(int filter);
+    // The lens's shape (0 rectangle, 1 round) and the crosshair (0 or 1).
+    void SetShape(int shape);
+    void SetCrosshair(int crosshair);
+    // The pointer inside the lens (0 or 1).
+    void SetPointer(int pointer);
+    // The window's region: the inscribed ellipse for a round lens in a window, else none.
+    void ApplyShape();
+
+    // What the lens is doing now.
+    bool Visible() const { return m_visible != 0; }
+    int Mode() const { return m_mode; }
+    // The lens window's rectangle on the screen and the screen area it shows, as the last refresh
+    // placed them.
+    const RECT& WindowRect() const { return m_lensRect; }
+    const RECT& SourceRect() const { return m_source; }
+    // The lens's current size: the configured size in a window, the screen's in full screen.
+    SIZE CurrentSize() const { return SIZE{m_width, m_height}; }
+    SIZE ScreenSize() const { return SIZE{m_screenW, m_screenH}; }
+    // The Magnification control could be used (composition is on), and it shows the picture.
+    bool MagnificationEligible() const { return m_magEligible != 0; }
+    bool MagnificationActive() const { return m_magActive != 0; }
+    // The last screen copy reached past the virtual screen and kept only its part on it.
+    bool PartialCapture() const { return m_partialCapture != 0; }
+    // The rotating title's refresh count, 0 to 1000.
+    int TitleTick() const { return m_titleTick; }
+
+private:
     RECT m_controlRect{};
     HWND m_magControl = nullptr;
     int m_partialCapture = 0;
@@ -120,31 +179,6 @@ public:
     int m_crosshair = 0;    // "crosshair": 1 the cross through the centre
     int m_pointer = 0;      // "pointer": 1 the pointer drawn enlarged in the picture
 
-    // Turns following the keyboard on or off; either way the next refresh starts afresh.
-    void SetFollow(int follow);
-    // The key K's work: following on or off, with a caption for 3000 ms, saved at once.
-    void ToggleFollowKeyboard();
-
-    // The picture options: each applies at once to the picture shown.
-    void SetSmoothing(int smoothing);
-    void SetColorFilter(int filter);
-    // What the lens keys do: the next colour filter / smoothing on or off, with a caption for
-    // 3000 ms, saved at once.
-    void CycleColorFilter();
-    void ToggleSmoothing();
-    // The lens's shape (0 rectangle, 1 round) and the crosshair (0 or 1), at once; and the keys'
-    // work with them, with a caption for 3000 ms, saved at once.
-    void SetShape(int shape);
-    void SetCrosshair(int crosshair);
-    void ToggleShape();
-    void ToggleCrosshair();
-    // The pointer inside the lens (0 or 1), at once; and the key's work, as the others.
-    void SetPointer(int pointer);
-    void TogglePointer();
-    // The window's region: the inscribed ellipse for a round lens in a window, else none.
-    void ApplyShape();
-
-private:
     // What the refresh remembers between calls.
     struct TrackingState {
         POINT savedPointer{};  // the pointer position the lens last followed
@@ -160,8 +194,17 @@ private:
         bool pointerRead = false;  // read by this refresh: its paint draws it without a second read
     };
 
-    void SaveSettings() const;
+    // What the option keys do: the change, a caption for 3000 ms that names it (a label and the
+    // new value, or the value alone with no label), and one save.
     void ReportOptionChange(int labelText, int valueText);
+    void KeyColorFilter();
+    void KeySmoothing();
+    void KeyShape();
+    void KeyCrosshair();
+    void KeyPointer();
+    void KeyFollowKeyboard();
+    // The handler of WM_LENS_SET_MODE: the mode RequestMode asked for, the lens shown, one save.
+    void ApplyRequestedMode(int mode);
     // The Hide of a change that shows the lens again (frame, full screen, mode): a lens that had
     // the keyboard gets it back at that Show, instead of leaving it to whatever window the system
     // activates when it hides.

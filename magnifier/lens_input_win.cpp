@@ -32,15 +32,8 @@ int CRevEzid::OnKey(WPARAM key) {
         case LensKeyAction::CopyColor: CopyColorToClipboard(); return 1;
         case LensKeyAction::CopyImage: CopyImageToClipboard(); return 1;
         case LensKeyAction::ExportPicture: ExportLensPicture(); return 1;
-        case LensKeyAction::FullScreen:
-            ToggleFullScreen();
-            SaveSettings();
-            return 1;
-        case LensKeyAction::Border:
-            m_border = !m_border;
-            ApplyBorder();
-            SaveSettings();
-            return 1;
+        case LensKeyAction::FullScreen: ToggleFullScreen(); return 1;
+        case LensKeyAction::Border: ToggleBorder(); return 1;
         case LensKeyAction::Help:
             Hide();
             SendMessageW(m_owner, WM_COMMAND, ID_HELP, 0);
@@ -61,15 +54,18 @@ int CRevEzid::OnKey(WPARAM key) {
             const ArrowChange change = ArrowKeyChange(virtualKey, step);
             m_width += change.width;
             m_height += change.height;
-            SetSize(SIZE{m_width, m_height}, Held(VK_CONTROL) ? 1 : 0, change.dx, change.dy);
+            const bool move = Held(VK_CONTROL);
+            SetSize(SIZE{m_width, m_height}, move ? 1 : 0, change.dx, change.dy);
+            // A move leaves the configured size, and the settings, as they are.
+            if (!move) SaveSettings();
             return 0;
         }
-        case LensKeyAction::FollowKeyboard: ToggleFollowKeyboard(); return 1;
-        case LensKeyAction::ColorFilter: CycleColorFilter(); return 1;
-        case LensKeyAction::Smoothing: ToggleSmoothing(); return 1;
-        case LensKeyAction::Shape: ToggleShape(); return 1;
-        case LensKeyAction::Crosshair: ToggleCrosshair(); return 1;
-        case LensKeyAction::Pointer: TogglePointer(); return 1;
+        case LensKeyAction::FollowKeyboard: KeyFollowKeyboard(); return 1;
+        case LensKeyAction::ColorFilter: KeyColorFilter(); return 1;
+        case LensKeyAction::Smoothing: KeySmoothing(); return 1;
+        case LensKeyAction::Shape: KeyShape(); return 1;
+        case LensKeyAction::Crosshair: KeyCrosshair(); return 1;
+        case LensKeyAction::Pointer: KeyPointer(); return 1;
         case LensKeyAction::None: break;
     }
     return 0;

@@ -232,12 +232,10 @@ void CRevEzid::SetSize(SIZE size, int ctrl, int dx, int dy) {
         m_width = m_cx;
         m_height = m_cy;
     }
-    SaveSettings();
 }
 
 void CRevEzid::ToggleFullScreen() {
     m_fullScreen = !m_fullScreen;
-    SaveSettings();
     ApplyFrameStyle();
     HideForChange();
     SetSize(SIZE{m_cx, m_cy}, 0, 0, 0);
@@ -246,6 +244,7 @@ void CRevEzid::ToggleFullScreen() {
         Show();
     else
         SetTimer(m_hwnd, kDelayedShowTimer, 30, nullptr);
+    SaveSettings();
 }
 
 void CRevEzid::ApplyZoom() {
@@ -255,12 +254,12 @@ void CRevEzid::ApplyZoom() {
         RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
     SetZoomCaption();
-    SaveSettings();
 }
 
 void CRevEzid::StepZoom(int direction) {
     m_zoom = SteppedZoom(m_zoom, direction);
     ApplyZoom();
+    SaveSettings();
 }
 
 // The wheel and the scroll messages go through ApplyZoom like every other zoom change, so that the
@@ -270,6 +269,7 @@ void CRevEzid::ApplyZoomInput(ZoomInput input) {
     if (!change.handled) return;
     m_zoom = change.zoom;
     ApplyZoom();
+    SaveSettings();
 }
 
 LRESULT CRevEzid::OnWheel(short delta) {

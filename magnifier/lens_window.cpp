@@ -10,6 +10,7 @@
 #include "platform/layered_window.h"
 #include "platform/magnification.h"
 #include "resources/resource.h"
+#include "settings/profiles.h"
 #include "settings/settings_store.h"
 #include "settings/wide_string.h"
 
@@ -128,6 +129,7 @@ HWND CRevEzid::Create(int width, int height, float zoom, HWND owner, bool shownA
             Dwm().isCompositionEnabled(&enabled);
         }
         ApplyMode(m_mode, !shownAtOnce);
+        SaveSettings();
     }
     g_touchHelper.CreateBarWindow(m_width, m_height, 0);
     return m_hwnd;
@@ -171,10 +173,7 @@ LRESULT CRevEzid::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_HSCROLL:
         case WM_VSCROLL: return OnScroll(LOWORD(wParam));
         case WM_SETCURSOR: return OnSetCursor();
-        case WM_LENS_SET_MODE:
-            SetMode(static_cast<int>(wParam));
-            Show();
-            return 0;
+        case WM_LENS_SET_MODE: ApplyRequestedMode(static_cast<int>(wParam)); return 0;
         default: break;
     }
     (void)lParam;
@@ -221,13 +220,21 @@ void CRevEzid::SetCaption(const wchar_t* text, UINT lifetimeMs) {
 
 void CRevEzid::SetZoomCaption() { SetCaption(ZoomCaption(m_zoom), kZoomCaptionMs); }
 
-void CRevEzid::SetMode(int mode) { ApplyMode(mode, true); }
+void CRevEzid::SetMode(int mode) {
+    ApplyMode(mode, true);
+    SaveSettings();
+}
+
+void CRevEzid::ApplyRequestedMode(int mode) {
+    ApplyMode(mode, true);
+    Show();
+    SaveSettings();
+}
 
 void CRevEzid::ApplyMode(int mode, bool takePicture) {
     const LayeredWindowApi& layered = LayeredWindows();
     if (!layered.setAttributes) {
         m_mode = 0;
-        SaveSettings();
         return;
     }
     if (mode != 2) m_crossCursor = true;
@@ -246,7 +253,6 @@ void CRevEzid::ApplyMode(int mode, bool takePicture) {
         if (m_magControl) ShowWindow(m_magControl, SW_HIDE);
         if (takePicture) CaptureScreen(nullptr);
     }
-    SaveSettings();
 }
 
 void CRevEzid::RequestMode(int mode) {
@@ -254,7 +260,6 @@ void CRevEzid::RequestMode(int mode) {
         SetCaption(ModeCaption(GetLanguageText(kTextModeNormal + mode)), kModeCaptionMs);
     else
         SetTimer(m_hwnd, kCaptionTimer, kModeCaptionMs, nullptr);
-    SaveSettings();
     HideForChange();
     PostMessageW(m_hwnd, WM_LENS_SET_MODE, static_cast<WPARAM>(mode), 0);
 }
@@ -317,8 +322,72 @@ void CRevEzid::ApplyBorder() {
     Show();
 }
 
-// A picture option changed by its key: the caption names it for 3000 ms (a label and the new
-// value, or the value alone with no label), and the settings are saved.
+void CRevEzid::ShowOrHide() {
+    if (m_visible) {
+        Hide();
+        return;
+    }
+    Show();
+    SaveSettings();
+}
+
+void CRevEzid::ZoomIn() {
+    if (!m_visible) Show();
+    StepZoom(+1);
+}
+
+void CRevEzid::ZoomOut() {
+    if (!m_visible) Show();
+    StepZoom(-1);
+}
+
+void CRevEzid::ToggleBorder() {
+    m_border = !m_border;
+    ApplyBorder();
+    SaveSettings();
+}
+
+void CRevEzid::ToggleCloseByClick() {
+    m_closeByClick = !m_closeByClick;
+    SaveSettings();
+}
+
+void CRevEzid::ChooseEscSetting(int setting) { m_escSetting = setting; }
+
+void CRevEzid::ApplyProfile(int profile) {
+    SetSettings(SelectProfile(ID_PROFILE_FIRST + static_cast<UINT>(profile), Settings()));
+}
+
+void CRevEzid::ToggleFollowKeyboard() {
+    SetFollow(!m_follow);
+    SaveSettings();
+}
+
+void CRevEzid::ToggleSmoothing() {
+    SetSmoothing(m_smoothing ? 0 : 1);
+    SaveSettings();
+}
+
+void CRevEzid::ToggleCrosshair() {
+    SetCrosshair(m_crosshair ? 0 : 1);
+    SaveSettings();
+}
+
+void CRevEzid::TogglePointer() {
+    SetPointer(m_pointer ? 0 : 1);
+    SaveSettings();
+}
+
+void CRevEzid::ChooseColorFilter(int filter) {
+    SetColorFilter(filter);
+    SaveSettings();
+}
+
+void CRevEzid::ChooseShape(int shape) {
+    SetShape(shape);
+    SaveSettings();
+}
+
 void CRevEzid::ReportOptionChange(int labelText, int valueText) {
     WideString text;
     text.Format(L"%s%s", labelText ? GetLanguageText(labelText) : L"", GetLanguageText(valueText));
@@ -326,32 +395,32 @@ void CRevEzid::ReportOptionChange(int labelText, int valueText) {
     SaveSettings();
 }
 
-void CRevEzid::CycleColorFilter() {
+void CRevEzid::KeyColorFilter() {
     SetColorFilter(NextColorFilter(m_colorFilter));
     ReportOptionChange(kTextColoursCaption, kTextColorFilterFirst + m_colorFilter);
 }
 
-void CRevEzid::ToggleShape() {
+void CRevEzid::KeyShape() {
     SetShape(m_shape ? 0 : 1);
     ReportOptionChange(0, m_shape ? kTextRoundLens : kTextRectangularLens);
 }
 
-void CRevEzid::ToggleCrosshair() {
+void CRevEzid::KeyCrosshair() {
     SetCrosshair(m_crosshair ? 0 : 1);
     ReportOptionChange(kTextCrosshairCaption, m_crosshair ? kTextOn : kTextOff);
 }
 
-void CRevEzid::TogglePointer() {
+void CRevEzid::KeyPointer() {
     SetPointer(m_pointer ? 0 : 1);
     ReportOptionChange(0, m_pointer ? kTextPointerShown : kTextPointerHidden);
 }
 
-void CRevEzid::ToggleSmoothing() {
+void CRevEzid::KeySmoothing() {
     SetSmoothing(m_smoothing ? 0 : 1);
     ReportOptionChange(kTextSmoothingCaption, m_smoothing ? kTextOn : kTextOff);
 }
 
-void CRevEzid::ToggleFollowKeyboard() {
+void CRevEzid::KeyFollowKeyboard() {
     SetFollow(!m_follow);
     ReportOptionChange(0, m_follow ? kTextFollowingKeyboard : kTextFollowingPointer);
 }

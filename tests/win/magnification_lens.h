@@ -12,7 +12,7 @@
 inline HWND EnsureLensWithMagnification() {
     const char* stub = std::getenv("OPTIVANE_MAGSTUB");
     if (!stub) return nullptr;
-    if (!g_lens.m_hwnd) LoadLibraryW(e2e::ToWindowsPath(stub).c_str());
-    if (!EnsureLens() || !g_lens.m_magEligible) return nullptr;
-    return g_lens.m_hwnd;
+    if (!g_lens.Window()) LoadLibraryW(e2e::ToWindowsPath(stub).c_str());
+    if (!EnsureLens() || !g_lens.MagnificationEligible()) return nullptr;
+    return g_lens.Window();
 }

@@ -459,8 +459,10 @@ protected:
         m_savedLanguage = g_currentLanguage;
         g_currentLanguage = 1;
         ASSERT_NE(EnsureLens(), nullptr);
-        g_lens.m_closeByClick = 1;
-        g_lens.m_escSetting = 0;
+        ChangeLensSettings([&](LensSettings& s) {
+            s.closeByClick = 1;
+            s.escSetting = 0;
+        });
         WNDCLASSW wc{};
         wc.lpfnWndProc = RecordingProc;
         wc.hInstance = GetModuleHandleW(nullptr);
@@ -476,10 +478,12 @@ protected:
         g_lens.Hide();
         g_lens.SetMode(0);
         MSG msg;
-        while (PeekMessageW(&msg, g_lens.m_hwnd, 0, 0, PM_REMOVE)) {
+        while (PeekMessageW(&msg, g_lens.Window(), 0, 0, PM_REMOVE)) {
         }
-        g_lens.m_closeByClick = 1;
-        g_lens.m_escSetting = 0;
+        ChangeLensSettings([&](LensSettings& s) {
+            s.closeByClick = 1;
+            s.escSetting = 0;
+        });
         g_currentProfile = m_savedProfile;
         g_currentLanguage = m_savedLanguage;
         lstrcpynW(SettingsPath, m_savedPath, 1024);
@@ -503,24 +507,24 @@ TEST_F(ScreenMenuChoice, SettledInTheMenuOrForwarded) {
         [] {
             MSG msg;
             while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-            return g_lens.m_mode == 1 && g_lens.m_visible;
+            return g_lens.Mode() == 1 && g_lens.Visible();
         },
         10s));
     EXPECT_EQ(Ini(L"zoom_mode"), L"1");
 
     EXPECT_EQ(CarryOutMenuCommand(m_window, 20012), 1);  // close-by-click: inverted and saved
-    EXPECT_EQ(g_lens.m_closeByClick, 0);
+    EXPECT_EQ(g_lens.Settings().closeByClick, 0);
     EXPECT_EQ(Ini(L"close_by_mouse_down"), L"0");
 
     EXPECT_EQ(CarryOutMenuCommand(m_window, 20016), 1);  // following the keyboard: turned on and saved
-    EXPECT_EQ(g_lens.m_follow, 1);
+    EXPECT_EQ(g_lens.Settings().follow, 1);
     EXPECT_EQ(Ini(L"follow"), L"1");
     EXPECT_EQ(CarryOutMenuCommand(m_window, 20016), 1);
-    EXPECT_EQ(g_lens.m_follow, 0);
+    EXPECT_EQ(g_lens.Settings().follow, 0);
     EXPECT_EQ(Ini(L"follow"), L"0");
 
     EXPECT_EQ(CarryOutMenuCommand(m_window, 20015), 1);  // Esc: set, written with the next save
-    EXPECT_EQ(g_lens.m_escSetting, 2);
+    EXPECT_EQ(g_lens.Settings().escSetting, 2);
     EXPECT_EQ(Ini(L"always_hide_by_esc"), L"0");
 
     EXPECT_EQ(CarryOutMenuCommand(m_window, 33114), 1);  // profile 4

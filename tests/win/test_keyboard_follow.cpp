@@ -77,7 +77,7 @@ RECT CaretOnScreen() {
 
 RECT LensWindow() {
     RECT r{};
-    GetWindowRect(g_lens.m_hwnd, &r);
+    GetWindowRect(g_lens.Window(), &r);
     return r;
 }
 
@@ -101,10 +101,12 @@ TEST_P(ScreenKeyboardFollow, CaretFocusAndPointerInTurn) {
     ASSERT_NE(EnsureLens(), nullptr);
     const int mode = GetParam();
     g_lens.Hide();
-    g_lens.m_fullScreen = 0;
-    g_lens.m_cx = 600;
-    g_lens.m_cy = 150;
-    g_lens.m_zoom = 2.0f;
+    ChangeLensSettings([&](LensSettings& s) {
+        s.fullScreen = 0;
+        s.cx = 600;
+        s.cy = 150;
+        s.zoom = 2.0f;
+    });
     g_lens.SetMode(mode);
     SetCursorPos(900, 600);
     ASSERT_EQ(g_lens.Show(), 1);
@@ -123,7 +125,7 @@ TEST_P(ScreenKeyboardFollow, CaretFocusAndPointerInTurn) {
     const RECT caret = CaretOnScreen();
     const int cx = caret.left + (caret.right - caret.left) / 2;
     const int cy = caret.top + (caret.bottom - caret.top) / 2;
-    ExpectRect(g_lens.m_source, SourceAround(cx, cy), "source on the caret");
+    ExpectRect(g_lens.SourceRect(), SourceAround(cx, cy), "source on the caret");
     ExpectRect(LensWindow(), RECT{cx - 300, caret.bottom + 8, cx + 300, caret.bottom + 158}, "lens below the caret");
 
     // Tab reaches the first button; its centre is the form's client (80, 115) on the screen.
@@ -132,13 +134,13 @@ TEST_P(ScreenKeyboardFollow, CaretFocusAndPointerInTurn) {
     Refresh(3);
     POINT button{80, 115};
     ClientToScreen(form.window, &button);
-    ExpectRect(g_lens.m_source, SourceAround(button.x, button.y), "source on the focused button");
+    ExpectRect(g_lens.SourceRect(), SourceAround(button.x, button.y), "source on the focused button");
     ExpectRect(LensWindow(), RECT{button.x - 300, button.y - 75, button.x + 300, button.y + 75},
                "lens on the focused button");
 
     SetCursorPos(700, 500);
     Refresh(1);
-    ExpectRect(g_lens.m_source, SourceAround(700, 500), "source back at the pointer");
+    ExpectRect(g_lens.SourceRect(), SourceAround(700, 500), "source back at the pointer");
     ExpectRect(LensWindow(), RECT{400, 425, 1000, 575}, "lens back at the pointer");
 
     // Off: typing and Tab leave the lens at the pointer.
@@ -151,7 +153,7 @@ TEST_P(ScreenKeyboardFollow, CaretFocusAndPointerInTurn) {
     e2e::PressKeys({VK_TAB});
     ASSERT_TRUE(form.Pump([&] { return GetFocus() == form.first; }));
     Refresh(3);
-    ExpectRect(g_lens.m_source, SourceAround(700, 500), "following off: source at the pointer");
+    ExpectRect(g_lens.SourceRect(), SourceAround(700, 500), "following off: source at the pointer");
     g_lens.Hide();
     g_lens.SetMode(0);
 }

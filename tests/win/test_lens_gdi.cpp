@@ -26,7 +26,7 @@ TEST(ScreenLensGdi, TwoThousandRefreshesLeakNoObject) {
     } rows[] = {{0, 0, 800, 0, 0}, {1, 0, 800, 0, 0}, {1, 1, 400, 0, 0}, {1, 0, 400, 3, 1}, {1, 1, 200, 1, 0}};
     for (size_t i = 0; i < std::size(rows); ++i) {
         g_lens.Hide();
-        g_lens.m_fullScreen = rows[i].fullScreen;
+        ChangeLensSettings([&](LensSettings& s) { s.fullScreen = rows[i].fullScreen; });
         g_lens.SetColorFilter(rows[i].colorFilter);
         g_lens.SetSmoothing(rows[i].smoothing);
         g_lens.SetMode(rows[i].mode);
@@ -45,7 +45,7 @@ TEST(ScreenLensGdi, TwoThousandRefreshesLeakNoObject) {
         EXPECT_EQ(FreeGdiSlots(), before) << "row " << i;
     }
     g_lens.Hide();
-    g_lens.m_fullScreen = 0;
+    ChangeLensSettings([&](LensSettings& s) { s.fullScreen = 0; });
     g_lens.SetColorFilter(0);
     g_lens.SetSmoothing(0);
 }

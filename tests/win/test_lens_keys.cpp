@@ -93,7 +93,7 @@ std::wstring Caption() { return g_lens.Caption(); }
 
 RECT LensWindowRect() {
     RECT r{};
-    GetWindowRect(g_lens.m_hwnd, &r);
+    GetWindowRect(g_lens.Window(), &r);
     return r;
 }
 
@@ -136,10 +136,10 @@ class ScreenLensKeys : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(EnsureLens(), nullptr);
-        m_savedOwner = g_lens.m_owner;
+        m_savedOwner = g_lens.Owner();
         m_savedLanguage = g_currentLanguage;
-        m_savedEsc = g_lens.m_escSetting;
-        m_savedClose = g_lens.m_closeByClick;
+        m_savedEsc = g_lens.Settings().escSetting;
+        m_savedClose = g_lens.Settings().closeByClick;
         lstrcpynW(m_savedPath, SettingsPath, 1024);
         m_folder = MakeTempFolder(L"lenskeys");
         ASSERT_FALSE(m_folder.empty());
@@ -150,17 +150,19 @@ protected:
         ASSERT_TRUE(loaded);
         g_currentLanguage = 1;
         m_owner = MakeOwner();
-        g_lens.m_owner = m_owner;
+        g_lens.SetOwner(m_owner);
         g_ownerCommands.clear();
         Hold({});
         g_lens.Hide();
-        g_lens.m_fullScreen = 0;
-        g_lens.m_border = 0;
-        g_lens.m_cx = 600;
-        g_lens.m_cy = 150;
-        g_lens.m_zoom = 2.0f;
-        g_lens.m_escSetting = 0;
-        g_lens.m_closeByClick = 1;
+        ChangeLensSettings([&](LensSettings& s) {
+            s.fullScreen = 0;
+            s.border = 0;
+            s.cx = 600;
+            s.cy = 150;
+            s.zoom = 2.0f;
+            s.escSetting = 0;
+            s.closeByClick = 1;
+        });
         g_lens.SetMode(0);
         SetCursorPos(640, 400);
     }
@@ -168,17 +170,21 @@ protected:
         Hold({});
         g_lens.Hide();
         // A delayed Show may still be on its way.
-        KillTimer(g_lens.m_hwnd, kDelayedShowTimer);
+        KillTimer(g_lens.Window(), kDelayedShowTimer);
         MSG msg;
-        while (PeekMessageW(&msg, g_lens.m_hwnd, kSetModeMessage, kSetModeMessage, PM_REMOVE)) {
+        while (PeekMessageW(&msg, g_lens.Window(), kSetModeMessage, kSetModeMessage, PM_REMOVE)) {
         }
-        g_lens.m_fullScreen = 0;
-        g_lens.m_border = 1;
+        ChangeLensSettings([&](LensSettings& s) {
+            s.fullScreen = 0;
+            s.border = 1;
+        });
         g_lens.SetMode(0);
-        g_lens.m_owner = m_savedOwner;
+        g_lens.SetOwner(m_savedOwner);
         g_currentLanguage = m_savedLanguage;
-        g_lens.m_escSetting = m_savedEsc;
-        g_lens.m_closeByClick = m_savedClose;
+        ChangeLensSettings([&](LensSettings& s) {
+            s.escSetting = m_savedEsc;
+            s.closeByClick = m_savedClose;
+        });
         lstrcpynW(SettingsPath, m_savedPath, 1024);
         if (m_owner) DestroyWindow(m_owner);
         RemoveTree(m_folder);
@@ -228,14 +234,14 @@ TEST_F(ScreenLensKeys, ZoomKeysSetTheZoomShowItAndSaveIt) {
     ShowIn(0);
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
-        g_lens.m_zoom = r.before;
+        ChangeLensSettings([&](LensSettings& s) { s.zoom = r.before; });
         SaveProfileSettings(g_lens.Settings());
         g_lens.ClearCaption();
         EXPECT_EQ(g_lens.OnKey(r.key), r.answer) << "row " << i;
-        EXPECT_EQ(g_lens.m_zoom, r.after) << "row " << i;
+        EXPECT_EQ(g_lens.Settings().zoom, r.after) << "row " << i;
         EXPECT_EQ(Ini(L"zoom"), r.ini) << "row " << i;
         EXPECT_EQ(Caption(), r.caption) << "row " << i;
-        EXPECT_TRUE(g_lens.m_visible) << "row " << i;
+        EXPECT_TRUE(g_lens.Visible()) << "row " << i;
     }
 }
 
@@ -246,26 +252,26 @@ TEST_F(ScreenLensKeys, FullScreenBorderAndModeKeys) {
                       GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
                       GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
     EXPECT_EQ(g_lens.OnKey('F'), 1);
-    EXPECT_EQ(g_lens.m_fullScreen, 1);
+    EXPECT_EQ(g_lens.Settings().fullScreen, 1);
     EXPECT_EQ(Ini(L"full_screen"), L"1");
-    EXPECT_TRUE(PumpUntil([&] { return g_lens.m_visible && EqualRect(&g_lens.m_lensRect, &screen); }));
+    EXPECT_TRUE(PumpUntil([&] { return g_lens.Visible() && EqualRect(&g_lens.WindowRect(), &screen); }));
     EXPECT_EQ(g_lens.OnKey(VK_F11), 1);
-    EXPECT_EQ(g_lens.m_fullScreen, 0);
+    EXPECT_EQ(g_lens.Settings().fullScreen, 0);
     EXPECT_EQ(Ini(L"full_screen"), L"0");
-    EXPECT_TRUE(PumpUntil([&] { return g_lens.m_visible != 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return g_lens.Visible() != 0; }));
     EXPECT_EQ(LensWindowRect().right - LensWindowRect().left, 600);
 
     // E turns the frame on and off.
-    auto framed = [] { return (GetWindowLongW(g_lens.m_hwnd, GWL_STYLE) & WS_THICKFRAME) != 0; };
+    auto framed = [] { return (GetWindowLongW(g_lens.Window(), GWL_STYLE) & WS_THICKFRAME) != 0; };
     EXPECT_EQ(g_lens.OnKey('E'), 1);
-    EXPECT_EQ(g_lens.m_border, 1);
+    EXPECT_EQ(g_lens.Settings().border, 1);
     EXPECT_TRUE(framed());
     EXPECT_EQ(Ini(L"window_border"), L"1");
     EXPECT_EQ(g_lens.OnKey('E'), 1);
-    EXPECT_EQ(g_lens.m_border, 0);
+    EXPECT_EQ(g_lens.Settings().border, 0);
     EXPECT_FALSE(framed());
     EXPECT_EQ(Ini(L"window_border"), L"0");
-    EXPECT_TRUE(g_lens.m_visible);
+    EXPECT_TRUE(g_lens.Visible());
 
     // F2 to F4 ask for a mode, X for the next one: the caption names it, the lens hides and comes
     // back in that mode, and the caption stays while it shows again.
@@ -282,11 +288,11 @@ TEST_F(ScreenLensKeys, FullScreenBorderAndModeKeys) {
     for (size_t i = 0; i < std::size(rows); ++i) {
         EXPECT_EQ(g_lens.OnKey(rows[i].key), 1) << "row " << i;
         EXPECT_EQ(Caption(), rows[i].caption) << "row " << i;
-        EXPECT_FALSE(g_lens.m_visible) << "row " << i;
-        EXPECT_TRUE(PumpUntil([&] { return g_lens.m_visible && g_lens.m_mode == rows[i].mode; })) << "row " << i;
+        EXPECT_FALSE(g_lens.Visible()) << "row " << i;
+        EXPECT_TRUE(PumpUntil([&] { return g_lens.Visible() && g_lens.Mode() == rows[i].mode; })) << "row " << i;
         EXPECT_EQ(Caption(), rows[i].caption) << "row " << i;
         EXPECT_EQ(Ini(L"zoom_mode"), std::to_wstring(rows[i].mode)) << "row " << i;
-        const bool clickThrough = (GetWindowLongW(g_lens.m_hwnd, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0;
+        const bool clickThrough = (GetWindowLongW(g_lens.Window(), GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0;
         EXPECT_EQ(clickThrough, rows[i].mode == 2) << "row " << i;
     }
 }
@@ -301,10 +307,10 @@ TEST_F(ScreenLensKeys, KTurnsFollowingTheKeyboardOnAndOff) {
     } rows[] = {{1, L"Following the keyboard"}, {0, L"Following the mouse only"}, {1, L"Following the keyboard"}};
     for (size_t i = 0; i < std::size(rows); ++i) {
         EXPECT_EQ(g_lens.OnKey('K'), 1) << "row " << i;
-        EXPECT_EQ(g_lens.m_follow, rows[i].follow) << "row " << i;
+        EXPECT_EQ(g_lens.Settings().follow, rows[i].follow) << "row " << i;
         EXPECT_EQ(Ini(L"follow"), std::to_wstring(rows[i].follow)) << "row " << i;
         EXPECT_EQ(Caption(), rows[i].caption) << "row " << i;
-        EXPECT_TRUE(g_lens.m_visible) << "row " << i;
+        EXPECT_TRUE(g_lens.Visible()) << "row " << i;
     }
     g_lens.SetFollow(0);
     SaveProfileSettings(g_lens.Settings());
@@ -333,15 +339,15 @@ TEST_F(ScreenLensKeys, KeysThatHideOrHandOnAndKeysThatDoNothing) {
     for (size_t i = 0; i < std::size(rows); ++i) {
         ShowIn(0);
         g_ownerCommands.clear();
-        const float zoom = g_lens.m_zoom;
+        const float zoom = g_lens.Settings().zoom;
         if (rows[i].held) Hold({rows[i].held});
         EXPECT_EQ(g_lens.OnKey(rows[i].key), rows[i].answer) << "row " << i;
         Hold({});
-        EXPECT_EQ(g_lens.m_visible == 0, rows[i].hides) << "row " << i;
-        EXPECT_EQ(IsWindowVisible(g_lens.m_hwnd) == FALSE, rows[i].hides) << "row " << i;
+        EXPECT_EQ(g_lens.Visible() == 0, rows[i].hides) << "row " << i;
+        EXPECT_EQ(IsWindowVisible(g_lens.Window()) == FALSE, rows[i].hides) << "row " << i;
         EXPECT_EQ(g_ownerCommands, rows[i].commands) << "row " << i;
-        EXPECT_EQ(g_lens.m_zoom, zoom) << "row " << i;
-        EXPECT_EQ(g_lens.m_mode, 0) << "row " << i;
+        EXPECT_EQ(g_lens.Settings().zoom, zoom) << "row " << i;
+        EXPECT_EQ(g_lens.Mode(), 0) << "row " << i;
     }
 }
 
@@ -359,14 +365,14 @@ TEST_F(ScreenLensKeys, EscInTheLiveModesFollowsTheEscSetting) {
         {1, 2, 2, true},  {2, 2, 2, true},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
-        g_lens.m_escSetting = rows[i].setting;
+        ChangeLensSettings([&](LensSettings& s) { s.escSetting = rows[i].setting; });
         ShowIn(rows[i].mode);
         // A lone Esc of an earlier row must not pair with this row's first.
         for (int n = 0; n < rows[i].presses; ++n) EXPECT_EQ(g_lens.OnKey(VK_ESCAPE), 0) << "row " << i;
-        EXPECT_EQ(g_lens.m_visible == 0, rows[i].hidden) << "row " << i;
+        EXPECT_EQ(g_lens.Visible() == 0, rows[i].hidden) << "row " << i;
         // A single press of the double-Esc setting leaves a press waiting; clear it for the next row.
         if (!rows[i].hidden && rows[i].setting == 2) {
-            g_lens.m_escSetting = 1;
+            ChangeLensSettings([&](LensSettings& s) { s.escSetting = 1; });
             g_lens.OnKey(VK_ESCAPE);
         }
     }
@@ -396,8 +402,10 @@ TEST_F(ScreenLensKeys, ArrowsSizeTheLensAndWithCtrlMoveIt) {
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
         Hold({});
-        g_lens.m_cx = 600;
-        g_lens.m_cy = 150;
+        ChangeLensSettings([&](LensSettings& s) {
+            s.cx = 600;
+            s.cy = 150;
+        });
         ShowIn(0);
         const RECT before = LensWindowRect();
         ASSERT_EQ(before.right - before.left, 600) << "row " << i;
@@ -405,8 +413,8 @@ TEST_F(ScreenLensKeys, ArrowsSizeTheLensAndWithCtrlMoveIt) {
         for (WPARAM key : r.keys) EXPECT_EQ(g_lens.OnKey(key), 0) << "row " << i;
         const RECT after = LensWindowRect();
         Hold({});
-        EXPECT_EQ(g_lens.m_cx, r.cx) << "row " << i;
-        EXPECT_EQ(g_lens.m_cy, r.cy) << "row " << i;
+        EXPECT_EQ(g_lens.Settings().cx, r.cx) << "row " << i;
+        EXPECT_EQ(g_lens.Settings().cy, r.cy) << "row " << i;
         EXPECT_EQ(Ini(L"cx"), std::to_wstring(r.cx)) << "row " << i;
         EXPECT_EQ(Ini(L"cy"), std::to_wstring(r.cy)) << "row " << i;
         EXPECT_EQ(after.left - before.left, r.dx) << "row " << i;
@@ -450,14 +458,14 @@ TEST_F(ScreenLensKeys, CaptionsLiveTheirTimeAndANewerOneRestartsIt) {
         ASSERT_TRUE(PumpUntil([&] { return reference.Fired() || Caption().empty(); }, 60s));
         EXPECT_TRUE(Caption().empty()) << "the mode caption outlived the reference";
         EXPECT_FALSE(reference.Fired());
-        EXPECT_TRUE(g_lens.m_visible);
-        EXPECT_EQ(g_lens.m_mode, 1);
+        EXPECT_TRUE(g_lens.Visible());
+        EXPECT_EQ(g_lens.Mode(), 1);
     }
     {
         // A zoom caption right after a mode caption replaces it and lives its own 6 s.
         EXPECT_EQ(g_lens.OnKey(VK_F2), 1);
         ReferenceTimer reference(4500);
-        ASSERT_TRUE(PumpUntil([&] { return g_lens.m_visible && g_lens.m_mode == 0; }));
+        ASSERT_TRUE(PumpUntil([&] { return g_lens.Visible() && g_lens.Mode() == 0; }));
         EXPECT_EQ(Caption(), L"Mode: Normal ");
         EXPECT_EQ(g_lens.OnKey('5'), 1);
         EXPECT_EQ(Caption(), L"5.0 X ");
@@ -471,15 +479,20 @@ TEST_F(ScreenLensKeys, TheTitleRotatesWithTheRefreshesInTheLanguageOfTheProgram)
     ShowIn(0);
     auto title = [] {
         wchar_t text[128] = {};
-        GetWindowTextW(g_lens.m_hwnd, text, 128);
+        GetWindowTextW(g_lens.Window(), text, 128);
         return std::wstring(text);
     };
     auto refresh = [](int times) {
-        for (int n = 0; n < times; ++n) SendMessageW(g_lens.m_hwnd, WM_TIMER, kRefreshTimer, 0);
+        for (int n = 0; n < times; ++n) SendMessageW(g_lens.Window(), WM_TIMER, kRefreshTimer, 0);
+    };
+    // The counter from its start: refreshes until it comes round to 0 (it runs 0 to 1000).
+    auto toStart = [&] {
+        for (int n = 0; n <= 1000 && g_lens.TitleTick() != 0; ++n) refresh(1);
+        return g_lens.TitleTick() == 0;
     };
     g_currentLanguage = 1;
-    g_lens.m_titleTick = 0;
-    SetWindowTextW(g_lens.m_hwnd, L"");
+    ASSERT_TRUE(toStart());
+    SetWindowTextW(g_lens.Window(), L"");
     refresh(1);
     EXPECT_EQ(title(), L"Click here to");
     refresh(199);
@@ -490,13 +503,13 @@ TEST_F(ScreenLensKeys, TheTitleRotatesWithTheRefreshesInTheLanguageOfTheProgram)
     EXPECT_EQ(title(), L"[CTRL+ESC]=To-Tray\n");
     refresh(200);  // ticks 801 .. 1000: the last text stays for 201 refreshes
     EXPECT_EQ(title(), L"[CTRL+ESC]=To-Tray\n");
-    EXPECT_EQ(g_lens.m_titleTick, 0);
+    EXPECT_EQ(g_lens.TitleTick(), 0);
     refresh(1);
     EXPECT_EQ(title(), L"Click here to");
 
     for (int language : {0, 2}) {
         g_currentLanguage = language;
-        g_lens.m_titleTick = 0;
+        ASSERT_TRUE(toStart()) << "language " << language;
         refresh(1);
         EXPECT_EQ(title(), L"Klicken Sie bitte hier ") << "language " << language;
         refresh(200);
@@ -504,7 +517,7 @@ TEST_F(ScreenLensKeys, TheTitleRotatesWithTheRefreshesInTheLanguageOfTheProgram)
     }
     // The counter keeps its value while the lens is hidden.
     g_lens.Hide();
-    EXPECT_EQ(g_lens.m_titleTick, 201);
+    EXPECT_EQ(g_lens.TitleTick(), 201);
 }
 
 TEST_F(ScreenLensKeys, BPutsTheLensPictureOnTheClipboard) {
@@ -518,10 +531,10 @@ TEST_F(ScreenLensKeys, BPutsTheLensPictureOnTheClipboard) {
         g_lens.Hide();
         ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(pointer.x, pointer.y) == PatternColor(pointer.x, pointer.y); }))
             << "row " << i;
-        g_lens.m_border = rows[i].border;
-        LONG style = GetWindowLongW(g_lens.m_hwnd, GWL_STYLE) & ~static_cast<LONG>(WS_THICKFRAME);
+        ChangeLensSettings([&](LensSettings& s) { s.border = rows[i].border; });
+        LONG style = GetWindowLongW(g_lens.Window(), GWL_STYLE) & ~static_cast<LONG>(WS_THICKFRAME);
         if (rows[i].border) style |= WS_THICKFRAME;
-        SetWindowLongW(g_lens.m_hwnd, GWL_STYLE, style);
+        SetWindowLongW(g_lens.Window(), GWL_STYLE, style);
         SetCursorPos(pointer.x, pointer.y);
         ShowIn(rows[i].mode);
         PutClipboardText(L"sentinel");
@@ -538,9 +551,9 @@ TEST_F(ScreenLensKeys, BPutsTheLensPictureOnTheClipboard) {
 
         // The lens on the screen shows the same picture, seen through its client area.
         RECT client{};
-        GetClientRect(g_lens.m_hwnd, &client);
+        GetClientRect(g_lens.Window(), &client);
         POINT origin{0, 0};
-        ClientToScreen(g_lens.m_hwnd, &origin);
+        ClientToScreen(g_lens.Window(), &origin);
         const int fl = origin.x - window.left, ft = origin.y - window.top;
         const RECT area{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
         std::string mismatch;
@@ -595,7 +608,7 @@ TEST_F(ScreenLensKeys, PReadsAPictureOfTheSourceFromItsCornerAndNothingOffIt) {
     SetCursorPos(p.x, p.y);
     ShowIn(1);
     g_lens.Tick(1);
-    const RECT source = g_lens.m_source;
+    const RECT source = g_lens.SourceRect();
     g_lens.Hide();  // releases the picture
     PutClipboardText(L"sentinel");
     EXPECT_EQ(g_lens.OnKey('P'), 1);
@@ -613,7 +626,7 @@ TEST_F(ScreenLensKeys, PReadsAPictureOfTheSourceFromItsCornerAndNothingOffIt) {
         return true;
     }));
     g_lens.CaptureScreen(&source);
-    ASSERT_EQ(g_lens.m_partialCapture, 1);
+    ASSERT_TRUE(g_lens.PartialCapture());
     EXPECT_EQ(g_lens.OnKey('P'), 1);
     EXPECT_EQ(ClipboardText(), HexColor(PatternColor(p.x, p.y)));
 

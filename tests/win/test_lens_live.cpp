@@ -60,11 +60,11 @@ private:
 COLORREF PictureMiddle() {
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, g_lens.m_width, g_lens.m_height);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, g_lens.CurrentSize().cx, g_lens.CurrentSize().cy);
     ReleaseDC(nullptr, screen);
     HGDIOBJ previous = SelectObject(dc, bitmap);
     g_lens.Draw(dc);
-    const COLORREF colour = GetPixel(dc, g_lens.m_width / 2, g_lens.m_height / 2);
+    const COLORREF colour = GetPixel(dc, g_lens.CurrentSize().cx / 2, g_lens.CurrentSize().cy / 2);
     SelectObject(dc, previous);
     DeleteObject(bitmap);
     DeleteDC(dc);
@@ -83,11 +83,11 @@ TEST(ScreenLensLive, AChangeUnderTheRestingLensShowsAtTheNextRefreshInTheLiveMod
     } rows[] = {{0, false}, {1, true}, {2, true}};
     for (size_t i = 0; i < std::size(rows); ++i) {
         g_lens.Hide();
-        g_lens.m_fullScreen = 0;
+        ChangeLensSettings([&](LensSettings& s) { s.fullScreen = 0; });
         g_lens.SetScreenSource(&source);
         source.Fill(kBefore);
         g_lens.SetMode(rows[i].mode);
-        ASSERT_EQ(g_lens.m_mode, rows[i].mode) << "row " << i;
+        ASSERT_EQ(g_lens.Mode(), rows[i].mode) << "row " << i;
         SetCursorPos(640, 400);
         ASSERT_EQ(g_lens.Show(), 1) << "row " << i;
         for (int n = 0; n < 3; ++n) g_lens.Tick(0);
@@ -105,24 +105,24 @@ TEST(ScreenLensLive, AChangeUnderTheRestingLensShowsAtTheNextRefreshInTheLiveMod
     g_lens.SetMode(0);
 }
 
-bool HasThickFrame() { return (GetWindowLongW(g_lens.m_hwnd, GWL_STYLE) & WS_THICKFRAME) != 0; }
+bool HasThickFrame() { return (GetWindowLongW(g_lens.Window(), GWL_STYLE) & WS_THICKFRAME) != 0; }
 
 TEST(ScreenLensLive, OnlyABorderSettingOfOneGivesTheLensAFrame) {
     ASSERT_NE(EnsureLens(), nullptr);
     g_lens.Hide();
     g_lens.SetMode(1);  // full-screen changes show the lens again at once
-    g_lens.m_fullScreen = 0;
+    ChangeLensSettings([&](LensSettings& s) { s.fullScreen = 0; });
     const struct {
         int border;
         bool frame;
     } rows[] = {{0, false}, {1, true}, {2, false}, {1, true}, {-1, false}};
     for (size_t i = 0; i < std::size(rows); ++i) {
-        g_lens.m_border = rows[i].border;
+        ChangeLensSettings([&](LensSettings& s) { s.border = rows[i].border; });
         g_lens.ApplyBorder();
         EXPECT_EQ(HasThickFrame(), rows[i].frame) << "row " << i << " border " << rows[i].border;
     }
     // Full screen never has a frame; back in a window the setting of 1 brings it back.
-    g_lens.m_border = 1;
+    ChangeLensSettings([&](LensSettings& s) { s.border = 1; });
     g_lens.ToggleFullScreen();
     EXPECT_FALSE(HasThickFrame()) << "full screen";
     g_lens.ToggleFullScreen();
@@ -138,7 +138,7 @@ TEST(ScreenLensLive, AProfilesSizeMeetsTheLimitsBeforeTheNextRefresh) {
     const LensSettings saved = g_lens.Settings();
     g_lens.SetMode(1);
     ASSERT_EQ(g_lens.Show(), 1);
-    const int screenH = g_lens.m_screenH;
+    const int screenH = g_lens.ScreenSize().cy;
     const struct {
         int cx, cy;
         int width, height;
@@ -149,11 +149,11 @@ TEST(ScreenLensLive, AProfilesSizeMeetsTheLimitsBeforeTheNextRefresh) {
         settings.cy = rows[i].cy;
         settings.zoom = 0.25f;
         g_lens.SetSettings(settings);
-        EXPECT_EQ(g_lens.m_cx, rows[i].width) << "row " << i;
-        EXPECT_EQ(g_lens.m_cy, rows[i].height) << "row " << i;
+        EXPECT_EQ(g_lens.Settings().cx, rows[i].width) << "row " << i;
+        EXPECT_EQ(g_lens.Settings().cy, rows[i].height) << "row " << i;
         g_lens.Tick(1);
-        EXPECT_EQ(g_lens.m_lensRect.right - g_lens.m_lensRect.left, rows[i].width) << "row " << i;
-        EXPECT_EQ(g_lens.m_lensRect.bottom - g_lens.m_lensRect.top, rows[i].height) << "row " << i;
+        EXPECT_EQ(g_lens.WindowRect().right - g_lens.WindowRect().left, rows[i].width) << "row " << i;
+        EXPECT_EQ(g_lens.WindowRect().bottom - g_lens.WindowRect().top, rows[i].height) << "row " << i;
     }
     g_lens.Hide();
     g_lens.SetSettings(saved);
@@ -172,7 +172,7 @@ TEST(ScreenLensLive, AProfilesZoomMeetsTheBoundsOfCreation) {
         LensSettings settings = saved;
         settings.zoom = rows[i].stored;
         g_lens.SetSettings(settings);
-        EXPECT_EQ(g_lens.m_zoom, rows[i].zoom) << "row " << i;
+        EXPECT_EQ(g_lens.Settings().zoom, rows[i].zoom) << "row " << i;
         EXPECT_EQ(g_lens.Settings().zoom, rows[i].zoom) << "row " << i;
     }
     // A tiny zoom refreshes and paints without leaving the integer range, in a window and full screen.
@@ -182,16 +182,16 @@ TEST(ScreenLensLive, AProfilesZoomMeetsTheBoundsOfCreation) {
     g_lens.SetMode(1);
     for (int fullScreen : {0, 1}) {
         g_lens.Hide();
-        g_lens.m_fullScreen = fullScreen;
+        ChangeLensSettings([&](LensSettings& s) { s.fullScreen = fullScreen; });
         ASSERT_EQ(g_lens.Show(), 1);
         g_lens.Tick(1);
-        EXPECT_LE(g_lens.m_source.right - g_lens.m_source.left,
-                  g_lens.m_screenW > g_lens.m_width ? g_lens.m_screenW : g_lens.m_width)
+        EXPECT_LE(g_lens.SourceRect().right - g_lens.SourceRect().left,
+                  g_lens.ScreenSize().cx > g_lens.CurrentSize().cx ? g_lens.ScreenSize().cx : g_lens.CurrentSize().cx)
             << "full screen " << fullScreen;
         PictureMiddle();
     }
     g_lens.Hide();
-    g_lens.m_fullScreen = 0;
+    ChangeLensSettings([&](LensSettings& s) { s.fullScreen = 0; });
     g_lens.SetSettings(saved);
     g_lens.SetMode(0);
 }

@@ -89,13 +89,15 @@ protected:
         g_lens.Hide();
         ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(p.x, p.y) == PatternColor(p.x, p.y); }));
         SetCursorPos(p.x, p.y);
-        g_lens.m_fullScreen = 0;
-        g_lens.m_border = 0;
-        g_lens.m_cx = 600;
-        g_lens.m_cy = 150;
-        g_lens.m_zoom = zoom;
+        ChangeLensSettings([&](LensSettings& s) {
+            s.fullScreen = 0;
+            s.border = 0;
+            s.cx = 600;
+            s.cy = 150;
+            s.zoom = zoom;
+        });
         g_lens.SetMode(mode);
-        ASSERT_EQ(g_lens.m_magActive, 1);
+        ASSERT_TRUE(g_lens.MagnificationActive());
         ASSERT_EQ(g_lens.Show(), 1);
         for (int n = 0; n < 2; ++n) g_lens.Tick(1);
     }

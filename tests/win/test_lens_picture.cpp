@@ -76,7 +76,7 @@ protected:
     // stretch may pick.
     template <class Filter>
     bool Shows(const std::vector<COLORREF>& pixels, int w, int h, int u, int v, Filter filter) const {
-        const RECT source = g_lens.m_source;
+        const RECT source = g_lens.SourceRect();
         const int sw = source.right - source.left, sh = source.bottom - source.top;
         const COLORREF got = pixels[static_cast<size_t>(v) * w + u];
         for (int dy = 0; dy < 2; ++dy)
@@ -92,7 +92,7 @@ protected:
     template <class Filter>
     std::string PictureMismatch(Filter filter) {
         RECT lens{};
-        GetWindowRect(g_lens.m_hwnd, &lens);
+        GetWindowRect(g_lens.Window(), &lens);
         const std::vector<COLORREF> pixels = e2e::ScreenRect(lens);
         const int w = lens.right - lens.left, h = lens.bottom - lens.top;
         int bad = 0;
@@ -143,18 +143,18 @@ TEST_F(ScreenLensPicture, TheKeysWorkGoesThroughTheFiltersAndSmoothingWithCaptio
                    {1, L"Colours: Inverted colours"}};
     for (const auto& row : filters) {
         EXPECT_EQ(g_lens.OnKey('I'), 1);
-        EXPECT_EQ(g_lens.m_colorFilter, row.filter);
+        EXPECT_EQ(g_lens.Settings().colorFilter, row.filter);
         EXPECT_EQ(std::wstring(g_lens.Caption()), row.caption);
         EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"color_filter"), std::to_wstring(row.filter));
     }
     EXPECT_EQ(WaitPicture(Inverted), "");
 
     EXPECT_EQ(g_lens.OnKey('S'), 1);
-    EXPECT_EQ(g_lens.m_smoothing, 1);
+    EXPECT_EQ(g_lens.Settings().smoothing, 1);
     EXPECT_EQ(std::wstring(g_lens.Caption()), L"Smoothing: On");
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"smoothing"), L"1");
     EXPECT_EQ(g_lens.OnKey('S'), 1);
-    EXPECT_EQ(g_lens.m_smoothing, 0);
+    EXPECT_EQ(g_lens.Settings().smoothing, 0);
     EXPECT_EQ(std::wstring(g_lens.Caption()), L"Smoothing: Off");
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"smoothing"), L"0");
     // The other settings are saved with them, unchanged.
@@ -171,11 +171,11 @@ TEST_F(ScreenLensPicture, AProfileSwitchBringsThePictureOfTheNewProfile) {
     EXPECT_EQ(WaitPicture(Same), "");
 
     g_lens.SetSettings(SelectProfile(ID_PROFILE_FIRST + 2, g_lens.Settings()));
-    EXPECT_EQ(g_lens.m_colorFilter, 1);
+    EXPECT_EQ(g_lens.Settings().colorFilter, 1);
     EXPECT_EQ(WaitPicture(Inverted), "");
 
     g_lens.SetSettings(SelectProfile(ID_PROFILE_FIRST + 0, g_lens.Settings()));
-    EXPECT_EQ(g_lens.m_colorFilter, 0);
+    EXPECT_EQ(g_lens.Settings().colorFilter, 0);
     EXPECT_EQ(WaitPicture(Same), "");
 }
 
@@ -185,13 +185,13 @@ TEST_F(ScreenLensPicture, TheCrosshairInvertsTheCentreRowAndColumnOnly) {
     e2e::PatternWindow pattern(RECT{100, 100, 1180, 700});
     ASSERT_EQ(g_lens.Show(), 1);
     EXPECT_EQ(g_lens.OnKey('G'), 1);
-    EXPECT_EQ(g_lens.m_crosshair, 1);
+    EXPECT_EQ(g_lens.Settings().crosshair, 1);
     EXPECT_EQ(std::wstring(g_lens.Caption()), L"Crosshair: On");
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"crosshair"), L"1");
     EXPECT_EQ(WaitPicture(Same), "");  // the grid of samples misses the centre lines
 
     RECT lens{};
-    GetWindowRect(g_lens.m_hwnd, &lens);
+    GetWindowRect(g_lens.Window(), &lens);
     const int w = lens.right - lens.left, h = lens.bottom - lens.top;
     ASSERT_EQ(w, 600);
     ASSERT_EQ(h, 150);
@@ -216,7 +216,7 @@ TEST_F(ScreenLensPicture, TheCrosshairInvertsTheCentreRowAndColumnOnly) {
     EXPECT_EQ(wrong, 0) << "first at " << first;
 
     EXPECT_EQ(g_lens.OnKey('G'), 1);
-    EXPECT_EQ(g_lens.m_crosshair, 0);
+    EXPECT_EQ(g_lens.Settings().crosshair, 0);
     EXPECT_EQ(std::wstring(g_lens.Caption()), L"Crosshair: Off");
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"crosshair"), L"0");
     g_lens.Tick(1);
@@ -230,12 +230,12 @@ TEST_F(ScreenLensPicture, ARoundLensShowsTheScreenAsItIsOutsideItsEllipse) {
     e2e::PatternWindow pattern(RECT{100, 100, 1180, 700});
     ASSERT_EQ(g_lens.Show(), 1);
     EXPECT_EQ(g_lens.OnKey('O'), 1);
-    EXPECT_EQ(g_lens.m_shape, 1);
+    EXPECT_EQ(g_lens.Settings().shape, 1);
     EXPECT_EQ(std::wstring(g_lens.Caption()), L"Round lens");
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"shape"), L"1");
 
     RECT lens{};
-    GetWindowRect(g_lens.m_hwnd, &lens);
+    GetWindowRect(g_lens.Window(), &lens);
     const int w = lens.right - lens.left, h = lens.bottom - lens.top;
     ASSERT_EQ(w, 600);
     ASSERT_EQ(h, 150);
@@ -278,22 +278,22 @@ TEST_F(ScreenLensPicture, ARoundLensShowsTheScreenAsItIsOutsideItsEllipse) {
     for (size_t i = 0; i < 8; ++i) {
         const Point& p = points[i];
         HWND at = GetAncestor(WindowFromPoint(POINT{lens.left + p.u, lens.top + p.v}), GA_ROOT);
-        EXPECT_EQ(at == g_lens.m_hwnd, p.inside) << p.u << "," << p.v;
+        EXPECT_EQ(at == g_lens.Window(), p.inside) << p.u << "," << p.v;
         if (!p.inside) EXPECT_EQ(at, pattern.Handle()) << p.u << "," << p.v;
     }
 
     // Full screen is always a rectangle; back in the window the ellipse returns.
     UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
     g_lens.ToggleFullScreen();
-    EXPECT_EQ(GetWindowRgn(g_lens.m_hwnd, region.get()), ERROR);
+    EXPECT_EQ(GetWindowRgn(g_lens.Window(), region.get()), ERROR);
     g_lens.ToggleFullScreen();
-    EXPECT_NE(GetWindowRgn(g_lens.m_hwnd, region.get()), ERROR);
+    EXPECT_NE(GetWindowRgn(g_lens.Window(), region.get()), ERROR);
 
     EXPECT_EQ(g_lens.OnKey('O'), 1);
-    EXPECT_EQ(g_lens.m_shape, 0);
+    EXPECT_EQ(g_lens.Settings().shape, 0);
     EXPECT_EQ(std::wstring(g_lens.Caption()), L"Rectangular lens");
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"shape"), L"0");
-    EXPECT_EQ(GetWindowRgn(g_lens.m_hwnd, region.get()), ERROR);
+    EXPECT_EQ(GetWindowRgn(g_lens.Window(), region.get()), ERROR);
 }
 
 COLORREF White(int, int) { return RGB(255, 255, 255); }
@@ -368,10 +368,10 @@ struct PointerMatch {
 PointerMatch MatchPointer(const CursorOverWhite& c, POINT pointer) {
     PointerMatch m;
     RECT lens{};
-    GetWindowRect(g_lens.m_hwnd, &lens);
+    GetWindowRect(g_lens.Window(), &lens);
     const int w = lens.right - lens.left, h = lens.bottom - lens.top;
     const std::vector<COLORREF> pixels = e2e::ScreenRect(lens);
-    const RECT source = g_lens.m_source;
+    const RECT source = g_lens.SourceRect();
     const double sx = static_cast<double>(w) / (source.right - source.left);
     const double sy = static_cast<double>(h) / (source.bottom - source.top);
     for (int y = 0; y < c.height; ++y)
@@ -419,7 +419,7 @@ TEST_F(ScreenLensPicture, ThePointerShowsEnlargedAtItsPlaceOnlyWhenOn) {
     EXPECT_EQ(off.darkShown, 0) << "the pointer is drawn with the setting off";
 
     EXPECT_EQ(g_lens.OnKey('M'), 1);
-    EXPECT_EQ(g_lens.m_pointer, 1);
+    EXPECT_EQ(g_lens.Settings().pointer, 1);
     EXPECT_EQ(std::wstring(g_lens.Caption()), L"Pointer: shown");
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"pointer"), L"1");
     for (const auto& [cursor, shape] : {std::pair{arrow, &arrowShape}, std::pair{beam, &beamShape}}) {
@@ -437,7 +437,7 @@ TEST_F(ScreenLensPicture, ThePointerShowsEnlargedAtItsPlaceOnlyWhenOn) {
     }
 
     EXPECT_EQ(g_lens.OnKey('M'), 1);
-    EXPECT_EQ(g_lens.m_pointer, 0);
+    EXPECT_EQ(g_lens.Settings().pointer, 0);
     EXPECT_EQ(std::wstring(g_lens.Caption()), L"Pointer: hidden");
     EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"pointer"), L"0");
     showCursor(arrow);

@@ -21,14 +21,14 @@ void SetCtrl(bool down) {
 
 RECT LensRect() {
     RECT r{};
-    GetWindowRect(g_lens.m_hwnd, &r);
+    GetWindowRect(g_lens.Window(), &r);
     return r;
 }
 
 TEST(ScreenLensTracking, CtrlHeldFreezesTheLensAndReleaseFollowsAgain) {
     ASSERT_NE(EnsureLens(), nullptr);
     g_lens.Hide();
-    g_lens.m_fullScreen = 0;
+    ChangeLensSettings([&](LensSettings& s) { s.fullScreen = 0; });
     g_lens.SetMode(0);
     SetCursorPos(640, 400);
     ASSERT_EQ(g_lens.Show(), 1);
@@ -64,7 +64,7 @@ HWND TopMostPopup(const RECT& area, bool shown) {
 
 // Whether `window` lies above the lens in the z-order.
 bool AboveLens(HWND window) {
-    for (HWND above = GetWindow(g_lens.m_hwnd, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+    for (HWND above = GetWindow(g_lens.Window(), GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
         if (above == window) return true;
     }
     return false;
@@ -80,7 +80,7 @@ TEST(ScreenLensTracking, AWindowAboveTheLensGoesBackUnderItAtTheNextRefresh) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         g_lens.Hide();
-        g_lens.m_fullScreen = 0;
+        ChangeLensSettings([&](LensSettings& s) { s.fullScreen = 0; });
         g_lens.SetMode(c.mode);
         SetCursorPos(640, 400);
         ASSERT_EQ(g_lens.Show(), 1) << "case " << i;
@@ -167,12 +167,14 @@ bool WaitUntil(Condition condition, std::chrono::milliseconds deadline = std::ch
 // The live lens shown at rest, its timer stopped so that only the test's refreshes run.
 void ShowLiveAtRest(int mode, float zoom) {
     g_lens.Hide();
-    g_lens.m_fullScreen = 0;
-    g_lens.m_zoom = zoom;
+    ChangeLensSettings([&](LensSettings& s) {
+        s.fullScreen = 0;
+        s.zoom = zoom;
+    });
     g_lens.SetMode(mode);
     SetCursorPos(640, 400);
     g_lens.Show();
-    KillTimer(g_lens.m_hwnd, kRefreshTimer);
+    KillTimer(g_lens.Window(), kRefreshTimer);
     for (int k = 0; k < 3; ++k) g_lens.Tick(0);
 }
 
@@ -186,17 +188,17 @@ TEST(ScreenLensTracking, AtRestTheLiveLensShowsWhatChangesInItsSource) {
         ColourWindow colour(RECT{100, 280, 200, 320}, before);
         ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(150, 300) == before; })) << "mode " << mode;
         ShowLiveAtRest(mode, 0.5f);
-        HDC lens = GetWindowDC(g_lens.m_hwnd);
+        HDC lens = GetWindowDC(g_lens.Window());
         EXPECT_EQ(GetPixel(lens, 55, 25), before) << "mode " << mode;
 
         colour.SetColour(after);
         ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(150, 300) == after; })) << "mode " << mode;
         g_lens.Tick(0);  // the pointer has not moved
         EXPECT_EQ(GetPixel(lens, 55, 25), after) << "mode " << mode;
-        ReleaseDC(g_lens.m_hwnd, lens);
+        ReleaseDC(g_lens.Window(), lens);
     }
     g_lens.Hide();
-    g_lens.m_zoom = 2.0f;
+    ChangeLensSettings([&](LensSettings& s) { s.zoom = 2.0f; });
     g_lens.SetMode(0);
 }
 
@@ -205,7 +207,7 @@ TEST(ScreenLensTracking, AtRestTheLiveLensGoesBackWhereSomethingElseMovedIt) {
     for (int mode : {1, 2}) {
         ShowLiveAtRest(mode, 2.0f);
         ASSERT_EQ(LensRect().left, 340) << "mode " << mode;
-        MoveWindow(g_lens.m_hwnd, 100, 100, 600, 150, TRUE);
+        MoveWindow(g_lens.Window(), 100, 100, 600, 150, TRUE);
         g_lens.Tick(0);  // the pointer has not moved
         const RECT r = LensRect();
         EXPECT_EQ(r.left, 340) << "mode " << mode;

@@ -12,6 +12,7 @@
 #include "lang/language_archive.h"
 #include "lang/text_catalogue.h"
 #include "magnifier/lens.h"
+#include "one_lens.h"
 #include "resources/resource.h"
 #include "settings/settings_store.h"
 
@@ -46,10 +47,12 @@ protected:
         RegisterClassExW(&wc);
     }
     void TearDown() override {
-        if (g_lens.m_hwnd) {
+        if (g_lens.Window()) {
             g_lens.Hide();
-            g_lens.m_fullScreen = 0;
-            g_lens.m_border = 1;
+            ChangeLensSettings([&](LensSettings& s) {
+                s.fullScreen = 0;
+                s.border = 1;
+            });
             g_lens.ApplyBorder();
             g_lens.Hide();
             g_lens.SetMode(0);
@@ -85,7 +88,7 @@ LRESULT Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 TEST_F(ScreenMessageAnswers, MainWindowCommandsAnswerZeroOrGoOnToTheDefault) {
     HWND window = MainWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_NE(g_lens.m_hwnd, nullptr);
+    ASSERT_NE(g_lens.Window(), nullptr);
     // The address commands open their texts only when they are web addresses: not here.
     ASSERT_STRNE(GetLanguageText(kTextHomepageAddress), L"") << "archive state";
 
@@ -170,7 +173,7 @@ TEST_F(ScreenMessageAnswers, MainWindowMessagesOfItsTable) {
 TEST_F(ScreenMessageAnswers, LensAnswersOfItsTable) {
     HWND window = MainWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_NE(g_lens.m_hwnd, nullptr);
+    ASSERT_NE(g_lens.Window(), nullptr);
     g_lens.Hide();
     g_lens.SetMode(0);
     ASSERT_EQ(g_lens.Show(), 1);
@@ -210,9 +213,9 @@ TEST_F(ScreenMessageAnswers, LensAnswersOfItsTable) {
 
     // WM_SETCURSOR answers 1 where the lens shows its cross cursor (since a mode other than 2 was
     // set, as here), else 0: a lens that never had a mode set.
-    EXPECT_EQ(g_lens.OnMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(g_lens.m_hwnd), HTCLIENT), 1) << "cross cursor";
+    EXPECT_EQ(g_lens.OnMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(g_lens.Window()), HTCLIENT), 1) << "cross cursor";
     CRevEzid untouched;
-    EXPECT_EQ(untouched.OnMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(g_lens.m_hwnd), HTCLIENT), 0)
+    EXPECT_EQ(untouched.OnMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(g_lens.Window()), HTCLIENT), 0)
         << "no cross cursor";
     g_lens.Hide();
     DestroyWindow(window);

@@ -200,21 +200,23 @@ bool ExportLens(int cx, int cy, const std::wstring& name, bool dark = true, int 
                 std::vector<COLORREF>* shown = nullptr) {
     g_lens.Hide();
     if (dark) WaitForDarkUnderLens(cx, cy);
-    g_lens.m_fullScreen = 0;
+    ChangeLensSettings([&](LensSettings& s) { s.fullScreen = 0; });
     g_lens.SetMode(0);
-    g_lens.m_cx = cx;
-    g_lens.m_cy = cy;
+    ChangeLensSettings([&](LensSettings& s) {
+        s.cx = cx;
+        s.cy = cy;
+    });
     SetCursorPos(640, 400);
     if (g_lens.Show() != 1) return false;
     g_lens.Tick(0);
     if (shown) {
         RECT lens{};
-        GetWindowRect(g_lens.m_hwnd, &lens);
+        GetWindowRect(g_lens.Window(), &lens);
         // Until the lens has painted over the pattern at its centre.
         const int cxm = (lens.left + lens.right) / 2, cym = (lens.top + lens.bottom) / 2;
         e2e::WaitFor(
             [&] {
-                UpdateWindow(g_lens.m_hwnd);
+                UpdateWindow(g_lens.Window());
                 MSG msg;
                 while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
                 return e2e::ScreenPixel(cxm + 7, cym + 3) != e2e::PatternColor(cxm + 7, cym + 3);
@@ -245,8 +247,8 @@ TEST(ScreenPictureExport, TheLensPictureFitsTheThumbnailOnWhite) {
         const auto& c = cases[i];
         const std::wstring name = folder + L"\\fit" + std::to_wstring(i);  // no extension: ".jpg" is added
         ASSERT_TRUE(ExportLens(c.cx, c.cy, name)) << "row " << i;
-        EXPECT_EQ(g_lens.m_visible, 0) << "row " << i << ": the lens stays hidden";
-        EXPECT_FALSE(IsWindowVisible(g_lens.m_hwnd)) << "row " << i;
+        EXPECT_EQ(g_lens.Visible(), 0) << "row " << i << ": the lens stays hidden";
+        EXPECT_FALSE(IsWindowVisible(g_lens.Window())) << "row " << i;
         EXPECT_FALSE(Exists(name)) << "row " << i;
         const Picture p = Decode(name + L".jpg");
         ASSERT_EQ(p.width, 250u) << "row " << i;
@@ -336,11 +338,13 @@ TEST(MagnificationScreenExport, TheControlsPictureIsExported) {
                 return e2e::ScreenPixel(640, 400) == screenPixel;
             },
             5000ms);
-        g_lens.m_fullScreen = 0;
-        g_lens.m_cx = 600;
-        g_lens.m_cy = 150;
+        ChangeLensSettings([&](LensSettings& s) {
+            s.fullScreen = 0;
+            s.cx = 600;
+            s.cy = 150;
+        });
         g_lens.SetMode(mode);
-        ASSERT_EQ(g_lens.m_magActive, 1);
+        ASSERT_TRUE(g_lens.MagnificationActive());
         SetCursorPos(640, 400);
         ASSERT_EQ(g_lens.Show(), 1);
         g_lens.Tick(0);
@@ -374,7 +378,7 @@ TEST(ScreenPictureExport, ACancelledDialogWritesNothing) {
     SetCurrentDirectoryW(folder.c_str());  // where the dialog starts
     ASSERT_TRUE(ExportLens(600, 150, L"", false));
     SetCurrentDirectoryW(previous);
-    EXPECT_EQ(g_lens.m_visible, 0);
+    EXPECT_EQ(g_lens.Visible(), 0);
     EXPECT_TRUE(FolderEntries(folder).empty());
     e2e::RemoveTree(folder);
 }
@@ -397,9 +401,9 @@ void WaitForPattern() {
 
 TEST(ScreenPictureExport, APngHoldsTheLensPictureAtItsFullSizePixelForPixel) {
     ASSERT_NE(EnsureLens(), nullptr);
-    const int border = g_lens.m_border;
+    const int border = g_lens.Settings().border;
     g_lens.Hide();
-    g_lens.m_border = 0;  // the picture is the whole window
+    ChangeLensSettings([&](LensSettings& s) { s.border = 0; });  // the picture is the whole window
     g_lens.ApplyBorder();
     g_lens.Hide();
     e2e::PatternWindow pattern(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
@@ -434,7 +438,7 @@ TEST(ScreenPictureExport, APngHoldsTheLensPictureAtItsFullSizePixelForPixel) {
         EXPECT_EQ(differ, 0) << row << ": " << first;
         // The lens showed the enlarged pattern, not the screen as it is.
         RECT lens{};
-        GetWindowRect(g_lens.m_hwnd, &lens);
+        GetWindowRect(g_lens.Window(), &lens);
         int asUnder = 0;
         for (int x = 0; x < 600; ++x) asUnder += shown[75 * 600 + x] == e2e::PatternColor(lens.left + x, lens.top + 75);
         EXPECT_LT(asUnder, 60) << row;
@@ -442,7 +446,7 @@ TEST(ScreenPictureExport, APngHoldsTheLensPictureAtItsFullSizePixelForPixel) {
     EXPECT_EQ(FolderEntries(folder).size(), 2u);
     g_lens.SetColorFilter(0);
     g_lens.Hide();
-    g_lens.m_border = border;
+    ChangeLensSettings([&](LensSettings& s) { s.border = border; });
     g_lens.ApplyBorder();
     g_lens.Hide();
     e2e::RemoveTree(folder);

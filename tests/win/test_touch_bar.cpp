@@ -197,11 +197,13 @@ bool Above(HWND upper, HWND lower) {
 // The lens, 600 x 150 at (100, 300) and not in full screen, shown with its zoom caption at zoom 3.
 void ShowLensAt100x300() {
     g_lens.Hide();
-    g_lens.m_fullScreen = 0;
+    ChangeLensSettings([&](LensSettings& s) { s.fullScreen = 0; });
     g_lens.SetMode(0);
-    g_lens.m_cx = 600;
-    g_lens.m_cy = 150;
-    g_lens.m_zoom = 3.0f;
+    ChangeLensSettings([&](LensSettings& s) {
+        s.cx = 600;
+        s.cy = 150;
+        s.zoom = 3.0f;
+    });
     SetCursorPos(400, 375);
     ASSERT_EQ(g_lens.Show(), 1);
     g_lens.Tick(0);
@@ -212,11 +214,11 @@ TEST(ScreenTouchBar, FollowsTheLensAndShowsWhileTheCaptionDoes) {
     ShowLensAt100x300();
     HWND bar = g_touchHelper.Window();
     ASSERT_NE(bar, nullptr);
-    EXPECT_TRUE(SameRect(Rect(g_lens.m_hwnd), RECT{100, 300, 700, 450}));
+    EXPECT_TRUE(SameRect(Rect(g_lens.Window()), RECT{100, 300, 700, 450}));
     EXPECT_TRUE(SameRect(Rect(bar), RECT{100, 254, 700, 310}));
     EXPECT_TRUE(IsWindowVisible(bar));
     EXPECT_NE(GetWindowLongW(bar, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
-    EXPECT_TRUE(Above(bar, g_lens.m_hwnd));
+    EXPECT_TRUE(Above(bar, g_lens.Window()));
     EXPECT_EQ(std::wstring(g_touchHelper.Caption()), L"3.0 X ");
 
     // On the screen, over a white window: the bar's colours at 191/255, the free row 299 and the
@@ -270,7 +272,7 @@ TEST(ScreenTouchBar, FollowsTheLensAndShowsWhileTheCaptionDoes) {
     g_lens.SetCaption(L"Mode: again", 3000);
     g_lens.Tick(0);
     EXPECT_TRUE(IsWindowVisible(bar));
-    EXPECT_TRUE(Above(bar, g_lens.m_hwnd));
+    EXPECT_TRUE(Above(bar, g_lens.Window()));
     // A shown top-most window put over both: the next refreshes bring the lens and the bar back
     // above it, the bar over the lens.
     HWND cover = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40,
@@ -280,8 +282,8 @@ TEST(ScreenTouchBar, FollowsTheLensAndShowsWhileTheCaptionDoes) {
     g_lens.Tick(0);
     g_lens.Tick(0);
     EXPECT_TRUE(Above(bar, cover));
-    EXPECT_TRUE(Above(g_lens.m_hwnd, cover));
-    EXPECT_TRUE(Above(bar, g_lens.m_hwnd));
+    EXPECT_TRUE(Above(g_lens.Window(), cover));
+    EXPECT_TRUE(Above(bar, g_lens.Window()));
     DestroyWindow(cover);
     g_lens.ClearCaption();
     g_lens.Tick(0);
@@ -290,17 +292,17 @@ TEST(ScreenTouchBar, FollowsTheLensAndShowsWhileTheCaptionDoes) {
     // Full screen: the bar over the top of the lens, at its corner.
     g_lens.Hide();
     EXPECT_FALSE(IsWindowVisible(bar));
-    g_lens.m_fullScreen = 1;
+    ChangeLensSettings([&](LensSettings& s) { s.fullScreen = 1; });
     ASSERT_EQ(g_lens.Show(), 1);
     g_lens.Tick(0);
-    const RECT lens = Rect(g_lens.m_hwnd);
+    const RECT lens = Rect(g_lens.Window());
     // The lens may reach past the screen by its frame; the bar stays on it.
     const int left = lens.left < 0 ? 0 : lens.left, top = lens.top < 0 ? 0 : lens.top;
     EXPECT_TRUE(SameRect(Rect(bar), RECT{left, top, left + (lens.right - lens.left), top + 56}));
     EXPECT_TRUE(IsWindowVisible(bar));
     g_lens.Hide();
     EXPECT_FALSE(IsWindowVisible(bar)) << "hidden with the lens";
-    g_lens.m_fullScreen = 0;
+    ChangeLensSettings([&](LensSettings& s) { s.fullScreen = 0; });
 }
 
 // Counts the bar's zoom commands on their way to the lens.
@@ -329,9 +331,9 @@ TEST(ScreenTouchBar, PressesOnTheButtonsZoomByOneStep) {
     HWND bar = g_touchHelper.Window();
     ASSERT_TRUE(IsWindowVisible(bar));
     g_lensProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(g_lens.m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingProc)));
+        SetWindowLongPtrW(g_lens.Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingProc)));
     g_zoomOuts = g_zoomIns = 0;
-    SetFocus(g_lens.m_hwnd);
+    SetFocus(g_lens.Window());
     const HWND focus = GetFocus();
 
     e2e::Click(142, 276);  // "-" at the bar's left end
@@ -339,7 +341,7 @@ TEST(ScreenTouchBar, PressesOnTheButtonsZoomByOneStep) {
     Drain();
     EXPECT_EQ(g_zoomOuts, 1);
     EXPECT_EQ(g_zoomIns, 0);
-    EXPECT_EQ(g_lens.m_zoom, 2.0f);
+    EXPECT_EQ(g_lens.Settings().zoom, 2.0f);
 
     // The caption between the buttons: the press is the bar's and sends nothing. (It is handled
     // before the pointer moves on: the bar reads where the pointer is, not where it was.)
@@ -359,22 +361,22 @@ TEST(ScreenTouchBar, PressesOnTheButtonsZoomByOneStep) {
     Drain();
     EXPECT_EQ(g_zoomOuts, 1);
     EXPECT_EQ(g_zoomIns, 1);
-    EXPECT_EQ(g_lens.m_zoom, 3.0f);
+    EXPECT_EQ(g_lens.Settings().zoom, 3.0f);
     EXPECT_EQ(GetFocus(), focus) << "the presses leave the keyboard where it was";
-    EXPECT_EQ(GetFocus(), g_lens.m_hwnd);
+    EXPECT_EQ(GetFocus(), g_lens.Window());
 
     // The pointer rests on the bar: the lens stays where it was, refresh after refresh.
     SetCursorPos(400, 270);
     for (int i = 0; i < 5; ++i) g_lens.Tick(0);
     EXPECT_EQ(g_touchHelper.IsOverBar(POINT{400, 270}), 1);
-    EXPECT_TRUE(SameRect(Rect(g_lens.m_hwnd), RECT{100, 300, 700, 450}));
+    EXPECT_TRUE(SameRect(Rect(g_lens.Window()), RECT{100, 300, 700, 450}));
     // Without the bar the lens follows the same pointer at once.
     g_lens.ClearCaption();
     g_lens.Tick(0);
     g_lens.Tick(0);
-    EXPECT_TRUE(SameRect(Rect(g_lens.m_hwnd), RECT{100, 195, 700, 345}));
+    EXPECT_TRUE(SameRect(Rect(g_lens.Window()), RECT{100, 195, 700, 345}));
 
-    SetWindowLongPtrW(g_lens.m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_lensProc));
+    SetWindowLongPtrW(g_lens.Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_lensProc));
     g_lens.Hide();
 }
 
@@ -382,25 +384,27 @@ TEST(ScreenTouchBar, PressesOnTheButtonsZoomByOneStep) {
 TEST(ScreenTouchBar, BelowTheLensNearTheTopItsButtonsAnswerThere) {
     ASSERT_NE(EnsureLens(), nullptr);
     g_lens.Hide();
-    g_lens.m_fullScreen = 0;
+    ChangeLensSettings([&](LensSettings& s) { s.fullScreen = 0; });
     g_lens.SetMode(0);
-    g_lens.m_cx = 600;
-    g_lens.m_cy = 150;
-    g_lens.m_zoom = 3.0f;
+    ChangeLensSettings([&](LensSettings& s) {
+        s.cx = 600;
+        s.cy = 150;
+        s.zoom = 3.0f;
+    });
     SetCursorPos(400, 20);
     ASSERT_EQ(g_lens.Show(), 1);
     g_lens.Tick(0);
     HWND bar = g_touchHelper.Window();
     ASSERT_TRUE(IsWindowVisible(bar));
     // The lens at (100, -55) to (700, 95); the window from row 85, the bar on rows 96 to 140.
-    EXPECT_TRUE(SameRect(Rect(g_lens.m_hwnd), RECT{100, -55, 700, 95}));
+    EXPECT_TRUE(SameRect(Rect(g_lens.Window()), RECT{100, -55, 700, 95}));
     EXPECT_TRUE(SameRect(Rect(bar), RECT{100, 85, 700, 141}));
     EXPECT_EQ(g_touchHelper.IsOverBar(POINT{400, 95}), 0);  // the free row
     EXPECT_EQ(g_touchHelper.IsOverBar(POINT{400, 96}), 1);
     EXPECT_EQ(g_touchHelper.IsOverBar(POINT{400, 140}), 1);
 
     g_lensProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(g_lens.m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingProc)));
+        SetWindowLongPtrW(g_lens.Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingProc)));
     g_zoomOuts = g_zoomIns = 0;
     e2e::Click(142, 118);  // "-"
     EXPECT_TRUE(PumpUntil([] { return g_zoomOuts > 0; }, 5000ms));
@@ -409,10 +413,10 @@ TEST(ScreenTouchBar, BelowTheLensNearTheTopItsButtonsAnswerThere) {
     Drain();
     EXPECT_EQ(g_zoomOuts, 1);
     EXPECT_EQ(g_zoomIns, 1);
-    EXPECT_EQ(g_lens.m_zoom, 3.0f);
-    EXPECT_TRUE(SameRect(Rect(g_lens.m_hwnd), RECT{100, -55, 700, 95}))
+    EXPECT_EQ(g_lens.Settings().zoom, 3.0f);
+    EXPECT_TRUE(SameRect(Rect(g_lens.Window()), RECT{100, -55, 700, 95}))
         << "the lens waits while the pointer is on the bar";
-    SetWindowLongPtrW(g_lens.m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_lensProc));
+    SetWindowLongPtrW(g_lens.Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_lensProc));
     g_lens.Hide();
 }
 
