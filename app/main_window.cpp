@@ -1,27 +1,18 @@
 #include "app/main_window.h"
 
-#include <shellapi.h>
-
 #include <optional>
 
 #include "app/app_state.h"
-#include "app/commands.h"
+#include "app/command_table.h"
 #include "app/help_screen.h"
 #include "app/menu_commands.h"
 #include "app/tray.h"
 #include "app/tray_event.h"
-#include "app/web_address.h"
-#include "keyboard/hotkey_dialog.h"
 #include "keyboard/hotkey_win.h"
 #include "lang/context_menu.h"
-#include "lang/language_archive.h"
-#include "lang/text_catalogue.h"
 #include "magnifier/lens.h"
 #include "platform/gdi_handles.h"
-#include "platform/shell_library.h"
 #include "resources/resource.h"
-#include "settings/autostart.h"
-#include "settings/ini_names.h"
 #include "settings/profiles.h"
 #include "settings/settings_store.h"
 
@@ -33,17 +24,6 @@ void Repaint(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
     RedrawWindow(window, &client, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-}
-
-void SetLanguage(int index) {
-    g_currentLanguage = index;
-    WriteProgramInt(kKeyLanguage, index);
-}
-
-void OpenWebPage(int textId) {
-    const wchar_t* address = GetLanguageText(textId);
-    // A translation file can replace these texts: open web addresses only, never a program.
-    if (IsWebAddress(address)) ShellOpen(address);
 }
 
 void InstallTrayIcon(HWND window) {
@@ -84,72 +64,41 @@ LRESULT OnPaint(HWND window) {
 // DefWindowProcW. T and H stop here: in the lens T would go on to save the lens picture (a Save
 // dialog nobody asked for while the help screen goes to the notification area), and H would open
 // the hotkey dialog a second time once the first is closed.
-std::optional<LRESULT> OnKeyDown(HWND window, WPARAM wParam) {
-    if (KeyDown('E')) {
-        SetLanguage(1);
-        Repaint(window);
-        return 0;
-    }
-    if (KeyDown('D')) {
-        SetLanguage(0);
-        Repaint(window);
-        return 0;
-    }
-    if (KeyDown('T')) {
-        Tray().HideToTray();
-        return 0;
-    }
-    if (KeyDown('H')) {
-        SendMessageW(window, WM_COMMAND, ID_SET_HOTKEY, 0);
-        return 0;
-    }
-    if (KeyDown('L')) {
-        ShowContextMenu(window);
-        Repaint(window);
-        return 0;
-    }
-    if (KeyDown(VK_ESCAPE)) DestroyWindow(window);
-    if (g_lens.OnKey(wParam)) return 1;
-    return std::nullopt;
+// E and D: the language by its command, shown at once; L: the context menu, then the repaint.
+void ChooseLanguage(HWND window, int language) {
+    RunMainWindowCommand(window, ID_LANGUAGE_FIRST + static_cast<unsigned>(language));
+    Repaint(window);
 }
 
-// Returns true when the command answers 0 itself instead of going on to DefWindowProcW.
-bool OnCommand(HWND window, unsigned id) {
-    if (IsLanguageCommand(id)) {
-        SetLanguage(LanguageOfCommand(id));
-        return false;
+void OpenMenuAndRepaint(HWND window) {
+    ShowContextMenu(window);
+    Repaint(window);
+}
+
+struct HelpKey {
+    int key;
+    bool answersZero;  // false: the press goes on to the lens keys
+    void (*run)(HWND window);
+};
+
+const HelpKey kHelpKeys[] = {
+    {'E', true, [](HWND window) { ChooseLanguage(window, 1); }},
+    {'D', true, [](HWND window) { ChooseLanguage(window, 0); }},
+    {'T', true, [](HWND) { Tray().HideToTray(); }},
+    {'H', true, [](HWND window) { SendMessageW(window, WM_COMMAND, ID_SET_HOTKEY, 0); }},
+    {'L', true, OpenMenuAndRepaint},
+    {VK_ESCAPE, false, [](HWND window) { DestroyWindow(window); }},
+};
+
+Answer OnKeyDown(HWND window, WPARAM wParam) {
+    for (const HelpKey& key : kHelpKeys) {
+        if (!KeyDown(key.key)) continue;
+        key.run(window);
+        if (key.answersZero) return 0;
+        break;
     }
-    switch (id) {
-        case IDM_EXIT: DestroyWindow(window); return false;
-        case ID_SHOW_HIDE: g_lens.ShowOrHide(); return false;
-        case ID_HOMEPAGE: OpenWebPage(kTextHomepageAddress); return true;
-        case ID_HELP:
-            ShowWindow(window, SW_SHOWMAXIMIZED);
-            SetFocus(window);
-            return false;
-        case ID_SET_HOTKEY: ShowHotkeyDialog(g_instance, window); return false;
-        case ID_AUTOSTART: {
-            g_autostart = !g_autostart;
-            wchar_t name[255] = {};
-            LoadStringW(g_instance, IDS_APP_NAME, name, 255);
-            if (g_autostart)
-                EnableAutostart(GetModuleHandleW(nullptr), name);
-            else
-                DisableAutostart(name);
-            return false;
-        }
-        case ID_SET_MODE1: g_lens.SetMode(0); return false;
-        case ID_SET_MODE2: g_lens.SetMode(1); return false;
-        case ID_SET_MODE3: g_lens.SetMode(2); return false;
-        case ID_DONATE: OpenWebPage(kTextDonateAddress); return true;
-        case ID_FULL_SCREEN: g_lens.ToggleFullScreen(); return true;
-        case ID_WINDOW_BORDER: g_lens.ToggleBorder(); return true;
-        case ID_TRANSLATE: ExportTranslationTemplate(); return false;
-        case ID_ZOOM_IN: g_lens.ZoomIn(); return false;
-        case ID_ZOOM_OUT: g_lens.ZoomOut(); return false;
-        case ID_LOAD_LANGUAGE: LoadTranslationWithReport(); return false;
-        default: return false;
-    }
+    if (g_lens.OnKey(wParam)) return 1;
+    return std::nullopt;
 }
 
 LRESULT OnTrayCallback(HWND window, LPARAM lParam) {
@@ -166,7 +115,7 @@ const UINT TaskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
 
 }  // namespace
 
-std::optional<LRESULT> AnswerMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+Answer AnswerMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == InstanceMessage) {
         Tray().Remove();
         InstallTrayIcon(window);
@@ -192,9 +141,7 @@ std::optional<LRESULT> AnswerMainWindowMessage(HWND window, UINT message, WPARAM
             return 0;
         case WM_KEYDOWN: return OnKeyDown(window, wParam);
         case WM_TIMER: return 0;
-        case WM_COMMAND:
-            if (OnCommand(window, LOWORD(wParam))) return 0;
-            break;
+        case WM_COMMAND: return RunMainWindowCommand(window, LOWORD(wParam));
         case WM_TRAY_CALLBACK: return OnTrayCallback(window, lParam);
         // The context menu's loop (its menus have this window as their owner).
         case WM_ENTERMENULOOP: g_lens.SetMenuOpen(true); break;
@@ -205,6 +152,6 @@ std::optional<LRESULT> AnswerMainWindowMessage(HWND window, UINT message, WPARAM
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    if (const std::optional<LRESULT> answer = AnswerMainWindowMessage(window, message, wParam, lParam)) return *answer;
+    if (const Answer answer = AnswerMainWindowMessage(window, message, wParam, lParam)) return *answer;
     return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <optional>
-
+#include "app/command_table.h"
 #include "platform/win.h"
 
 // The hidden main window: receives every command of the program; shown, it is the help screen.
@@ -9,4 +8,4 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 // What the main window answers to a message: its own result, or nothing when the message goes on
 // to DefWindowProcW (the window procedure is this and that).
-std::optional<LRESULT> AnswerMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+Answer AnswerMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,7 @@
 #include "app/menu_commands.h"
 
 #include "app/app_state.h"
+#include "app/command_table.h"
 #include "keyboard/hotkey.h"
 #include "lang/context_menu.h"
 #include "lang/language_archive.h"
@@ -8,7 +9,6 @@
 #include "magnifier/lens.h"
 #include "platform/layered_window.h"
 #include "settings/profiles.h"
-#include "settings/settings_store.h"
 #include "version.h"
 
 ContextMenuState CurrentMenuState() {
@@ -44,21 +44,13 @@ ContextMenuState CurrentMenuState() {
 }
 
 int CarryOutMenuCommand(HWND window, int command) {
-    const MenuChoice choice = ClassifyMenuCommand(command);
-    switch (choice.action) {
-        case MenuAction::None: return 0;
-        case MenuAction::Mode: g_lens.RequestMode(choice.value); return 1;
-        case MenuAction::CloseByClick: g_lens.ToggleCloseByClick(); return 1;
-        case MenuAction::FollowKeyboard: g_lens.ToggleFollowKeyboard(); return 1;
-        case MenuAction::EscSetting: g_lens.ChooseEscSetting(choice.value); return 1;
-        case MenuAction::Profile: g_lens.ApplyProfile(choice.value); return 1;
-        case MenuAction::ColorFilter: g_lens.ChooseColorFilter(choice.value); return 1;
-        case MenuAction::Smoothing: g_lens.ToggleSmoothing(); return 1;
-        case MenuAction::Shape: g_lens.ChooseShape(choice.value); return 1;
-        case MenuAction::Crosshair: g_lens.ToggleCrosshair(); return 1;
-        case MenuAction::Pointer: g_lens.TogglePointer(); return 1;
-        case MenuAction::Forward: SendMessageW(window, WM_COMMAND, static_cast<WPARAM>(choice.value), 0); return 0;
+    if (command <= 0) return 0;
+    const Command* found = FindCommand(static_cast<unsigned>(command));
+    if (found && found->place == CommandPlace::ContextMenu) {
+        found->run(window, command - static_cast<int>(found->first));
+        return 1;
     }
+    SendMessageW(window, WM_COMMAND, static_cast<WPARAM>(command), 0);
     return 0;
 }
 

@@ -10,6 +10,7 @@ if(WIN32)
     app/startup.cpp
     app/running_copy.cpp
     app/main_window.cpp
+    app/command_table.cpp
     app/menu_commands.cpp
     app/tray.cpp
     app/help_screen.cpp

@@ -131,23 +131,3 @@ std::wstring ShowHideItemText(const std::wstring& text, const std::wstring& hotk
     if (!hotkey.empty()) item += L"\t" + hotkey;
     return item;
 }
-
-MenuChoice ClassifyMenuCommand(int command) {
-    if (command <= 0) return {MenuAction::None, 0};
-    const unsigned id = static_cast<unsigned>(command);
-    if (id >= ID_MODE_FIRST && id < ID_MODE_FIRST + 3) return {MenuAction::Mode, static_cast<int>(id - ID_MODE_FIRST)};
-    if (id == ID_CLOSE_BY_MOUSE) return {MenuAction::CloseByClick, 0};
-    if (id == ID_FOLLOW_KEYBOARD) return {MenuAction::FollowKeyboard, 0};
-    if (id >= ID_ESC_MODE_FIRST && id < ID_ESC_MODE_FIRST + 3)
-        return {MenuAction::EscSetting, static_cast<int>(id - ID_ESC_MODE_FIRST)};
-    if (id >= ID_COLOR_FILTER_FIRST && id < ID_COLOR_FILTER_FIRST + kMenuColorFilters)
-        return {MenuAction::ColorFilter, static_cast<int>(id - ID_COLOR_FILTER_FIRST)};
-    if (id == ID_SMOOTHING) return {MenuAction::Smoothing, 0};
-    if (id >= ID_SHAPE_FIRST && id < ID_SHAPE_FIRST + 2)
-        return {MenuAction::Shape, static_cast<int>(id - ID_SHAPE_FIRST)};
-    if (id == ID_CROSSHAIR) return {MenuAction::Crosshair, 0};
-    if (id == ID_POINTER) return {MenuAction::Pointer, 0};
-    if (id >= ID_PROFILE_FIRST && id < ID_PROFILE_FIRST + kMenuProfiles)
-        return {MenuAction::Profile, static_cast<int>(id - ID_PROFILE_FIRST)};
-    return {MenuAction::Forward, command};
-}

@@ -69,25 +69,3 @@ std::vector<MenuItem> BuildContextMenu(const ContextMenuState& state);
 // The show/hide item: the language's text up to its key hint (a TAB, or the two characters "\t"
 // that older texts have), then a TAB and the hotkey in force, or no hint without one.
 std::wstring ShowHideItemText(const std::wstring& text, const std::wstring& hotkey);
-
-// What a command returned by the menu asks for. The menu settles modes, close-by-click, the Esc
-// setting, profiles and the picture options itself; everything else goes on to the main window.
-enum class MenuAction {
-    None,
-    Mode,
-    CloseByClick,
-    FollowKeyboard,
-    EscSetting,
-    Profile,
-    ColorFilter,
-    Smoothing,
-    Shape,
-    Crosshair,
-    Pointer,
-    Forward,
-};
-struct MenuChoice {
-    MenuAction action = MenuAction::None;
-    int value = 0;  // the mode, Esc value, profile, colour filter or shape; the command for Forward
-};
-MenuChoice ClassifyMenuCommand(int command);

@@ -7,6 +7,7 @@
 #include "magnifier/picture_smoothing.h"
 #include "magnifier/screen_source.h"
 #include "platform/gdi_handles.h"
+#include "platform/message_answer.h"
 #include "platform/win.h"
 #include "settings/lens_settings.h"
 
@@ -25,7 +26,7 @@ public:
     // applied.
     HWND Create(int width, int height, float zoom, HWND owner, bool shownAtOnce = false);
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    Answer OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // The lens window; known from its WM_NCCREATE on, null before Create.
     HWND Window() const { return m_hwnd; }
     // The window that carries out the lens keys F1 (help) and H (hotkey dialog): the main window.
@@ -248,13 +249,20 @@ private:
     void DrawPointer(HDC dc);
     // Whether the pointer's shape or place differs from what the last refresh drew; remembers it.
     bool PointerChanged();
-    LRESULT OnPaint();
-    LRESULT OnSize();
-    LRESULT OnTimer(WPARAM id);
-    LRESULT OnWheel(short delta);
-    LRESULT OnScroll(int code);
-    LRESULT OnButtonDown();
-    LRESULT OnSetCursor();
+    // The window's messages (lens_messages.cpp).
+    Answer OnPaint();
+    Answer OnSize();
+    Answer OnTimer(WPARAM id);
+    Answer OnWheel(short delta);
+    Answer OnScroll(int code);
+    Answer OnButtonDown();
+    Answer OnSetCursor();
+    Answer OnLensCommand(unsigned id);
+    // What the lens keys do (OnKey's table); the zoom keys answer 1 when they changed the zoom.
+    int KeyZoom(ZoomInput input);
+    void KeyEscape();
+    void KeyArrow(uint32_t virtualKey);
+    void KeyToOwner(unsigned command);
     void ApplyZoomInput(ZoomInput input);
     void ReleaseCapture();
     void PlaceControlOnWindow();

@@ -407,17 +407,6 @@ void CRevEzid::DrawOverlays(HDC dc) {
     PatBlt(dc, cx, cy + 1, 1, m_height - cy - 1, DSTINVERT);
 }
 
-LRESULT CRevEzid::OnPaint() {
-    if (m_magActive && m_mode != 0) return 0;
-    PaintDc paint(m_hwnd);
-    int fl = 0, ft = 0;
-    GetFrameOffsets(fl, ft);
-    if (fl > 0 && ft > 0) OffsetWindowOrgEx(paint.get(), fl, ft, nullptr);
-    Draw(paint.get());
-    DrawOverlays(paint.get());
-    return 1;
-}
-
 RECT CRevEzid::OuterRectInClient() const {
     RECT outer{};
     GetWindowRect(m_hwnd, &outer);
@@ -428,15 +417,6 @@ RECT CRevEzid::OuterRectInClient() const {
 }
 
 void CRevEzid::PlaceControlOnWindow() { m_controlRect = OuterRectInClient(); }
-
-LRESULT CRevEzid::OnSize() {
-    ApplyShape();
-    if (!m_magControl) return 0;
-    PlaceControlOnWindow();
-    SetWindowPos(m_magControl, HWND_TOP, m_controlRect.left, m_controlRect.top, m_controlRect.right,
-                 m_controlRect.bottom, 0);
-    return 0;
-}
 
 void CRevEzid::SyncTouchBar(bool barOnTop) {
     // The bar is kept out of the magnified picture before it shows. The control keeps its list, so

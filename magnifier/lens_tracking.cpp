@@ -271,15 +271,3 @@ void CRevEzid::ApplyZoomInput(ZoomInput input) {
     ApplyZoom();
     SaveSettings();
 }
-
-LRESULT CRevEzid::OnWheel(short delta) {
-    ZoomInput input{};
-    if (WheelZoomInput(delta, input)) ApplyZoomInput(input);
-    return 0;
-}
-
-LRESULT CRevEzid::OnScroll(int code) {
-    ZoomInput input{};
-    if (ScrollZoomInput(code, input)) ApplyZoomInput(input);
-    return 0;
-}

@@ -1,4 +1,5 @@
-// The lens window: creation, message table, window modes, showing and hiding, timers.
+// The lens window: creation, window modes, showing and hiding, what the user asks of the lens,
+// and its rotating title. Its messages are handled in lens_messages.cpp.
 #include <iterator>
 
 #include "lang/language_archive.h"
@@ -133,83 +134,6 @@ HWND CRevEzid::Create(int width, int height, float zoom, HWND owner, bool shownA
     }
     g_touchHelper.CreateBarWindow(m_width, m_height, 0);
     return m_hwnd;
-}
-
-LRESULT CALLBACK CRevEzid::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    CRevEzid* lens = nullptr;
-    if (message == WM_NCCREATE) {
-        // Messages of the creation itself arrive before CreateWindowExW has returned the handle.
-        lens = static_cast<CRevEzid*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(lens));
-        if (lens) lens->m_hwnd = window;
-    } else {
-        lens = reinterpret_cast<CRevEzid*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    }
-    if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    if (lens) {
-        if (LRESULT result = lens->OnMessage(message, wParam, lParam)) return result;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT CRevEzid::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_CLOSE:
-        case WM_DESTROY: Hide(); return 1;
-        case WM_SIZE: return OnSize();
-        case WM_PAINT: return OnPaint();
-        case WM_KEYDOWN: return OnKey(wParam);
-        case WM_COMMAND:
-            if (LOWORD(wParam) == ID_LENS_ZOOM_OUT)
-                StepZoom(-1);
-            else if (LOWORD(wParam) == ID_LENS_ZOOM_IN)
-                StepZoom(+1);
-            return 0;
-        case WM_TIMER: return OnTimer(wParam);
-        case WM_MOUSEMOVE: Tick(0); return 1;
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN: return OnButtonDown();
-        case WM_MOUSEWHEEL: return OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
-        case WM_HSCROLL:
-        case WM_VSCROLL: return OnScroll(LOWORD(wParam));
-        case WM_SETCURSOR: return OnSetCursor();
-        case WM_LENS_SET_MODE: ApplyRequestedMode(static_cast<int>(wParam)); return 0;
-        default: break;
-    }
-    (void)lParam;
-    return 0;
-}
-
-LRESULT CRevEzid::OnTimer(WPARAM id) {
-    switch (id) {
-        case kRefreshTimer:
-            // The next refresh comes 20 ms after this one's work: setting the timer again replaces
-            // it and starts its time anew, so it need not be stopped first.
-            Tick(0);
-            SetTimer(m_hwnd, kRefreshTimer, 20, nullptr);
-            AdvanceTitle();
-            return 1;
-        case kCaptionTimer:
-            KillTimer(m_hwnd, kCaptionTimer);
-            ClearCaption();
-            return 0;
-        case kDelayedShowTimer:
-            KillTimer(m_hwnd, kDelayedShowTimer);
-            Show();
-            return 0;
-        default: return 0;
-    }
-}
-
-LRESULT CRevEzid::OnButtonDown() {
-    if (m_mode < 2 && m_closeByClick != 0) Hide();
-    return 0;
-}
-
-LRESULT CRevEzid::OnSetCursor() {
-    if (!m_crossCursor) return 0;
-    SetCursor(m_cursor);
-    return 1;
 }
 
 void CRevEzid::SetCaption(const wchar_t* text, UINT lifetimeMs) {
@@ -423,4 +347,9 @@ void CRevEzid::KeySmoothing() {
 void CRevEzid::KeyFollowKeyboard() {
     SetFollow(!m_follow);
     ReportOptionChange(0, m_follow ? kTextFollowingKeyboard : kTextFollowingPointer);
+}
+
+void CRevEzid::AdvanceTitle() {
+    if (const wchar_t* title = RotatingTitle(m_titleTick, g_currentLanguage)) SetWindowTextW(m_hwnd, title);
+    m_titleTick = NextTitleTick(m_titleTick);
 }

@@ -11,7 +11,7 @@ target_sources(optivane_core PRIVATE
 if(WIN32)
   target_sources(optivane_win PRIVATE
     magnifier/lens_window.cpp
-    magnifier/lens_input_win.cpp
+    magnifier/lens_messages.cpp
     magnifier/lens_clipboard.cpp
     magnifier/lens_engine.cpp
     magnifier/lens_tracking.cpp

@@ -204,17 +204,17 @@ LRESULT CALLBACK CTouchHelper::WindowProc(HWND window, UINT message, WPARAM wPar
     auto* helper = reinterpret_cast<CTouchHelper*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     if (helper) {
-        if (LRESULT result = helper->OnBarMessage(message)) return result;
+        if (const Answer answer = helper->OnBarMessage(message)) return *answer;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT CTouchHelper::OnBarMessage(UINT message) {
+Answer CTouchHelper::OnBarMessage(UINT message) {
     // Screens or work areas that change: the next placement asks for the work area again.
     if (message == WM_DISPLAYCHANGE || message == WM_SETTINGCHANGE) m_workKnown = false;
     // A press on the bar leaves the keyboard with the lens, whose keys go on working.
     if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
-    if (message != WM_LBUTTONDOWN) return 0;
+    if (message != WM_LBUTTONDOWN) return std::nullopt;
     // Where the pointer is now, not where the message says: a touch turned into a press may carry
     // other coordinates.
     POINT p{};

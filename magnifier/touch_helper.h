@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gdi_handles.h"
+#include "platform/message_answer.h"
 #include "platform/win.h"
 
 // The bar above the lens while it shows a caption: a zoom-out button "-" at the left end, the
@@ -22,8 +23,8 @@ public:
     void CreateBarWindow(int width, int height, int show);
     // 1 when the window is visible and the screen point lies on the bar.
     int IsOverBar(POINT screenPoint) const;
-    // Presses on the buttons; non-zero when the message was handled.
-    LRESULT OnBarMessage(UINT message);
+    // Presses on the buttons.
+    Answer OnBarMessage(UINT message);
     // Moves the window to the lens (above it, or below it where the monitor's work area has no room
     // above; over its top in full screen), re-rendering on a new size, side or caption.
     void Place(RECT lensRect, int fullScreen, int captionChanged);

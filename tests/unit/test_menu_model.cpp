@@ -345,47 +345,4 @@ TEST(ContextMenuModel, TheShowHideItemNamesTheHotkeyInForce) {
         EXPECT_EQ(ShowHideItemText(rows[i].text, rows[i].hotkey), rows[i].item) << "row " << i;
 }
 
-TEST(ContextMenuModel, ChosenCommands) {
-    struct Case {
-        int command;
-        MenuAction action;
-        int value;
-    };
-    const Case cases[] = {
-        {0, MenuAction::None, 0},
-        {-1, MenuAction::None, 0},
-        {11109, MenuAction::Forward, 11109},
-        {11110, MenuAction::Mode, 0},
-        {11112, MenuAction::Mode, 2},
-        {11113, MenuAction::Forward, 11113},
-        {20012, MenuAction::CloseByClick, 0},
-        {20013, MenuAction::EscSetting, 0},
-        {20015, MenuAction::EscSetting, 2},
-        {20016, MenuAction::FollowKeyboard, 0},
-        {20017, MenuAction::Forward, 20017},
-        {33110, MenuAction::Profile, 0},
-        {33115, MenuAction::Profile, 5},
-        {33116, MenuAction::Forward, 33116},
-        {20019, MenuAction::Forward, 20019},
-        {20020, MenuAction::ColorFilter, 0},
-        {20023, MenuAction::ColorFilter, 3},
-        {20024, MenuAction::Smoothing, 0},
-        {20025, MenuAction::Shape, 0},
-        {20026, MenuAction::Shape, 1},
-        {20027, MenuAction::Crosshair, 0},
-        {20028, MenuAction::Pointer, 0},
-        {20029, MenuAction::Forward, 20029},
-        {33109, MenuAction::Forward, 33109},
-        {105, MenuAction::Forward, 105},
-        {33000, MenuAction::Forward, 33000},
-        {33101, MenuAction::Forward, 33101},
-        {32773, MenuAction::Forward, 32773},
-    };
-    for (const Case& c : cases) {
-        MenuChoice choice = ClassifyMenuCommand(c.command);
-        EXPECT_EQ(choice.action, c.action) << c.command;
-        EXPECT_EQ(choice.value, c.value) << c.command;
-    }
-}
-
 }  // namespace

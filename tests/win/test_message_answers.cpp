@@ -186,36 +186,39 @@ TEST_F(ScreenMessageAnswers, LensAnswersOfItsTable) {
         LRESULT answer;
     };
     const Row rows[] = {
-        {"WM_SIZE", WM_SIZE, 0, 0, 0},
+        {"WM_SIZE", WM_SIZE, 0, 0, kDefault},
         {"WM_PAINT in mode 0", WM_PAINT, 0, 0, 1},
-        {"WM_KEYDOWN of an unused key", WM_KEYDOWN, VK_F24, 0, 0},
-        {"WM_COMMAND ID_LENS_ZOOM_IN", WM_COMMAND, 2222, 0, 0},
-        {"WM_COMMAND ID_LENS_ZOOM_OUT", WM_COMMAND, 2221, 0, 0},
-        {"WM_COMMAND of no lens command", WM_COMMAND, 32773, 0, 0},
+        {"WM_KEYDOWN of an unused key", WM_KEYDOWN, VK_F24, 0, kDefault},
+        {"WM_COMMAND ID_LENS_ZOOM_IN", WM_COMMAND, 2222, 0, kDefault},
+        {"WM_COMMAND ID_LENS_ZOOM_OUT", WM_COMMAND, 2221, 0, kDefault},
+        {"WM_COMMAND of no lens command", WM_COMMAND, 32773, 0, kDefault},
         {"refresh timer 1000", WM_TIMER, 1000, 0, 1},
-        {"caption timer 11234", WM_TIMER, 11234, 0, 0},
-        {"other timer", WM_TIMER, 77, 0, 0},
+        {"caption timer 11234", WM_TIMER, 11234, 0, kDefault},
+        {"other timer", WM_TIMER, 77, 0, kDefault},
         {"WM_MOUSEMOVE", WM_MOUSEMOVE, 0, 0, 1},
-        {"WM_MOUSEWHEEL", WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0, 0},
-        {"WM_VSCROLL", WM_VSCROLL, SB_LINEDOWN, 0, 0},
-        {"WM_HSCROLL", WM_HSCROLL, SB_LINEUP, 0, 0},
-        {"WM_RBUTTONDOWN", WM_RBUTTONDOWN, 0, 0, 0},
-        {"WM_NULL", WM_NULL, 0, 0, 0},
+        {"WM_MOUSEWHEEL", WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0, kDefault},
+        {"WM_VSCROLL", WM_VSCROLL, SB_LINEDOWN, 0, kDefault},
+        {"WM_HSCROLL", WM_HSCROLL, SB_LINEUP, 0, kDefault},
+        {"WM_RBUTTONDOWN", WM_RBUTTONDOWN, 0, 0, kDefault},
+        {"WM_NULL", WM_NULL, 0, 0, kDefault},
         {"WM_CLOSE", WM_CLOSE, 0, 0, 1},
         {"WM_DESTROY", WM_DESTROY, 0, 0, 1},
-        {"WM_LENS_SET_MODE 0", WM_LENS_SET_MODE, 0, 0, 0},
-        {"WM_LBUTTONDOWN", WM_LBUTTONDOWN, 0, 0, 0},
+        {"WM_LENS_SET_MODE 0", WM_LENS_SET_MODE, 0, 0, kDefault},
+        {"WM_LBUTTONDOWN", WM_LBUTTONDOWN, 0, 0, kDefault},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
-        EXPECT_EQ(g_lens.OnMessage(r.message, r.wParam, r.lParam), r.answer) << "row " << i << " (" << r.what << ")";
+        EXPECT_EQ(g_lens.OnMessage(r.message, r.wParam, r.lParam).value_or(kDefault), r.answer)
+            << "row " << i << " (" << r.what << ")";
     }
 
     // WM_SETCURSOR answers 1 where the lens shows its cross cursor (since a mode other than 2 was
     // set, as here), else 0: a lens that never had a mode set.
-    EXPECT_EQ(g_lens.OnMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(g_lens.Window()), HTCLIENT), 1) << "cross cursor";
+    EXPECT_EQ(g_lens.OnMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(g_lens.Window()), HTCLIENT).value_or(kDefault), 1)
+        << "cross cursor";
     CRevEzid untouched;
-    EXPECT_EQ(untouched.OnMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(g_lens.Window()), HTCLIENT), 0)
+    EXPECT_EQ(untouched.OnMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(g_lens.Window()), HTCLIENT).value_or(kDefault),
+              kDefault)
         << "no cross cursor";
     g_lens.Hide();
     DestroyWindow(window);
