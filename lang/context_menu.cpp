@@ -9,6 +9,7 @@
 #include "platform/shell_library.h"
 #include "platform/unique_handle.h"
 #include "resources/resource.h"
+#include "settings/profiles.h"
 
 namespace {
 
@@ -29,7 +30,13 @@ UINT ItemFlags(const MenuItem& item) {
 bool AppendItems(HMENU menu, const std::vector<MenuItem>& items) {
     for (const MenuItem& item : items) {
         if (!item.submenu.empty()) {
-            UniqueMenu submenu = CreateMenuFromItems(item.submenu);
+            UniqueMenu submenu;
+            if (item.flags & kMenuProfiles) {
+                submenu.reset(CreatePopupMenu());
+                if (submenu) AppendProfileMenu(submenu.get(), item.submenu);
+            } else {
+                submenu = CreateMenuFromItems(item.submenu);
+            }
             if (!submenu) return false;
             if (!AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu.get()), item.text.c_str()))
                 return false;
@@ -70,6 +77,19 @@ std::wstring SystemErrorText(DWORD error) {
 void ShowTranslateBox(const std::wstring& text) { MessageBoxW(GetActiveWindow(), text.c_str(), L"Translate", MB_OK); }
 
 }  // namespace
+
+int AppendProfileMenu(HMENU submenu, const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
+        AppendMenuW(submenu, MF_STRING, item.command, item.text.c_str());
+        CheckMenuItem(submenu, item.command, MF_BYCOMMAND | ((item.flags & kMenuChecked) ? MF_CHECKED : MF_UNCHECKED));
+    }
+    return 1;
+}
+
+int AppendProfileMenu(HMENU submenu) {
+    return AppendProfileMenu(
+        submenu, ProfileMenuItems(g_profileDefaultCaption.Chars(), g_profileCaptionStem.Chars(), g_currentProfile));
+}
 
 UniqueMenu CreateMenuFromItems(const std::vector<MenuItem>& items) {
     UniqueMenu menu(CreatePopupMenu());

@@ -11,6 +11,11 @@ class LanguageArchive;
 
 // The Win32 side of the context menu and of the translator tools.
 
+// Fills an empty popup menu with the profile items: each appended, then checked or unchecked by
+// its id; returns 1. Without items: those of the current profile and captions.
+int AppendProfileMenu(HMENU submenu, const std::vector<MenuItem>& items);
+int AppendProfileMenu(HMENU submenu);
+
 // A popup menu holding the items; the submenus belong to it and go with it.
 UniqueMenu CreateMenuFromItems(const std::vector<MenuItem>& items);
 

@@ -44,17 +44,6 @@ std::vector<MenuItem> LanguageSubmenu(const ContextMenuState& state) {
     return items;
 }
 
-std::vector<MenuItem> ProfileSubmenu(const ContextMenuState& state) {
-    std::vector<MenuItem> items;
-    for (int profile = 0; profile < kMenuProfiles; ++profile) {
-        std::wstring caption =
-            profile == 0 ? state.profileDefaultCaption : state.profileCaptionStem + L"-" + Number(profile);
-        items.push_back(Item(std::move(caption), ID_PROFILE_FIRST + static_cast<unsigned>(profile),
-                             CheckedIf(profile == state.currentProfile)));
-    }
-    return items;
-}
-
 std::vector<MenuItem> PictureSubmenu(const ContextMenuState& state) {
     std::vector<MenuItem> items;
     for (int filter = 0; filter < kMenuColorFilters; ++filter)
@@ -86,7 +75,11 @@ std::vector<MenuItem> BuildContextMenu(const ContextMenuState& state) {
     std::vector<MenuItem> menu;
     menu.push_back(Submenu(L"Language", LanguageSubmenu(state)));
     menu.push_back(Separator());
-    menu.push_back(Submenu(state.profileCaptionStem, ProfileSubmenu(state)));
+    MenuItem profiles =
+        Submenu(state.profileCaptionStem,
+                ProfileMenuItems(state.profileDefaultCaption, state.profileCaptionStem, state.currentProfile));
+    profiles.flags |= kMenuProfiles;
+    menu.push_back(std::move(profiles));
     menu.push_back(Separator());
     menu.push_back(Item(text(kTextHomepage), ID_HOMEPAGE));
     menu.push_back(Item(text(kTextDonate), ID_DONATE));
@@ -121,6 +114,17 @@ std::vector<MenuItem> BuildContextMenu(const ContextMenuState& state) {
     menu.push_back(Separator());
     menu.push_back(Item(text(kTextExit), IDM_EXIT));
     return menu;
+}
+
+std::vector<MenuItem> ProfileMenuItems(const std::wstring& defaultCaption, const std::wstring& stem,
+                                       int currentProfile) {
+    std::vector<MenuItem> items;
+    for (int profile = 0; profile < kMenuProfileCount; ++profile) {
+        std::wstring caption = profile == 0 ? defaultCaption : stem + L"-" + Number(profile);
+        items.push_back(Item(std::move(caption), ID_PROFILE_FIRST + static_cast<unsigned>(profile),
+                             CheckedIf(profile == currentProfile)));
+    }
+    return items;
 }
 
 std::wstring ShowHideItemText(const std::wstring& text, const std::wstring& hotkey) {

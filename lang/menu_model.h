@@ -46,7 +46,8 @@ enum MenuItemFlags : unsigned {
     kMenuSeparator = 1u << 0,
     kMenuGrayed = 1u << 1,  // greyed and disabled
     kMenuChecked = 1u << 2,
-    kMenuRadio = 1u << 3,  // its check mark is a radio dot, one of a group
+    kMenuRadio = 1u << 3,     // its check mark is a radio dot, one of a group
+    kMenuProfiles = 1u << 4,  // the profile submenu, filled by AppendProfileMenu
 };
 
 struct MenuItem {
@@ -61,7 +62,12 @@ struct MenuItem {
 inline constexpr int kMenuColorFilters = 4;
 
 // The six profiles of the profile submenu, ID_PROFILE_FIRST + profile number.
-inline constexpr int kMenuProfiles = 6;
+inline constexpr int kMenuProfileCount = 6;
+
+// The items of the profile submenu: profile 0's caption, then the stem with "-1" to "-5", the
+// current profile checked.
+std::vector<MenuItem> ProfileMenuItems(const std::wstring& defaultCaption, const std::wstring& stem,
+                                       int currentProfile);
 
 // The items of the main menu; the language and profile submenus hang from the first entries.
 std::vector<MenuItem> BuildContextMenu(const ContextMenuState& state);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver.h"
+#include "lang/context_menu.h"
 #include "settings/profiles.h"
 #include "settings/settings_path_win.h"
 #include "settings/settings_store.h"
