@@ -1,13 +1,14 @@
-// The touch bar: its picture, drawn with GDI+, and its layered window above the lens.
+// The touch bar: its picture, drawn with GDI+ (through platform/), and its layered window above the lens.
 #include "magnifier/touch_helper.h"
 
+#include <cstdint>
 #include <cwchar>
 #include <iterator>
 
 #include "magnifier/picture_export.h"
 #include "magnifier/touch_bar_layout.h"
 #include "platform/dpi.h"
-#include "platform/gdiplus_api.h"
+#include "platform/gdiplus_library.h"
 #include "platform/layered_window.h"
 #include "platform/touch_input.h"
 #include "resources/resource.h"
@@ -17,49 +18,12 @@ HWND g_zoomCommandTarget = nullptr;
 
 namespace {
 
-using namespace Gdiplus;
-namespace Flat = Gdiplus::DllExports;
-
-constexpr ARGB kBackground = 0xFF024242;
-constexpr ARGB kButton = 0xFF028080;
-constexpr ARGB kWhite = 0xFFFFFFFF;
+constexpr std::uint32_t kBackground = 0xFF024242;
+constexpr std::uint32_t kButton = 0xFF028080;
+constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 // At 96 DPI; scaled with the bar (FontPoints).
-constexpr REAL kCaptionPoints = 16.0f;
-constexpr REAL kButtonPoints = 24.0f;
-
-// A GDI+ object of one render, released when the render leaves its scope.
-template <typename T, GpStatus(WINAPI* Release)(T*)>
-class Gp {
-public:
-    Gp() = default;
-    ~Gp() {
-        if (m_object) Release(m_object);
-    }
-    Gp(const Gp&) = delete;
-    Gp& operator=(const Gp&) = delete;
-    T** put() { return &m_object; }
-    T* get() const { return m_object; }
-
-private:
-    T* m_object = nullptr;
-};
-
-GpStatus WINAPI ReleaseBrush(GpSolidFill* brush) { return Flat::GdipDeleteBrush(brush); }
-
-using GpGraphicsOwner = Gp<GpGraphics, Flat::GdipDeleteGraphics>;
-using GpFamilyOwner = Gp<GpFontFamily, Flat::GdipDeleteFontFamily>;
-using GpFontOwner = Gp<GpFont, Flat::GdipDeleteFont>;
-using GpFormatOwner = Gp<GpStringFormat, Flat::GdipDeleteStringFormat>;
-using GpBrushOwner = Gp<GpSolidFill, ReleaseBrush>;
-
-// "Arial" at the given size in points, or the generic sans-serif family where Arial is missing.
-void CreateBarFont(REAL points, GpFamilyOwner& family, GpFontOwner& font) {
-    if (Flat::GdipCreateFontFamilyFromName(L"Arial", nullptr, family.put()) != Ok) {
-        *family.put() = nullptr;
-        if (Flat::GdipGetGenericFontFamilySansSerif(family.put()) != Ok) *family.put() = nullptr;
-    }
-    if (family.get()) Flat::GdipCreateFont(family.get(), points, FontStyleRegular, UnitPoint, font.put());
-}
+constexpr float kCaptionPoints = 16.0f;
+constexpr float kButtonPoints = 24.0f;
 
 // A bottom-up 32-bit bitmap whose pixels start fully transparent.
 HBITMAP CreateBarSurface(HDC screen, SIZE size) {
@@ -73,29 +37,19 @@ HBITMAP CreateBarSurface(HDC screen, SIZE size) {
     return CreateDIBSection(screen, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
 }
 
-RectF LayoutRect(int left, int top, int width, int height) {
-    return RectF(static_cast<REAL>(left), static_cast<REAL>(top), static_cast<REAL>(width), static_cast<REAL>(height));
-}
-
-// A font size of 96 DPI in points for a graphics object of graphicsDpi, so that its pixels are as
-// many as at the bar's DPI: GDI+ turns points into pixels at the DPI of the device context, which
-// is the system's, not that of the lens's monitor. The same DPIs leave the size as it is.
-REAL FontPoints(REAL points, int barDpi, REAL graphicsDpi) {
-    if (graphicsDpi <= 0.0f || static_cast<REAL>(barDpi) == graphicsDpi) return points;
-    return points * static_cast<REAL>(barDpi) / graphicsDpi;
+// A font size of 96 DPI in points for a drawing of drawingDpi, so that its pixels are as many as at
+// the bar's DPI: GDI+ turns points into pixels at the DPI of the device context, which is the
+// system's, not that of the lens's monitor. The same DPIs leave the size as it is.
+float FontPoints(float points, int barDpi, float drawingDpi) {
+    if (drawingDpi <= 0.0f || static_cast<float>(barDpi) == drawingDpi) return points;
+    return points * static_cast<float>(barDpi) / drawingDpi;
 }
 
 // One button: its fill, its sign in white and its rectangle.
-RECT DrawButton(GpGraphics* graphics, int left, int top, const TouchBarMetrics& metrics, REAL points,
-                const wchar_t* sign, GpStringFormat* format, GpSolidFill* white) {
-    GpFamilyOwner family;
-    GpFontOwner font;
-    CreateBarFont(points, family, font);
-    GpBrushOwner fill;
-    Flat::GdipCreateSolidFill(kButton, fill.put());
-    Flat::GdipFillRectangleI(graphics, fill.get(), left, top, metrics.buttonWidth, metrics.barHeight);
-    const RectF layout = LayoutRect(left, top, metrics.buttonWidth, metrics.barHeight);
-    Flat::GdipDrawString(graphics, sign, -1, font.get(), &layout, format, white);
+RECT DrawButton(GdiPlusDrawing& drawing, int left, int top, const TouchBarMetrics& metrics, float points,
+                const wchar_t* sign) {
+    drawing.FillRectangle(kButton, left, top, metrics.buttonWidth, metrics.barHeight);
+    drawing.DrawCentredText(sign, points, kWhite, left, top, metrics.buttonWidth, metrics.barHeight);
     return RECT{left, top, left + metrics.buttonWidth, top + metrics.barHeight};
 }
 
@@ -119,34 +73,17 @@ int CTouchHelper::RenderBar() {
         const int height = metrics.barHeight;
         if (GdiPlusStartedForProcess()) {
             const int width = m_size.cx;
-            GpGraphicsOwner graphics;
-            Flat::GdipCreateFromHDC(memory.get(), graphics.put());
-            Flat::GdipSetSmoothingMode(graphics.get(), SmoothingModeHighQuality);
-            Flat::GdipSetTextRenderingHint(graphics.get(), TextRenderingHintAntiAlias);
-            REAL graphicsDpi = 0.0f;
-            Flat::GdipGetDpiY(graphics.get(), &graphicsDpi);
-            GpFamilyOwner captionFamily;
-            GpFontOwner captionFont;
-            CreateBarFont(FontPoints(kCaptionPoints, m_dpi, graphicsDpi), captionFamily, captionFont);
-            GpFormatOwner format;
-            Flat::GdipCreateStringFormat(0, LANG_NEUTRAL, format.put());
-            Flat::GdipSetStringFormatAlign(format.get(), StringAlignmentCenter);
-            Flat::GdipSetStringFormatLineAlign(format.get(), StringAlignmentCenter);
-            GpBrushOwner background;
-            Flat::GdipCreateSolidFill(kBackground, background.put());
-            GpBrushOwner white;
-            Flat::GdipCreateSolidFill(kWhite, white.put());
-
+            GdiPlusDrawing drawing(memory.get());
+            const float drawingDpi = drawing.DpiY();
             // The caption across the whole width first, the buttons over its ends: a long caption
             // ends under the buttons.
-            Flat::GdipFillRectangleI(graphics.get(), background.get(), 0, top, width, height);
+            drawing.FillRectangle(kBackground, 0, top, width, height);
             m_barArea = RECT{0, top, width, top + height};
-            const RectF layout = LayoutRect(0, top, width, height);
-            Flat::GdipDrawString(graphics.get(), m_caption, -1, captionFont.get(), &layout, format.get(), white.get());
-            const REAL buttonPoints = FontPoints(kButtonPoints, m_dpi, graphicsDpi);
-            m_minusButton = DrawButton(graphics.get(), 0, top, metrics, buttonPoints, L"-", format.get(), white.get());
-            m_plusButton = DrawButton(graphics.get(), width - metrics.buttonWidth, top, metrics, buttonPoints, L"+",
-                                      format.get(), white.get());
+            drawing.DrawCentredText(m_caption, FontPoints(kCaptionPoints, m_dpi, drawingDpi), kWhite, 0, top, width,
+                                    height);
+            const float buttonPoints = FontPoints(kButtonPoints, m_dpi, drawingDpi);
+            m_minusButton = DrawButton(drawing, 0, top, metrics, buttonPoints, L"-");
+            m_plusButton = DrawButton(drawing, width - metrics.buttonWidth, top, metrics, buttonPoints, L"+");
         } else {
             m_barArea = RECT{0, top, m_size.cx, top + height};
             m_minusButton = RECT{0, top, metrics.buttonWidth, top + height};
