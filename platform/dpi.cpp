@@ -36,8 +36,8 @@ const DpiFunctions& Functions() {
 // DPI_AWARENESS_UNAWARE; DPI_AWARENESS_INVALID is -1.
 constexpr int kAwarenessUnaware = 0;
 
-}  // namespace
-
+// 1 when the process is DPI-aware, 0 when it is not, -1 when the system cannot tell: the awareness
+// of the calling thread where the system has it (Windows 10 1607 and later), else IsProcessDPIAware.
 int DpiAwareness() {
     const DpiFunctions& f = Functions();
     if (f.threadContext && f.awarenessOf) {
@@ -47,6 +47,8 @@ int DpiAwareness() {
     if (f.isProcessAware) return f.isProcessAware() ? 1 : 0;
     return -1;
 }
+
+}  // namespace
 
 BOOL EnableDpiAwareness() {
     if (DpiAwareness() == 1) return TRUE;

@@ -8,10 +8,6 @@
 // where it cannot tell, the result of SetProcessDPIAware (0 without that function).
 BOOL EnableDpiAwareness();
 
-// 1 when the process is DPI-aware, 0 when it is not, -1 when the system cannot tell: the awareness
-// of the calling thread where the system has it (Windows 10 1607 and later), else IsProcessDPIAware.
-int DpiAwareness();
-
 // The DPI of the monitor a window is on (GetDpiForWindow, Windows 10 1607 and later); 96 where the
 // system lacks the function or does not know the window.
 int WindowDpi(HWND window);
