@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "base/wide_string.h"
 #include "resources/resource.h"
-#include "settings/wide_string.h"
 
 // The window handle type of Windows, declared the same way its headers declare it, so that this
 // portable header can name the hotkey's target without including them.

@@ -3,8 +3,8 @@
 // What the lens does with its keys, its captions and its rotating title, free of Windows.
 #include <cstdint>
 
+#include "base/wide_string.h"
 #include "magnifier/geometry.h"
-#include "settings/wide_string.h"
 
 // Virtual-key codes the lens answers to, with their Windows values.
 constexpr uint32_t kLensVkEscape = 0x1B;

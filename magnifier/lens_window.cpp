@@ -1,6 +1,7 @@
 // The lens window: creation, message table, window modes, showing and hiding, timers.
 #include <iterator>
 
+#include "base/wide_string.h"
 #include "lang/language_archive.h"
 #include "lang/text_catalogue.h"
 #include "magnifier/lens.h"
@@ -11,7 +12,6 @@
 #include "platform/magnification.h"
 #include "resources/resource.h"
 #include "settings/settings_store.h"
-#include "settings/wide_string.h"
 
 CRevEzid g_lens;
 int g_crossCursor = 0;

@@ -6,12 +6,12 @@
 
 #include <optional>
 
+#include "base/wide_string.h"
 #include "magnifier/lens.h"
 #include "magnifier/picture_fit.h"
 #include "platform/gdi_handles.h"
 #include "platform/module_path.h"
 #include "platform/shell_library.h"
-#include "settings/wide_string.h"
 
 // Constructed in this order before the program's start-up code; destroyed in reverse order.
 GdiPlusLibrary g_exportLibrary;

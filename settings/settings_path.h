@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/wide_string.h"
+#include "base/wide_string.h"
 
 // The path rules of the settings-file choice that need no file system.
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/wide_string.h"
 #include "settings/lens_settings.h"
-#include "settings/wide_string.h"
 
 // The settings file chosen at start-up (1024 code units, NUL-terminated). Every read and write
 // goes through the operations below, value by value, with the Windows profile functions.

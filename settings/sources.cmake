@@ -1,7 +1,5 @@
-# settings/: wide strings, command line, settings file, INI store, profiles, autostart.
+# settings/: command line, settings file, INI store, profiles, autostart.
 target_sources(optivane_core PRIVATE
-  settings/wide_string.cpp
-  settings/wide_format.cpp
   settings/command_line.cpp
   settings/value_forms.cpp
   settings/ini_text.cpp
@@ -11,7 +9,6 @@ target_sources(optivane_core PRIVATE
 )
 if(WIN32)
   target_sources(optivane_win PRIVATE
-    settings/wide_string_win.cpp
     settings/settings_store.cpp
     settings/ini_file_win.cpp
     settings/settings_path_win.cpp
