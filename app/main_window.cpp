@@ -11,6 +11,7 @@
 #include "app/tray.h"
 #include "app/tray_event.h"
 #include "app/web_address.h"
+#include "base/window_messages.h"
 #include "keyboard/hotkey_dialog.h"
 #include "keyboard/hotkey_win.h"
 #include "lang/context_menu.h"
@@ -51,11 +52,6 @@ void InstallTrayIcon(HWND window) {
     Tray().Install(IDI_OPTIVANE, L"Optivane", 1);
 }
 
-// Posted by the window's creation: the tray icon is added right after the first show of the lens.
-// Adding it loads the shell's library and those it brings, which takes longer than all the rest of
-// the way to the lens.
-constexpr UINT kInstallTrayMessage = WM_APP + 101;
-
 LRESULT OnCreate(HWND window) {
     g_mainWindow = window;
     if (!g_lens.m_hwnd) {
@@ -68,7 +64,9 @@ LRESULT OnCreate(HWND window) {
         g_lens.Create(700, 300, g_lens.m_zoom, window, BackgroundStart == 0);
     }
     if (BackgroundStart == 0) PostMessageW(window, WM_COMMAND, ID_SHOW_HIDE, 0);
-    PostMessageW(window, kInstallTrayMessage, 0, 0);
+    // The tray icon is added right after the first show of the lens. Adding it loads the shell's
+    // library and those it brings, which takes longer than all the rest of the way to the lens.
+    PostMessageW(window, WM_INSTALL_TRAY_ICON, 0, 0);
     return 0;
 }
 
@@ -194,7 +192,7 @@ std::optional<LRESULT> AnswerMainWindowMessage(HWND window, UINT message, WPARAM
     }
     switch (message) {
         case WM_CREATE: return OnCreate(window);
-        case kInstallTrayMessage: InstallTrayIcon(window); return 0;
+        case WM_INSTALL_TRAY_ICON: InstallTrayIcon(window); return 0;
         case WM_DESTROY: PostQuitMessage(0); return 0;
         case WM_PAINT: return OnPaint(window);
         case WM_CLOSE: Tray().HideToTray(); return 0;

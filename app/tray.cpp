@@ -4,8 +4,8 @@
 
 #include <iterator>
 
+#include "base/window_messages.h"
 #include "platform/shell_library.h"
-#include "resources/resource.h"
 
 #ifdef _WIN64
 static_assert(sizeof(NOTIFYICONDATAW) == 976, "the full notification-icon record of 64-bit Windows");

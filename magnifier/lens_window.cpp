@@ -2,6 +2,7 @@
 #include <iterator>
 
 #include "base/wide_string.h"
+#include "base/window_messages.h"
 #include "lang/language_archive.h"
 #include "lang/text_catalogue.h"
 #include "magnifier/lens.h"
