@@ -11,6 +11,7 @@
 #include "app/tray.h"
 #include "app/tray_event.h"
 #include "app/web_address.h"
+#include "base/program_name.h"
 #include "base/window_messages.h"
 #include "keyboard/hotkey_dialog.h"
 #include "keyboard/hotkey_win.h"
@@ -20,6 +21,7 @@
 #include "magnifier/lens.h"
 #include "platform/gdi_handles.h"
 #include "platform/shell_library.h"
+#include "platform/string_resource.h"
 #include "resources/resource.h"
 #include "settings/autostart.h"
 #include "settings/ini_names.h"
@@ -49,7 +51,7 @@ void OpenWebPage(int textId) {
 
 void InstallTrayIcon(HWND window) {
     Tray().SetOwner(window);
-    Tray().Install(IDI_OPTIVANE, L"Optivane", 1);
+    Tray().Install(IDI_OPTIVANE, kProgramName, 1);
 }
 
 LRESULT OnCreate(HWND window) {
@@ -132,8 +134,7 @@ bool OnCommand(HWND window, unsigned id) {
         case ID_SET_HOTKEY: ShowHotkeyDialog(g_instance, window); return false;
         case ID_AUTOSTART: {
             g_autostart = !g_autostart;
-            wchar_t name[255] = {};
-            LoadStringW(g_instance, IDS_APP_NAME, name, 255);
+            const WideString name = ProgramNameResource(g_instance);
             if (g_autostart)
                 EnableAutostart(GetModuleHandleW(nullptr), name);
             else

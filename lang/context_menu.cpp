@@ -7,8 +7,8 @@
 #include "lang/language_archive_win.h"
 #include "lang/translation_tools.h"
 #include "platform/shell_library.h"
+#include "platform/string_resource.h"
 #include "platform/unique_handle.h"
-#include "resources/resource.h"
 
 namespace {
 
@@ -48,12 +48,6 @@ bool AppendItems(HMENU menu, const std::vector<MenuItem>& items) {
         }
     }
     return true;
-}
-
-std::wstring ProgramNameResource() {
-    wchar_t name[255] = {};
-    LoadStringW(GetModuleHandleW(nullptr), IDS_APP_NAME, name, 255);
-    return name;
 }
 
 std::wstring SystemErrorText(DWORD error) {
@@ -134,7 +128,7 @@ bool ExportTranslationTemplate(const LanguageArchive& archive, const wchar_t* pr
 }
 
 bool ExportTranslationTemplate() {
-    return ExportTranslationTemplate(TheLanguageArchive(), ProgramNameResource().c_str());
+    return ExportTranslationTemplate(TheLanguageArchive(), ProgramNameResource(GetModuleHandleW(nullptr)));
 }
 
 bool LoadTranslationWithReport(LanguageArchive& archive) {

@@ -14,6 +14,7 @@ if(WIN32)
     platform/gdiplus_library.cpp
     platform/touch_input.cpp
     platform/shell_library.cpp
+    platform/string_resource.cpp
     platform/wide_string_win.cpp
   )
 endif()
