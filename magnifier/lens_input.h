@@ -68,7 +68,8 @@ struct EscPresses {
 bool EscHidesLens(int mode, int escSetting, bool modifierHeld, uint32_t now, uint32_t doubleClickMs,
                   EscPresses& presses);
 
-// The captions above the lens.
+// The captions above the lens, and how long they stay: a new zoom 6 seconds, a new mode or any
+// other setting of the lens keys 3 seconds.
 WideString ZoomCaption(float zoom);               // "%.1f X "
 WideString ModeCaption(const wchar_t* modeText);  // "Mode: %s"
 constexpr unsigned kZoomCaptionMs = 6000;

@@ -324,13 +324,13 @@ void CRevEzid::CycleColorFilter() {
     SetColorFilter(NextColorFilter(m_colorFilter));
     WideString text;
     text.Format(L"%s%s", GetLanguageText(kTextColoursCaption), GetLanguageText(kTextColorFilterFirst + m_colorFilter));
-    SetCaption(text, 3000);
+    SetCaption(text, kModeCaptionMs);
     SaveSettings();
 }
 
 void CRevEzid::ToggleShape() {
     SetShape(m_shape ? 0 : 1);
-    SetCaption(GetLanguageText(m_shape ? kTextRoundLens : kTextRectangularLens), 3000);
+    SetCaption(GetLanguageText(m_shape ? kTextRoundLens : kTextRectangularLens), kModeCaptionMs);
     SaveSettings();
 }
 
@@ -338,13 +338,13 @@ void CRevEzid::ToggleCrosshair() {
     SetCrosshair(m_crosshair ? 0 : 1);
     WideString text;
     text.Format(L"%s%s", GetLanguageText(kTextCrosshairCaption), GetLanguageText(m_crosshair ? kTextOn : kTextOff));
-    SetCaption(text, 3000);
+    SetCaption(text, kModeCaptionMs);
     SaveSettings();
 }
 
 void CRevEzid::TogglePointer() {
     SetPointer(m_pointer ? 0 : 1);
-    SetCaption(GetLanguageText(m_pointer ? kTextPointerShown : kTextPointerHidden), 3000);
+    SetCaption(GetLanguageText(m_pointer ? kTextPointerShown : kTextPointerHidden), kModeCaptionMs);
     SaveSettings();
 }
 
@@ -352,6 +352,6 @@ void CRevEzid::ToggleSmoothing() {
     SetSmoothing(m_smoothing ? 0 : 1);
     WideString text;
     text.Format(L"%s%s", GetLanguageText(kTextSmoothingCaption), GetLanguageText(m_smoothing ? kTextOn : kTextOff));
-    SetCaption(text, 3000);
+    SetCaption(text, kModeCaptionMs);
     SaveSettings();
 }

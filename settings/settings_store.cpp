@@ -9,7 +9,7 @@
 #include "settings/profiles.h"
 #include "settings/value_forms.h"
 
-wchar_t SettingsPath[1024] = {};
+wchar_t SettingsPath[kSettingsPathCapacity] = {};
 
 namespace {
 
