@@ -6,17 +6,11 @@
 #include "lang/language_archive.h"
 #include "lang/language_archive_win.h"
 #include "lang/translation_tools.h"
+#include "platform/kernel_handle.h"
 #include "platform/shell_library.h"
 #include "platform/string_resource.h"
-#include "platform/unique_handle.h"
 
 namespace {
-
-struct FileTraits {
-    using Handle = HANDLE;
-    static void Close(HANDLE file) noexcept { CloseHandle(file); }
-};
-using UniqueFile = UniqueHandle<FileTraits>;
 
 UINT ItemFlags(const MenuItem& item) {
     if (item.flags & kMenuSeparator) return MF_SEPARATOR;
@@ -104,10 +98,9 @@ bool ExportTranslationTemplate(const LanguageArchive& archive, const wchar_t* pr
     const std::wstring text = TranslationTemplate(archive);
     const std::wstring path = TranslationTemplatePath(programName);
     DeleteFileW(path.c_str());
-    UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) {
-        file.release();
+    UniqueKernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
         // Opening a path that does not exist would only show the shell's own error, or nothing.
         ShowTranslateBox(path + L"\n" + SystemErrorText(GetLastError()));
         return false;
