@@ -6,9 +6,9 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
-#include "app/help_screen.h"
+#include "app/help_win.h"
 #include "app/menu_commands.h"
-#include "app/tray.h"
+#include "app/system_tray_win.h"
 #include "app/tray_event.h"
 #include "app/web_address.h"
 #include "base/program_name.h"
@@ -23,9 +23,9 @@
 #include "platform/shell_library.h"
 #include "platform/string_resource.h"
 #include "resources/resource.h"
-#include "settings/autostart.h"
+#include "settings/autostart_entry_win.h"
 #include "settings/ini_names.h"
-#include "settings/profiles.h"
+#include "settings/profile_win.h"
 #include "settings/settings_store.h"
 
 namespace {

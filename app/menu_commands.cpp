@@ -8,7 +8,7 @@
 #include "lang/text_catalogue.h"
 #include "magnifier/lens.h"
 #include "platform/layered_window.h"
-#include "settings/profiles.h"
+#include "settings/profile_win.h"
 #include "settings/settings_store.h"
 #include "version.h"
 

@@ -6,7 +6,7 @@
 
 #include "resources/resource.h"
 #include "settings/lens_settings.h"
-#include "settings/profile_names.h"
+#include "settings/profile.h"
 
 // The context menu as plain data: what the menu shows for a given state of the program, built
 // afresh each time it opens, and what a chosen command asks for. No Windows types: the Win32

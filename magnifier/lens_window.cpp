@@ -7,7 +7,7 @@
 #include "lang/text_catalogue.h"
 #include "magnifier/lens.h"
 #include "magnifier/lens_input.h"
-#include "magnifier/touch_helper.h"
+#include "magnifier/touch_bar_win.h"
 #include "platform/dwm.h"
 #include "platform/layered_window.h"
 #include "platform/magnification.h"

@@ -5,8 +5,8 @@
 #include "platform/win.h"
 #include "settings/ini_file_win.h"
 #include "settings/ini_names.h"
-#include "settings/profile_names.h"
-#include "settings/profiles.h"
+#include "settings/profile.h"
+#include "settings/profile_win.h"
 #include "settings/value_forms.h"
 
 wchar_t SettingsPath[kSettingsPathCapacity] = {};

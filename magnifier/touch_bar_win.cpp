@@ -1,11 +1,11 @@
 // The touch bar: its picture, drawn with GDI+, and its layered window above the lens.
-#include "magnifier/touch_helper.h"
+#include "magnifier/touch_bar_win.h"
 
 #include <cwchar>
 #include <iterator>
 
-#include "magnifier/picture_export.h"
-#include "magnifier/touch_bar_layout.h"
+#include "magnifier/picture_file_win.h"
+#include "magnifier/touch_bar.h"
 #include "platform/gdiplus_api.h"
 #include "platform/layered_window.h"
 #include "platform/touch_input.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tray_rect.h"
+#include "app/system_tray.h"
 #include "platform/kernel_handle.h"
 #include "platform/win.h"
 

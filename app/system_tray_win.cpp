@@ -1,4 +1,4 @@
-#include "app/tray.h"
+#include "app/system_tray_win.h"
 
 #include <shellapi.h>
 

@@ -1,4 +1,4 @@
-#include "app/appearance.h"
+#include "app/dark_mode_win.h"
 
 #include "platform/dwm.h"
 #include "platform/theme.h"
