@@ -15,6 +15,12 @@ constexpr uint32_t kWmSysKeyUp = 0x0105;
 constexpr uint32_t kWmLButtonDown = 0x0201;
 constexpr uint32_t kWmRButtonDown = 0x0204;
 
+// The scroll codes of WM_HSCROLL and WM_VSCROLL, in the low word of wParam.
+constexpr int kSbLineUp = 0;
+constexpr int kSbLineDown = 1;
+constexpr int kSbPageUp = 2;
+constexpr int kSbPageDown = 3;
+
 // The first message number free for a program's own use between its windows.
 constexpr uint32_t kWmApp = 0x8000;
 
