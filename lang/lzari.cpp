@@ -1,6 +1,5 @@
 #include "lang/lzari.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 
