@@ -11,8 +11,9 @@
 #include "lang/text_catalogue.h"
 #include "magnifier/lens.h"
 #include "platform/shell_library.h"
+#include "platform/string_resource.h"
 #include "resources/resource.h"
-#include "settings/autostart.h"
+#include "settings/autostart_entry_win.h"
 #include "settings/ini_names.h"
 #include "settings/settings_store.h"
 
@@ -38,8 +39,7 @@ void ShowHelp(HWND window) {
 
 void ToggleAutostart() {
     g_autostart = !g_autostart;
-    wchar_t name[255] = {};
-    LoadStringW(g_instance, IDS_APP_NAME, name, 255);
+    const WideString name = ProgramNameResource(g_instance);
     if (g_autostart)
         EnableAutostart(GetModuleHandleW(nullptr), name);
     else
@@ -47,7 +47,7 @@ void ToggleAutostart() {
 }
 
 using enum CommandPlace;
-constexpr unsigned kLastFilter = ID_COLOR_FILTER_FIRST + kMenuColorFilters - 1;
+constexpr unsigned kLastFilter = ID_COLOR_FILTER_FIRST + kColorFilterCount - 1;
 
 // The language range first: an id in it sets the language and finds nothing else.
 const Command kCommands[] = {

@@ -4,16 +4,18 @@
 
 #include "app/app_state.h"
 #include "app/command_table.h"
-#include "app/help_screen.h"
+#include "app/help_win.h"
 #include "app/menu_commands.h"
-#include "app/tray.h"
+#include "app/system_tray_win.h"
 #include "app/tray_event.h"
+#include "base/program_name.h"
+#include "base/window_messages.h"
 #include "keyboard/hotkey_win.h"
 #include "lang/context_menu.h"
 #include "magnifier/lens.h"
 #include "platform/gdi_handles.h"
 #include "resources/resource.h"
-#include "settings/profiles.h"
+#include "settings/profile_win.h"
 #include "settings/settings_store.h"
 
 namespace {
@@ -28,13 +30,8 @@ void Repaint(HWND window) {
 
 void InstallTrayIcon(HWND window) {
     Tray().SetOwner(window);
-    Tray().Install(IDI_OPTIVANE, L"Optivane", 1);
+    Tray().Install(IDI_OPTIVANE, kProgramName, 1);
 }
-
-// Posted by the window's creation: the tray icon is added right after the first show of the lens.
-// Adding it loads the shell's library and those it brings, which takes longer than all the rest of
-// the way to the lens.
-constexpr UINT kInstallTrayMessage = WM_APP + 101;
 
 // The lens's window size at its creation, before its first Show sets the size of its settings.
 constexpr int kStartLensWidth = 700;
@@ -49,7 +46,9 @@ LRESULT OnCreate(HWND window) {
         g_lens.Create(kStartLensWidth, kStartLensHeight, g_lens.Settings().zoom, window, BackgroundStart == 0);
     }
     if (BackgroundStart == 0) PostMessageW(window, WM_COMMAND, ID_SHOW_HIDE, 0);
-    PostMessageW(window, kInstallTrayMessage, 0, 0);
+    // The tray icon is added right after the first show of the lens. Adding it loads the shell's
+    // library and those it brings, which takes longer than all the rest of the way to the lens.
+    PostMessageW(window, WM_INSTALL_TRAY_ICON, 0, 0);
     return 0;
 }
 
@@ -131,7 +130,7 @@ Answer AnswerMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
         // The program knows its main window from the first message it could handle on.
         case WM_NCCREATE: g_mainWindow = window; break;
         case WM_CREATE: return OnCreate(window);
-        case kInstallTrayMessage: InstallTrayIcon(window); return 0;
+        case WM_INSTALL_TRAY_ICON: InstallTrayIcon(window); return 0;
         case WM_DESTROY: PostQuitMessage(0); return 0;
         case WM_PAINT: return OnPaint(window);
         case WM_CLOSE: Tray().HideToTray(); return 0;

@@ -46,7 +46,7 @@ std::vector<MenuItem> LanguageSubmenu(const ContextMenuState& state) {
 
 std::vector<MenuItem> PictureSubmenu(const ContextMenuState& state) {
     std::vector<MenuItem> items;
-    for (int filter = 0; filter < kMenuColorFilters; ++filter)
+    for (int filter = 0; filter < kColorFilterCount; ++filter)
         items.push_back(Item(state.text(kTextColorFilterFirst + filter),
                              ID_COLOR_FILTER_FIRST + static_cast<unsigned>(filter),
                              kMenuRadio | CheckedIf(state.colorFilter == filter)));
@@ -119,7 +119,7 @@ std::vector<MenuItem> BuildContextMenu(const ContextMenuState& state) {
 std::vector<MenuItem> ProfileMenuItems(const std::wstring& defaultCaption, const std::wstring& stem,
                                        int currentProfile) {
     std::vector<MenuItem> items;
-    for (int profile = 0; profile < kMenuProfileCount; ++profile) {
+    for (int profile = 0; profile < kProfileCount; ++profile) {
         std::wstring caption = profile == 0 ? defaultCaption : stem + L"-" + Number(profile);
         items.push_back(Item(std::move(caption), ID_PROFILE_FIRST + static_cast<unsigned>(profile),
                              CheckedIf(profile == currentProfile)));

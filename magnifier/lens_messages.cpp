@@ -1,7 +1,8 @@
 // The lens window's messages: its window procedure, the message table and a handler for each
 // message, the lens keys among them. Every handler answers as Answer says: the message's result, or
 // none where the message goes on to DefWindowProcW.
-#include "keyboard/keyboard_hook.h"
+#include "base/window_messages.h"
+#include "keyboard/hook_win.h"
 #include "magnifier/lens.h"
 #include "magnifier/lens_input.h"
 #include "platform/gdi_handles.h"

@@ -2,18 +2,19 @@
 // and its rotating title. Its messages are handled in lens_messages.cpp.
 #include <iterator>
 
+#include "base/wide_string.h"
+#include "base/window_messages.h"
 #include "lang/language_archive.h"
 #include "lang/text_catalogue.h"
 #include "magnifier/lens.h"
 #include "magnifier/lens_input.h"
-#include "magnifier/touch_helper.h"
+#include "magnifier/touch_bar_win.h"
 #include "platform/dwm.h"
 #include "platform/layered_window.h"
 #include "platform/magnification.h"
 #include "resources/resource.h"
-#include "settings/profiles.h"
+#include "settings/profile_win.h"
 #include "settings/settings_store.h"
-#include "settings/wide_string.h"
 
 CRevEzid g_lens;
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "app/help_layout.h"
+#include "app/help.h"
+#include "app/system_tray.h"
 #include "app/tray_event.h"
-#include "app/tray_rect.h"
 #include "lang/language_archive.h"
 
 namespace {

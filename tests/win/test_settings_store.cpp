@@ -10,7 +10,7 @@
 
 #include "driver.h"
 #include "lang/context_menu.h"
-#include "settings/profiles.h"
+#include "settings/profile_win.h"
 #include "settings/settings_path_win.h"
 #include "settings/settings_store.h"
 #include "settings_test_files.h"

@@ -1,4 +1,4 @@
-#include "app/help_layout.h"
+#include "app/help.h"
 
 #include "lang/language_archive.h"
 #include "lang/text_catalogue.h"

@@ -1,6 +1,6 @@
-#include "app/help_screen.h"
+#include "app/help_win.h"
 
-#include "app/help_layout.h"
+#include "app/help.h"
 #include "platform/gdi_handles.h"
 
 namespace {
