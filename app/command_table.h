@@ -14,9 +14,9 @@ enum class CommandPlace {
 };
 
 struct Command {
-    unsigned first = 0;  // the id, or the first of a range
-    unsigned last = 0;   // the last id of the range; first for a single id
-    const wchar_t* name = nullptr;
+    unsigned first = 0;             // the id, or the first of a range
+    unsigned last = 0;              // the last id of the range; first for a single id
+    const wchar_t* name = nullptr;  // the id's name in resource.h ("ID_SHOW_HIDE", "ID_MODE_FIRST + n")
     CommandPlace place = CommandPlace::MainWindow;
     // What the main window's WM_COMMAND answers after it.
     Answer answer;
