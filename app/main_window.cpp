@@ -11,7 +11,7 @@
 #include "base/program_name.h"
 #include "base/window_messages.h"
 #include "keyboard/hotkey_win.h"
-#include "lang/context_menu.h"
+#include "lang/menu_win.h"
 #include "magnifier/lens.h"
 #include "platform/gdi_handles.h"
 #include "resources/resource.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lang/menu_model.h"
+#include "lang/menu.h"
 #include "platform/win.h"
 
 // The context menu of the program, opened by the tray icon's right button, WM_CONTEXTMENU and the

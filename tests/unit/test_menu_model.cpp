@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "lang/menu_model.h"
+#include "lang/menu.h"
 #include "tests/language_headers.h"
 
 namespace {

@@ -14,10 +14,10 @@
 
 #include "app/menu_commands.h"
 #include "driver.h"
-#include "lang/context_menu.h"
 #include "lang/language_archive.h"
 #include "lang/language_archive_win.h"
-#include "lang/menu_model.h"
+#include "lang/menu.h"
+#include "lang/menu_win.h"
 #include "lang/text_catalogue.h"
 #include "magnifier/lens.h"
 #include "one_lens.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "driver.h"
-#include "lang/context_menu.h"
+#include "lang/menu_win.h"
 #include "settings/profile_win.h"
 #include "settings/settings_path_win.h"
 #include "settings/settings_store.h"

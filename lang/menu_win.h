@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "lang/menu_model.h"
+#include "lang/menu.h"
 #include "platform/menu_handle.h"
 #include "platform/win.h"
 

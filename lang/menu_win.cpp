@@ -1,4 +1,4 @@
-#include "lang/context_menu.h"
+#include "lang/menu_win.h"
 
 #include <commdlg.h>
 #include <shellapi.h>

@@ -1,4 +1,4 @@
-#include "lang/menu_model.h"
+#include "lang/menu.h"
 
 #include <cwchar>
 
