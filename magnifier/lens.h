@@ -200,7 +200,8 @@ private:
     // The current pointer enlarged at its place in the picture, its mask honoured.
     void DrawPointer(HDC dc);
     // Whether the pointer's shape or place differs from what the last refresh drew; remembers it.
-    bool PointerChanged();
+    // `read`: the pointer as this refresh has read it already; null: read here.
+    bool PointerChanged(const CURSORINFO* read);
     LRESULT OnPaint();
     LRESULT OnSize();
     LRESULT OnTimer(WPARAM id);
@@ -236,10 +237,11 @@ private:
     UINT m_captionLifetime = 0;
     bool m_keyboardBack = false;  // the next Show takes the keyboard back (HideForChange)
     bool m_menuOpen = false;
-    // The pointer as DrawPointer last drew it: the cursor, a copy of it and its measures.
+    // The pointer as DrawPointer last drew it: the cursor, a copy of it and its measures. The copy
+    // goes with the next shape, when the lens hides or the pointer is turned off, and at the end.
     struct PointerPicture {
         HCURSOR shape = nullptr;
-        HICON icon = nullptr;
+        UniqueIcon icon;
         SIZE size{};
         POINT hotSpot{};
     };

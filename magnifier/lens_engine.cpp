@@ -332,14 +332,18 @@ void CRevEzid::SetPointer(int pointer) {
     const int value = pointer == 1 ? 1 : 0;
     if (value == m_pointer) return;
     m_pointer = value;
+    if (!m_pointer) m_pointerPicture = PointerPicture{};
     // The Magnification control draws the pointer itself (it is made with the magnified cursor).
     RefreshPicture();
 }
 
-bool CRevEzid::PointerChanged() {
+bool CRevEzid::PointerChanged(const CURSORINFO* read) {
     CURSORINFO info{};
     info.cbSize = sizeof(info);
-    if (!GetCursorInfo(&info)) return false;
+    if (read)
+        info = *read;
+    else if (!GetCursorInfo(&info))
+        return false;
     const HCURSOR shape = info.flags & CURSOR_SHOWING ? info.hCursor : nullptr;
     TrackingState& t = m_tracking;
     const bool changed =
@@ -369,11 +373,10 @@ void CRevEzid::DrawPointer(HDC dc) {
     // rest most refreshes draw the same one.
     PointerPicture& p = m_pointerPicture;
     if (info.hCursor != p.shape) {
-        if (p.icon) DestroyIcon(p.icon);
         p = PointerPicture{};
-        p.icon = CopyIcon(info.hCursor);
+        p.icon.reset(CopyIcon(info.hCursor));
         ICONINFO parts{};
-        if (p.icon && GetIconInfo(p.icon, &parts)) {
+        if (p.icon && GetIconInfo(p.icon.get(), &parts)) {
             BITMAP mask{};
             if (parts.hbmMask && GetObjectW(parts.hbmMask, sizeof(mask), &mask)) {
                 // A cursor without colours keeps its AND and XOR masks one above the other.
@@ -391,7 +394,7 @@ void CRevEzid::DrawPointer(HDC dc) {
     const int x = static_cast<int>(std::floor((info.ptScreenPos.x - m_source.left - p.hotSpot.x) * sx));
     const int y = static_cast<int>(std::floor((info.ptScreenPos.y - m_source.top - p.hotSpot.y) * sy));
     const int previous = SetStretchBltMode(dc, COLORONCOLOR);
-    DrawIconEx(dc, x, y, p.icon, static_cast<int>(std::lround(p.size.cx * sx)),
+    DrawIconEx(dc, x, y, p.icon.get(), static_cast<int>(std::lround(p.size.cx * sx)),
                static_cast<int>(std::lround(p.size.cy * sy)), 0, nullptr, DI_NORMAL);
     SetStretchBltMode(dc, previous);
 }

@@ -16,6 +16,10 @@ void CRevEzid::Tick(int force) {
     TrackingState& t = m_tracking;
     POINT reference{};
     const POINT* given = nullptr;
+    const bool drawsPointer = m_pointer && !(m_magActive && m_mode != 0);
+    CURSORINFO pointer{};
+    pointer.cbSize = sizeof(pointer);
+    bool pointerKnown = false;  // `pointer` holds the shape and place read by this refresh
     if (CtrlDown()) {
         t.ctrlState = 1;
         SetZoomCaption();
@@ -26,7 +30,15 @@ void CRevEzid::Tick(int force) {
         g_zoomCommandTarget = m_hwnd;
         t.ctrlState = 0;
         POINT p = t.savedPointer;
-        const bool read = GetCursorPos(&p) != FALSE;
+        // With the pointer drawn, one read brings its place and its shape: under Wine each read
+        // of the pointer asks the X server.
+        bool read = false;
+        if (drawsPointer) {
+            read = pointerKnown = GetCursorInfo(&pointer) != FALSE;
+            if (read) p = pointer.ptScreenPos;
+        } else {
+            read = GetCursorPos(&p) != FALSE;
+        }
         if (!m_fullScreen && g_touchHelper.IsOverBar(p)) {
             reference = t.savedPointer;
             given = &reference;
@@ -57,7 +69,7 @@ void CRevEzid::Tick(int force) {
     }
 
     // A pointer drawn in the picture that changed its shape or place needs the picture again.
-    const bool pointerChanged = m_pointer && !(m_magActive && m_mode != 0) && PointerChanged();
+    const bool pointerChanged = drawsPointer && PointerChanged(pointerKnown ? &pointer : nullptr);
     if (m_mode == 0 && !force && !pointerChanged && SameFrame(reference)) {
         m_tracking.pointerRead = false;
         SyncTouchBar(RaiseIfCovered());
