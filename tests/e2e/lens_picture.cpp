@@ -90,7 +90,7 @@ CursorOverWhite ReadCursor(HCURSOR cursor) {
                 const int luma = Luma(colour[i] & 0xFFFFFF);
                 const uint32_t opacity = colour[i] >> 24;
                 if (alpha)
-                    shade = opacity == 0 ? 0 : opacity == 255 ? (luma < 100 ? 1 : luma > 180 ? 0 : -1) : -1;
+                    shade = opacity == 0 ? 0 : opacity >= 192 ? (luma < 100 ? 1 : luma > 180 ? 0 : -1) : -1;
                 else if (!andBit)
                     shade = luma < 100 ? 1 : luma > 180 ? 0 : -1;
                 else
