@@ -194,6 +194,9 @@ private:
     // the screen; only the part on the virtual screen.
     void CopyScreenPart(HDC screen, const RECT& area, int bitmapLeft, int bitmapTop);
 
+    // The own picture with its overlays into a DC of the lens's client area, from the window's
+    // outer corner.
+    void PaintPicture(HDC dc);
     // What the lens draws over its own picture on the screen, never into a copy of it: the pointer
     // and the crosshair.
     void DrawOverlays(HDC dc);

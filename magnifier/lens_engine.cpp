@@ -410,14 +410,18 @@ void CRevEzid::DrawOverlays(HDC dc) {
     PatBlt(dc, cx, cy + 1, 1, m_height - cy - 1, DSTINVERT);
 }
 
+void CRevEzid::PaintPicture(HDC dc) {
+    int fl = 0, ft = 0;
+    GetFrameOffsets(fl, ft);
+    if (fl > 0 && ft > 0) OffsetWindowOrgEx(dc, fl, ft, nullptr);
+    Draw(dc);
+    DrawOverlays(dc);
+}
+
 LRESULT CRevEzid::OnPaint() {
     if (m_magActive && m_mode != 0) return 0;
     PaintDc paint(m_hwnd);
-    int fl = 0, ft = 0;
-    GetFrameOffsets(fl, ft);
-    if (fl > 0 && ft > 0) OffsetWindowOrgEx(paint.get(), fl, ft, nullptr);
-    Draw(paint.get());
-    DrawOverlays(paint.get());
+    PaintPicture(paint.get());
     return 1;
 }
 

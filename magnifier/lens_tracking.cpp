@@ -102,7 +102,18 @@ void CRevEzid::Tick(int force) {
         SetWindowPos(m_hwnd, nullptr, m_lensRect.left, m_lensRect.top, m_lensRect.right - m_lensRect.left,
                      m_lensRect.bottom - m_lensRect.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    if (m_magActive && m_mode != 0) {
+        RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    } else {
+        // The own picture goes straight into the window, which is then valid: under Wine an
+        // invalidation and its WM_PAINT cost more than the painting itself (the server is asked
+        // for the update region, and the visible region is made again for the paint's DC).
+        {
+            WindowDc dc(m_hwnd);
+            if (dc.get()) PaintPicture(dc.get());
+        }
+        ValidateRect(m_hwnd, nullptr);
+    }
     m_tracking.pointerRead = false;  // later paints read the pointer themselves
     SyncTouchBar(RaiseIfCovered());
 }
