@@ -1,12 +1,14 @@
-// The touch bar: its picture, drawn with GDI+, and its layered window above the lens.
+// The touch bar: its picture, drawn with GDI+ (through platform/), and its layered window above the lens.
 #include "magnifier/touch_helper.h"
 
+#include <cstdint>
 #include <cwchar>
 #include <iterator>
 
 #include "magnifier/picture_export.h"
 #include "magnifier/touch_bar_layout.h"
-#include "platform/gdiplus_api.h"
+#include "platform/dpi.h"
+#include "platform/gdiplus_library.h"
 #include "platform/layered_window.h"
 #include "platform/touch_input.h"
 #include "resources/resource.h"
@@ -16,51 +18,12 @@ HWND g_zoomCommandTarget = nullptr;
 
 namespace {
 
-using namespace Gdiplus;
-namespace Flat = Gdiplus::DllExports;
-
-constexpr int kBarHeight = kTouchBarHeight;  // the bar itself; the rest stays transparent
-constexpr int kButtonWidth = 85;             // each of the two buttons
-constexpr int kAboveLens = 46;               // the surface reaches this far above and below the lens
-constexpr ARGB kBackground = 0xFF024242;
-constexpr ARGB kButton = 0xFF028080;
-constexpr ARGB kWhite = 0xFFFFFFFF;
-constexpr REAL kCaptionPoints = 16.0f;
-constexpr REAL kButtonPoints = 24.0f;
-
-// A GDI+ object of one render, released when the render leaves its scope.
-template <typename T, GpStatus(WINAPI* Release)(T*)>
-class Gp {
-public:
-    Gp() = default;
-    ~Gp() {
-        if (m_object) Release(m_object);
-    }
-    Gp(const Gp&) = delete;
-    Gp& operator=(const Gp&) = delete;
-    T** put() { return &m_object; }
-    T* get() const { return m_object; }
-
-private:
-    T* m_object = nullptr;
-};
-
-GpStatus WINAPI ReleaseBrush(GpSolidFill* brush) { return Flat::GdipDeleteBrush(brush); }
-
-using GpGraphicsOwner = Gp<GpGraphics, Flat::GdipDeleteGraphics>;
-using GpFamilyOwner = Gp<GpFontFamily, Flat::GdipDeleteFontFamily>;
-using GpFontOwner = Gp<GpFont, Flat::GdipDeleteFont>;
-using GpFormatOwner = Gp<GpStringFormat, Flat::GdipDeleteStringFormat>;
-using GpBrushOwner = Gp<GpSolidFill, ReleaseBrush>;
-
-// "Arial" at the given size in points, or the generic sans-serif family where Arial is missing.
-void CreateBarFont(REAL points, GpFamilyOwner& family, GpFontOwner& font) {
-    if (Flat::GdipCreateFontFamilyFromName(L"Arial", nullptr, family.put()) != Ok) {
-        *family.put() = nullptr;
-        if (Flat::GdipGetGenericFontFamilySansSerif(family.put()) != Ok) *family.put() = nullptr;
-    }
-    if (family.get()) Flat::GdipCreateFont(family.get(), points, FontStyleRegular, UnitPoint, font.put());
-}
+constexpr std::uint32_t kBackground = 0xFF024242;
+constexpr std::uint32_t kButton = 0xFF028080;
+constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+// At 96 DPI; scaled with the bar (FontPoints).
+constexpr float kCaptionPoints = 16.0f;
+constexpr float kButtonPoints = 24.0f;
 
 // A bottom-up 32-bit bitmap whose pixels start fully transparent.
 HBITMAP CreateBarSurface(HDC screen, SIZE size) {
@@ -74,23 +37,20 @@ HBITMAP CreateBarSurface(HDC screen, SIZE size) {
     return CreateDIBSection(screen, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
 }
 
-RectF LayoutRect(int left, int top, int width) {
-    return RectF(static_cast<REAL>(left), static_cast<REAL>(top), static_cast<REAL>(width),
-                 static_cast<REAL>(kBarHeight));
+// A font size of 96 DPI in points for a drawing of drawingDpi, so that its pixels are as many as at
+// the bar's DPI: GDI+ turns points into pixels at the DPI of the device context, which is the
+// system's, not that of the lens's monitor. The same DPIs leave the size as it is.
+float FontPoints(float points, int barDpi, float drawingDpi) {
+    if (drawingDpi <= 0.0f || static_cast<float>(barDpi) == drawingDpi) return points;
+    return points * static_cast<float>(barDpi) / drawingDpi;
 }
 
 // One button: its fill, its sign in white and its rectangle.
-RECT DrawButton(GpGraphics* graphics, int left, int top, const wchar_t* sign, GpStringFormat* format,
-                GpSolidFill* white) {
-    GpFamilyOwner family;
-    GpFontOwner font;
-    CreateBarFont(kButtonPoints, family, font);
-    GpBrushOwner fill;
-    Flat::GdipCreateSolidFill(kButton, fill.put());
-    Flat::GdipFillRectangleI(graphics, fill.get(), left, top, kButtonWidth, kBarHeight);
-    const RectF layout = LayoutRect(left, top, kButtonWidth);
-    Flat::GdipDrawString(graphics, sign, -1, font.get(), &layout, format, white);
-    return RECT{left, top, left + kButtonWidth, top + kBarHeight};
+RECT DrawButton(GdiPlusDrawing& drawing, int left, int top, const TouchBarMetrics& metrics, float points,
+                const wchar_t* sign) {
+    drawing.FillRectangle(kButton, left, top, metrics.buttonWidth, metrics.barHeight);
+    drawing.DrawCentredText(sign, points, kWhite, left, top, metrics.buttonWidth, metrics.barHeight);
+    return RECT{left, top, left + metrics.buttonWidth, top + metrics.barHeight};
 }
 
 }  // namespace
@@ -109,36 +69,25 @@ int CTouchHelper::RenderBar() {
         SelectedObject selected(memory.get(), bitmap.get());
         // Without GDI+ the bar stays an empty, transparent picture.
         const int top = m_barTop;
+        const TouchBarMetrics metrics = TouchBarMetricsForDpi(m_dpi);
+        const int height = metrics.barHeight;
         if (GdiPlusStartedForProcess()) {
             const int width = m_size.cx;
-            GpGraphicsOwner graphics;
-            Flat::GdipCreateFromHDC(memory.get(), graphics.put());
-            Flat::GdipSetSmoothingMode(graphics.get(), SmoothingModeHighQuality);
-            Flat::GdipSetTextRenderingHint(graphics.get(), TextRenderingHintAntiAlias);
-            GpFamilyOwner captionFamily;
-            GpFontOwner captionFont;
-            CreateBarFont(kCaptionPoints, captionFamily, captionFont);
-            GpFormatOwner format;
-            Flat::GdipCreateStringFormat(0, LANG_NEUTRAL, format.put());
-            Flat::GdipSetStringFormatAlign(format.get(), StringAlignmentCenter);
-            Flat::GdipSetStringFormatLineAlign(format.get(), StringAlignmentCenter);
-            GpBrushOwner background;
-            Flat::GdipCreateSolidFill(kBackground, background.put());
-            GpBrushOwner white;
-            Flat::GdipCreateSolidFill(kWhite, white.put());
-
+            GdiPlusDrawing drawing(memory.get());
+            const float drawingDpi = drawing.DpiY();
             // The caption across the whole width first, the buttons over its ends: a long caption
             // ends under the buttons.
-            Flat::GdipFillRectangleI(graphics.get(), background.get(), 0, top, width, kBarHeight);
-            m_barArea = RECT{0, top, width, top + kBarHeight};
-            const RectF layout = LayoutRect(0, top, width);
-            Flat::GdipDrawString(graphics.get(), m_caption, -1, captionFont.get(), &layout, format.get(), white.get());
-            m_minusButton = DrawButton(graphics.get(), 0, top, L"-", format.get(), white.get());
-            m_plusButton = DrawButton(graphics.get(), width - kButtonWidth, top, L"+", format.get(), white.get());
+            drawing.FillRectangle(kBackground, 0, top, width, height);
+            m_barArea = RECT{0, top, width, top + height};
+            drawing.DrawCentredText(m_caption, FontPoints(kCaptionPoints, m_dpi, drawingDpi), kWhite, 0, top, width,
+                                    height);
+            const float buttonPoints = FontPoints(kButtonPoints, m_dpi, drawingDpi);
+            m_minusButton = DrawButton(drawing, 0, top, metrics, buttonPoints, L"-");
+            m_plusButton = DrawButton(drawing, width - metrics.buttonWidth, top, metrics, buttonPoints, L"+");
         } else {
-            m_barArea = RECT{0, top, m_size.cx, top + kBarHeight};
-            m_minusButton = RECT{0, top, kButtonWidth, top + kBarHeight};
-            m_plusButton = RECT{m_size.cx - kButtonWidth, top, m_size.cx, top + kBarHeight};
+            m_barArea = RECT{0, top, m_size.cx, top + height};
+            m_minusButton = RECT{0, top, metrics.buttonWidth, top + height};
+            m_plusButton = RECT{m_size.cx - metrics.buttonWidth, top, m_size.cx, top + height};
         }
     }
     m_barBitmap = std::move(bitmap);
@@ -211,8 +160,8 @@ LRESULT CALLBACK CTouchHelper::WindowProc(HWND window, UINT message, WPARAM wPar
 }
 
 LRESULT CTouchHelper::OnBarMessage(UINT message) {
-    // Screens or work areas that change: the next placement asks for the work area again.
-    if (message == WM_DISPLAYCHANGE || message == WM_SETTINGCHANGE) m_workKnown = false;
+    // Screens, work areas or scaling that change: the next placement asks for the work area again.
+    if (message == WM_DISPLAYCHANGE || message == WM_SETTINGCHANGE || message == WM_DPICHANGED) m_workKnown = false;
     // A press on the bar leaves the keyboard with the lens, whose keys go on working.
     if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
     if (message != WM_LBUTTONDOWN) return 0;
@@ -246,18 +195,25 @@ void CTouchHelper::Place(RECT lensRect, int fullScreen, int captionChanged) {
         m_workLens = lensRect;
         m_workKnown = true;
     }
+    // The sizes for the DPI of the lens's monitor, asked for at each placement: Windows changes it
+    // when the lens moves to another monitor or that monitor's scaling changes, and the question
+    // stays in the process.
+    const int dpi = WindowDpi(g_zoomCommandTarget ? g_zoomCommandTarget : m_window);
+    const TouchBarMetrics metrics = TouchBarMetricsForDpi(dpi);
     const LensRect work{m_work.left, m_work.top, m_work.right, m_work.bottom};
-    const TouchBarPlacement placement =
-        PlaceTouchBar(LensRect{lensRect.left, lensRect.top, lensRect.right, lensRect.bottom}, fullScreen != 0, work);
+    const TouchBarPlacement placement = PlaceTouchBar(
+        LensRect{lensRect.left, lensRect.top, lensRect.right, lensRect.bottom}, fullScreen != 0, work, metrics);
     RECT r = lensRect;
     if (!fullScreen) {
-        r.top -= kAboveLens;
-        r.bottom += kAboveLens;
+        r.top -= metrics.aboveLens;
+        r.bottom += metrics.aboveLens;
     }
     const SIZE size{r.right - r.left, r.bottom - r.top};
-    if (size.cx != m_size.cx || size.cy != m_size.cy || placement.barTop != m_barTop || captionChanged) {
+    if (size.cx != m_size.cx || size.cy != m_size.cy || placement.barTop != m_barTop || dpi != m_dpi ||
+        captionChanged) {
         m_size = size;
         m_barTop = placement.barTop;
+        m_dpi = dpi;
         Present();
     }
     // A move to where the window already is would only cost a trip to the window server.

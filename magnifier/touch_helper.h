@@ -5,7 +5,8 @@
 
 // The bar above the lens while it shows a caption: a zoom-out button "-" at the left end, the
 // caption in the middle and a zoom-in button "+" at the right end, drawn with GDI+ into a 32-bit
-// bitmap and shown as a layered window at 75 % opacity. One object for the whole process.
+// bitmap and shown as a layered window at 75 % opacity, at the size for the DPI of the lens's
+// monitor. One object for the whole process.
 class CTouchHelper {
 public:
     CTouchHelper() = default;
@@ -40,9 +41,14 @@ public:
     HBITMAP BarBitmap() const { return m_barBitmap.get(); }
     SIZE Size() const { return m_size; }
 
-    // For drawing without a window (a caption and size given directly).
+    // The DPI the bar was last drawn for: that of the lens's monitor, 96 until the first placement.
+    int Dpi() const { return m_dpi; }
+
+    // For drawing without a window (a caption, size and DPI given directly); a placement takes the
+    // DPI of the lens's monitor again.
     void SetCaption(const wchar_t* text);
     void SetSize(SIZE size) { m_size = size; }
+    void SetDpi(int dpi) { m_dpi = dpi; }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
@@ -61,7 +67,8 @@ private:
     bool m_workKnown = false;
     RECT m_workLens{};
     RECT m_work{};
-    int m_barTop = 0;  // the bar's first row in the window: below the lens it lies under 11 free rows
+    int m_barTop = 0;  // the bar's first row in the window: below the lens it lies under its free rows
+    int m_dpi = 96;    // the bar's sizes and fonts are those of 96 DPI scaled to this one
 };
 
 extern CTouchHelper g_touchHelper;
