@@ -76,6 +76,8 @@ double MedianRefreshMs(int smoothing, int colorFilter, int rounds, int perRound,
     g_lens.Hide();
     g_lens.SetSettings(s);
     Prepare(1, 0);
+    // The pointer as a user sees it over most windows: a cursor that is drawn, not none.
+    if (overlays.pointer) SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     std::vector<double> perRefresh;
     for (int r = 0; r < rounds; ++r) {
         const double w0 = WallMs();

@@ -240,13 +240,20 @@ private:
     UINT m_captionLifetime = 0;
     bool m_keyboardBack = false;  // the next Show takes the keyboard back (HideForChange)
     bool m_menuOpen = false;
-    // The pointer as DrawPointer last drew it: the cursor, a copy of it and its measures. The copy
-    // goes with the next shape, when the lens hides or the pointer is turned off, and at the end.
+    // The pointer as DrawPointer last drew it: the cursor, a copy of it and its measures, and the
+    // copy enlarged to `drawn` as an AND mask (white where the picture shows through) and an XOR
+    // picture, for two blits a refresh. All of it goes with the next shape, when the lens hides or
+    // the pointer is turned off, and at the end; the masks are made again for another size.
     struct PointerPicture {
         HCURSOR shape = nullptr;
         UniqueIcon icon;
         SIZE size{};
         POINT hotSpot{};
+        SIZE drawn{};
+        UniqueBitmap andBitmap;
+        UniqueBitmap xorBitmap;
+        UniqueMemoryDc andDc;  // the DCs go first, with the bitmaps still selected in them
+        UniqueMemoryDc xorDc;
     };
     PointerPicture m_pointerPicture;
     SIZE m_regionSize{};  // the window size the round region was made for; 0 while there is none
