@@ -4,7 +4,7 @@
 
 #include <iterator>
 
-#include "magnifier/touch_bar_layout.h"
+#include "magnifier/touch_bar.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/help_layout.h"
-#include "app/help_screen.h"
+#include "app/help.h"
+#include "app/help_win.h"
 #include "driver.h"
 #include "lang/language_archive.h"
 #include "lang/language_archive_win.h"

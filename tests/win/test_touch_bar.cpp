@@ -12,7 +12,7 @@
 #include "driver.h"
 #include "free_gdi_slots.h"
 #include "magnifier/lens.h"
-#include "magnifier/touch_helper.h"
+#include "magnifier/touch_bar_win.h"
 #include "one_lens.h"
 
 namespace {

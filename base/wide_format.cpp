@@ -34,7 +34,7 @@
 #include <limits>
 #include <utility>
 
-#include "settings/wide_string.h"
+#include "base/wide_string.h"
 
 namespace {
 

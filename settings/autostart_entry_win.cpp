@@ -1,8 +1,8 @@
-#include "settings/autostart.h"
+#include "settings/autostart_entry_win.h"
 
 #include "platform/module_path.h"
 #include "platform/registry.h"
-#include "settings/autostart_command.h"
+#include "settings/autostart_entry.h"
 
 namespace {
 

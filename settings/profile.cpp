@@ -1,4 +1,4 @@
-#include "settings/profile_names.h"
+#include "settings/profile.h"
 
 #include "settings/ini_names.h"
 #include "settings/value_forms.h"

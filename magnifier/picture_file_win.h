@@ -1,6 +1,6 @@
 #pragma once
 
-#include "magnifier/picture_fit.h"
+#include "magnifier/picture_file.h"
 #include "platform/gdiplus_library.h"
 #include "platform/win.h"
 

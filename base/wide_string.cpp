@@ -1,4 +1,4 @@
-#include "settings/wide_string.h"
+#include "base/wide_string.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/tray_rect.h"
+#include "app/system_tray.h"
+#include "platform/kernel_handle.h"
 #include "platform/win.h"
 
 constexpr DWORD kTrayWatcherPeriodMs = 5000;
@@ -51,7 +52,7 @@ public:
 
     HWND Owner() const { return m_owner; }
     DWORD WatcherThreadId() const { return m_watcherThreadId; }
-    bool WatcherRunning() const { return m_watcherThread != nullptr; }
+    bool WatcherRunning() const { return static_cast<bool>(m_watcherThread); }
 
 private:
     static DWORD WINAPI TrayWatcher(void* tray) noexcept;
@@ -60,12 +61,12 @@ private:
     void StopWatcher();
 
     DWORD m_watcherThreadId = 0;
-    HANDLE m_watcherThread = nullptr;
+    UniqueKernelHandle m_watcherThread;
     wchar_t m_tip[1024] = {};
     HICON m_icon = nullptr;
     UINT m_iconId = 0;
     HWND m_owner = nullptr;
-    HANDLE m_stopWatcher = nullptr;  // manual-reset event, set to end the watcher
+    UniqueKernelHandle m_stopWatcher;  // manual-reset event, set to end the watcher
 };
 
 // The one tray object; made before the main window handles its first message.

@@ -1,16 +1,17 @@
-#include "app/help_screen.h"
+#include "app/help_win.h"
 
-#include "app/help_layout.h"
+#include "app/help.h"
 #include "platform/gdi_handles.h"
 
 namespace {
 
 constexpr UINT kHelpTextFlags = DT_WORDBREAK | DT_NOCLIP | DT_EXPANDTABS;
-constexpr int kSmallestHelpFont = 8;  // pixels of character height
 
-// The height the text takes in the font, wrapped at the rectangle's width.
-int TextHeight(HDC dc, HFONT font, const wchar_t* text, RECT rect) {
-    SelectedObject selected(dc, font);
+// The height the text takes in the font, wrapped at the rectangle's width; 0 without the font.
+int TextHeight(HDC dc, const LOGFONTW& logFont, const wchar_t* text, RECT rect) {
+    UniqueFont font(CreateFontIndirectW(&logFont));
+    if (!font) return 0;
+    SelectedObject selected(dc, font.get());
     rect.bottom = rect.top;
     DrawTextW(dc, text, -1, &rect, kHelpTextFlags | DT_CALCRECT);
     return rect.bottom - rect.top;
@@ -58,13 +59,12 @@ void PaintHelp(HDC dc, HWND window) {
     text.top += 30;
     const wchar_t* help = HelpText();
     LOGFONTW logFont = HelpFont(width);
+    logFont.lfHeight = HelpFontHeightToFit(width, height, [&](int fontHeight) {
+        LOGFONTW measured = logFont;
+        measured.lfHeight = fontHeight;
+        return TextHeight(dc, measured, help, text);
+    });
     UniqueFont font(CreateFontIndirectW(&logFont));
-    // The font follows the width; where the whole text would then run off the bottom, it gets one
-    // pixel smaller at a time until every line is on the screen.
-    while (font && logFont.lfHeight < -kSmallestHelpFont && TextHeight(dc, font.get(), help, text) > height - 30) {
-        ++logFont.lfHeight;
-        font.reset(CreateFontIndirectW(&logFont));
-    }
     // Without the font the text is drawn in the device context's current one.
     SelectedObject selected(dc, font.get());
     SetBkMode(dc, TRANSPARENT);

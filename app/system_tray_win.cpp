@@ -1,11 +1,11 @@
-#include "app/tray.h"
+#include "app/system_tray_win.h"
 
 #include <shellapi.h>
 
 #include <iterator>
 
+#include "base/window_messages.h"
 #include "platform/shell_library.h"
-#include "resources/resource.h"
 
 #ifdef _WIN64
 static_assert(sizeof(NOTIFYICONDATAW) == 976, "the full notification-icon record of 64-bit Windows");
@@ -79,10 +79,7 @@ void AnimateHideToTray(HWND window, int animate) {
 
 CToTray::CToTray() : m_stopWatcher(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
-CToTray::~CToTray() {
-    Remove();
-    if (m_stopWatcher) CloseHandle(m_stopWatcher);
-}
+CToTray::~CToTray() { Remove(); }
 
 int CToTray::Install(UINT iconId, const wchar_t* tip, int startWatcher) {
     // The fields the watcher reads change only while no watcher runs.
@@ -117,7 +114,7 @@ void CToTray::Remove() {
 void CToTray::HideToTray() { AnimateHideToTray(m_owner, 1); }
 
 void CToTray::RefreshNow() {
-    const bool watching = m_watcherThread != nullptr;
+    const bool watching = static_cast<bool>(m_watcherThread);
     StopWatcher();
     Refresh();
     if (watching) StartWatcher();
@@ -126,22 +123,21 @@ void CToTray::RefreshNow() {
 void CToTray::StartWatcher() {
     StopWatcher();
     if (!m_stopWatcher) return;
-    ResetEvent(m_stopWatcher);
-    m_watcherThread = CreateThread(nullptr, 0, TrayWatcher, this, 0, &m_watcherThreadId);
+    ResetEvent(m_stopWatcher.get());
+    m_watcherThread.reset(CreateThread(nullptr, 0, TrayWatcher, this, 0, &m_watcherThreadId));
 }
 
 void CToTray::StopWatcher() {
     if (!m_watcherThread) return;
-    SetEvent(m_stopWatcher);
-    WaitForSingleObject(m_watcherThread, INFINITE);
-    CloseHandle(m_watcherThread);
-    m_watcherThread = nullptr;
+    SetEvent(m_stopWatcher.get());
+    WaitForSingleObject(m_watcherThread.get(), INFINITE);
+    m_watcherThread.reset();
 }
 
 DWORD WINAPI CToTray::TrayWatcher(void* parameter) noexcept {
     auto* tray = static_cast<CToTray*>(parameter);
     // The stop event ends the wait at once; a probe or refresh under way is always finished first.
-    while (WaitForSingleObject(tray->m_stopWatcher, kTrayWatcherPeriodMs) == WAIT_TIMEOUT) {
+    while (WaitForSingleObject(tray->m_stopWatcher.get(), kTrayWatcherPeriodMs) == WAIT_TIMEOUT) {
         if (!tray->IsPresent()) tray->Refresh();
     }
     return kTrayWatcherExitCode;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 class LanguageArchive;
 
@@ -9,6 +10,10 @@ class LanguageArchive;
 
 // Character height of the help font (negative: pixels of character height, as LOGFONTW takes it).
 int HelpFontHeight(int clientWidth);
+// The help font's character height for the client area: HelpFontHeight of the width, or, where the
+// whole text would run off the bottom in it (the text starts 30 pixels down), the largest smaller one
+// down to 8 pixels in which it fits. textHeight gives the text's height in pixels in a font height.
+int HelpFontHeightToFit(int clientWidth, int clientHeight, const std::function<int(int fontHeight)>& textHeight);
 // How far the white text lies up and to the left of its black shadow (0 or negative).
 int HelpShadowOffset(int clientWidth);
 // Red part of the background's row y of height rows, from 0 at the top to at most 199; blue is 200

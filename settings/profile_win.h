@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/wide_string.h"
 #include "platform/win.h"
 #include "resources/resource.h"
 #include "settings/lens_settings.h"
-#include "settings/wide_string.h"
 
 // The current profile, 0 ("Default", section "Program") to 5 ("Profil-5"). Read from "m_profil"
 // as stored; loading and saving the lens settings clamp it into range.

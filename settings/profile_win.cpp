@@ -1,7 +1,7 @@
-#include "settings/profiles.h"
+#include "settings/profile_win.h"
 
 #include "settings/ini_names.h"
-#include "settings/profile_names.h"
+#include "settings/profile.h"
 #include "settings/settings_store.h"
 
 int g_currentProfile = 0;

@@ -1,3 +1,3 @@
-#include "settings/autostart_command.h"
+#include "settings/autostart_entry.h"
 
 WideString AutostartCommand(const WideString& programPath) { return L"\"" + programPath + L"\" -bg"; }

@@ -1,4 +1,4 @@
-#include "magnifier/picture_fit.h"
+#include "magnifier/picture_file.h"
 
 PictureRect FitPicture(int w, int h) {
     const float sx = static_cast<float>(w) / static_cast<float>(kPictureWidth);

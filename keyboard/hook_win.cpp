@@ -1,6 +1,6 @@
-#include "keyboard/keyboard_hook.h"
+#include "keyboard/hook_win.h"
 
-#include "keyboard/hook_decision.h"
+#include "keyboard/hook.h"
 #include "platform/hook_handle.h"
 #include "resources/resource.h"
 

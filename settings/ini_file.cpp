@@ -1,4 +1,4 @@
-#include "settings/ini_text.h"
+#include "settings/ini_file.h"
 
 #include <vector>
 

@@ -1,17 +1,17 @@
 // The picture export: the lens image fitted into a 250 x 200 thumbnail, the optional overlay, the
 // Save dialog and the JPEG file; or the lens image at its full size as a PNG file.
-#include "magnifier/picture_export.h"
+#include "magnifier/picture_file_win.h"
 
 #include <commdlg.h>
 
 #include <optional>
 
+#include "base/wide_string.h"
 #include "magnifier/lens.h"
-#include "magnifier/picture_fit.h"
+#include "magnifier/picture_file.h"
 #include "platform/gdi_handles.h"
 #include "platform/module_path.h"
 #include "platform/shell_library.h"
-#include "settings/wide_string.h"
 
 // Constructed in this order before the program's start-up code; destroyed in reverse order.
 GdiPlusLibrary g_exportLibrary;

@@ -1,5 +1,6 @@
+// The parts of WideString that need Windows: the system ANSI code page and the user's locale.
+#include "base/wide_string.h"
 #include "platform/win.h"
-#include "settings/wide_string.h"
 
 WideString WideString::FromAnsi(const char* ansiText) {
     WideString result;

@@ -1,4 +1,4 @@
-#include "app/tray_rect.h"
+#include "app/system_tray.h"
 
 bool operator==(const PixelRect& a, const PixelRect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;

@@ -1,9 +1,16 @@
-#include "app/help_layout.h"
+#include "app/help.h"
 
 #include "lang/language_archive.h"
 #include "lang/text_catalogue.h"
 
 int HelpFontHeight(int clientWidth) { return static_cast<int>(clientWidth * -30.0 / 1680.0); }
+
+int HelpFontHeightToFit(int clientWidth, int clientHeight, const std::function<int(int fontHeight)>& textHeight) {
+    constexpr int kSmallest = -8;
+    int height = HelpFontHeight(clientWidth);
+    while (height < kSmallest && textHeight(height) > clientHeight - 30) ++height;
+    return height;
+}
 
 int HelpShadowOffset(int clientWidth) { return static_cast<int>(clientWidth * -3.0 / 1680.0); }
 

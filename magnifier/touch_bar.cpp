@@ -1,4 +1,4 @@
-#include "magnifier/touch_bar_layout.h"
+#include "magnifier/touch_bar.h"
 
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/window_messages.h"
 #include "keyboard/hotkey.h"
 
 // The extra information the program puts into every key event it synthesises, so that its own
@@ -26,12 +27,6 @@ enum class HookAction {
     ZoomIn,      // release keypad plus and the left Windows key, send zoom in, pass the event on
     ZoomOut,     // the same with keypad minus and zoom out
 };
-
-// The keyboard messages of a low-level event, with their Windows values.
-constexpr uint32_t kWmKeyDown = 0x0100;
-constexpr uint32_t kWmKeyUp = 0x0101;
-constexpr uint32_t kWmSysKeyDown = 0x0104;
-constexpr uint32_t kWmSysKeyUp = 0x0105;
 
 // One low-level key event as the hook sees it.
 struct KeyEvent {

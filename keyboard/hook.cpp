@@ -1,4 +1,4 @@
-#include "keyboard/hook_decision.h"
+#include "keyboard/hook.h"
 
 HookAction DecideKeyEvent(int32_t modifierState, const KeyEvent& event, const HotkeyBinding& hotkey) noexcept {
     if (event.extraInfo == kInjectionMarker) return HookAction::OwnEvent;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/wide_string.h"
+#include "base/wide_string.h"
 
 // The per-user Run key that starts the program at logon.
 inline constexpr const wchar_t* kRunKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";

@@ -1,12 +1,12 @@
 // The touch bar: its picture, drawn with GDI+ (through platform/), and its layered window above the lens.
-#include "magnifier/touch_helper.h"
+#include "magnifier/touch_bar_win.h"
 
 #include <cstdint>
 #include <cwchar>
 #include <iterator>
 
-#include "magnifier/picture_export.h"
-#include "magnifier/touch_bar_layout.h"
+#include "magnifier/picture_file_win.h"
+#include "magnifier/touch_bar.h"
 #include "platform/dpi.h"
 #include "platform/gdiplus_library.h"
 #include "platform/layered_window.h"

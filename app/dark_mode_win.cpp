@@ -1,5 +1,6 @@
-#include "app/appearance.h"
+#include "app/dark_mode_win.h"
 
+#include "platform/dwm.h"
 #include "platform/theme.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/wide_string.h"
+#include "base/wide_string.h"
 
 // Six profiles, 0 to 5; the current one is clamped into this range before its section is used.
 constexpr int kProfileCount = 6;
