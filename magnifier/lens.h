@@ -250,6 +250,7 @@ private:
         SIZE size{};
         POINT hotSpot{};
         SIZE drawn{};
+        RECT box{};  // the part of the masks that changes the picture
         UniqueBitmap andBitmap;
         UniqueBitmap xorBitmap;
         UniqueMemoryDc andDc;  // the DCs go first, with the bitmaps still selected in them

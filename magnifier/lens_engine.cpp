@@ -67,8 +67,11 @@ bool MakeCanvas(int w, int h, DWORD fill, UniqueBitmap& bitmap, UniqueMemoryDc& 
 // white the picture shows through (AND white, XOR black); where black turns white and white black
 // it is inverted (both white); elsewhere the cursor's own colour (AND black, XOR the colour), or the
 // picture where the cursor is less than half opaque. A soft edge is drawn hard, as the enlarged
-// picture is.
-void SplitIntoMasks(std::uint32_t* xorPixels, std::uint32_t* andPixels, std::size_t count) {
+// picture is. Returns the smallest rectangle that holds every pixel the cursor changes (empty
+// when there is none).
+RECT SplitIntoMasks(std::uint32_t* xorPixels, std::uint32_t* andPixels, int width, int height) {
+    RECT box{width, height, 0, 0};
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t onBlack = xorPixels[i] & 0xFFFFFFu;
         const std::uint32_t onWhite = andPixels[i] & 0xFFFFFFu;
@@ -92,7 +95,14 @@ void SplitIntoMasks(std::uint32_t* xorPixels, std::uint32_t* andPixels, std::siz
         }
         andPixels[i] = andMask;
         xorPixels[i] = xorPicture;
+        if (andMask != 0xFFFFFFu || xorPicture != 0) {
+            const int x = static_cast<int>(i % static_cast<std::size_t>(width));
+            const int y = static_cast<int>(i / static_cast<std::size_t>(width));
+            box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                       std::max<LONG>(box.bottom, y + 1)};
+        }
     }
+    return box.right > box.left ? box : RECT{};
 }
 
 }  // namespace
@@ -462,11 +472,14 @@ void CRevEzid::DrawPointer(HDC dc) {
             DrawIconEx(canvas, 0, 0, p.icon.get(), drawn.cx, drawn.cy, 0, nullptr, DI_NORMAL);
         }
         GdiFlush();
-        SplitIntoMasks(xorPixels, andPixels, static_cast<std::size_t>(drawn.cx) * static_cast<std::size_t>(drawn.cy));
+        p.box = SplitIntoMasks(xorPixels, andPixels, drawn.cx, drawn.cy);
         p.drawn = drawn;
     }
-    BitBlt(dc, x, y, drawn.cx, drawn.cy, p.andDc.get(), 0, 0, SRCAND);
-    BitBlt(dc, x, y, drawn.cx, drawn.cy, p.xorDc.get(), 0, 0, SRCINVERT);
+    // Only the part that the cursor changes: most of its square is transparent.
+    const RECT& b = p.box;
+    if (b.right <= b.left || b.bottom <= b.top) return;
+    BitBlt(dc, x + b.left, y + b.top, b.right - b.left, b.bottom - b.top, p.andDc.get(), b.left, b.top, SRCAND);
+    BitBlt(dc, x + b.left, y + b.top, b.right - b.left, b.bottom - b.top, p.xorDc.get(), b.left, b.top, SRCINVERT);
 }
 
 void CRevEzid::DrawOverlays(HDC dc) {
