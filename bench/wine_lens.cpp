@@ -3,7 +3,8 @@
 // test pattern; the X server's share of the drawing is not included.
 // With "rest SECONDS" it runs the lens at rest in modes 0, 1 and 2 (and 0 and 1 following the
 // keyboard) instead, each as a stretch
-// announced on its standard output, for bench/rest.py to measure from outside.
+// announced on its standard output, for bench/rest.py to measure from outside. With "overlays" it
+// prints only what the pointer, the round lens and the crosshair cost against the plain refresh.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -77,6 +78,8 @@ double MedianRefreshMs(int smoothing, int colorFilter, int rounds, int perRound,
     g_lens.Hide();
     g_lens.SetSettings(s);
     Prepare(1, 0);
+    // The pointer as a user sees it over most windows: a cursor that is drawn, not none.
+    if (overlays.pointer) SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     std::vector<double> perRefresh;
     for (int r = 0; r < rounds; ++r) {
         const double w0 = WallMs();
@@ -114,14 +117,18 @@ void PictureOptions() {
 // What the overlays cost against the plain refresh, in turns as above: the pointer drawn, and the
 // round lens with the crosshair.
 void OverlayCosts() {
-    std::vector<double> plain, pointer, roundCross;
+    std::vector<double> plain, pointer, roundCross, roundOnly, crossOnly;
     for (int turn = 0; turn < 5; ++turn) {
         plain.push_back(MedianRefreshMs(0, kColorFilterNone, 5, 40));
         pointer.push_back(MedianRefreshMs(0, kColorFilterNone, 5, 40, Overlays{0, 0, 1}));
         roundCross.push_back(MedianRefreshMs(0, kColorFilterNone, 5, 40, Overlays{1, 1, 0}));
+        roundOnly.push_back(MedianRefreshMs(0, kColorFilterNone, 5, 40, Overlays{1, 0, 0}));
+        crossOnly.push_back(MedianRefreshMs(0, kColorFilterNone, 5, 40, Overlays{0, 1, 0}));
     }
-    for (auto* v : {&plain, &pointer, &roundCross}) std::sort(v->begin(), v->end());
+    for (auto* v : {&plain, &pointer, &roundCross, &roundOnly, &crossOnly}) std::sort(v->begin(), v->end());
     const double a = plain[2], b = pointer[2], c = roundCross[2];
+    std::printf("%-48s %.3f ms median per refresh\n", "600 x 150, zoom 4, round lens only:", roundOnly[2]);
+    std::printf("%-48s %.3f ms median per refresh\n", "600 x 150, zoom 4, crosshair only:", crossOnly[2]);
     std::printf("%-48s %.3f ms median per refresh\n", "600 x 150, zoom 4, plain:", a);
     std::printf("%-48s %.3f ms median per refresh\n", "600 x 150, zoom 4, pointer drawn:", b);
     std::printf("%-48s %.3f ms median per refresh\n", "600 x 150, zoom 4, round lens and crosshair:", c);
@@ -157,6 +164,12 @@ int wmain(int argc, wchar_t** argv) {
             RunRestPhase(following[mode], seconds);
             g_lens.SetFollow(0);
         }
+        g_lens.Hide();
+        return 0;
+    }
+    // "overlays": only the overlays against the plain refresh.
+    if (argc > 1 && std::wcscmp(argv[1], L"overlays") == 0) {
+        OverlayCosts();
         g_lens.Hide();
         return 0;
     }

@@ -242,13 +242,17 @@ private:
     // the screen; only the part on the virtual screen.
     void CopyScreenPart(HDC screen, const RECT& area, int bitmapLeft, int bitmapTop);
 
+    // The own picture with its overlays into a DC of the lens's client area, from the window's
+    // outer corner.
+    void PaintPicture(HDC dc);
     // What the lens draws over its own picture on the screen, never into a copy of it: the pointer
     // and the crosshair.
     void DrawOverlays(HDC dc);
     // The current pointer enlarged at its place in the picture, its mask honoured.
     void DrawPointer(HDC dc);
     // Whether the pointer's shape or place differs from what the last refresh drew; remembers it.
-    bool PointerChanged();
+    // `read`: the pointer as this refresh has read it already; null: read here.
+    bool PointerChanged(const CURSORINFO* read);
     // The window's messages (lens_messages.cpp).
     Answer OnPaint();
     Answer OnSize();
@@ -295,12 +299,21 @@ private:
     bool m_crossCursor = false;
     bool m_keyboardBack = false;  // the next Show takes the keyboard back (HideForChange)
     bool m_menuOpen = false;
-    // The pointer as DrawPointer last drew it: the cursor, a copy of it and its measures.
+    // The pointer as DrawPointer last drew it: the cursor, a copy of it and its measures, and the
+    // copy enlarged to `drawn` as an AND mask (white where the picture shows through) and an XOR
+    // picture, for two blits a refresh. All of it goes with the next shape, when the lens hides or
+    // the pointer is turned off, and at the end; the masks are made again for another size.
     struct PointerPicture {
         HCURSOR shape = nullptr;
-        HICON icon = nullptr;
+        UniqueIcon icon;
         SIZE size{};
         POINT hotSpot{};
+        SIZE drawn{};
+        RECT box{};  // the part of the masks that changes the picture
+        UniqueBitmap andBitmap;
+        UniqueBitmap xorBitmap;
+        UniqueMemoryDc andDc;  // the DCs go first, with the bitmaps still selected in them
+        UniqueMemoryDc xorDc;
     };
     PointerPicture m_pointerPicture;
     SIZE m_regionSize{};  // the window size the round region was made for; 0 while there is none

@@ -1,5 +1,6 @@
 // The lens picture: the Magnification control where the system has one, else the own screen copy
 // stretched into the lens.
+#include <algorithm>
 #include <cmath>
 
 #include "magnifier/lens.h"
@@ -46,6 +47,62 @@ HBITMAP TopDownDib(HDC dc, int w, int h, void** bits) {
 int ScaledExtent(int extent, float zoom, int most) {
     const double value = static_cast<double>(extent) * static_cast<double>(zoom);
     return value < 0.0 ? 0 : value > most ? most : static_cast<int>(value);
+}
+
+// A w x h 32-bit DIB section selected in a memory DC of its own, filled by `fill` (BLACKNESS or
+// WHITENESS); false when either cannot be made.
+bool MakeCanvas(int w, int h, DWORD fill, UniqueBitmap& bitmap, UniqueMemoryDc& dc, std::uint32_t*& pixels) {
+    void* bits = nullptr;
+    bitmap.reset(TopDownDib(nullptr, w, h, &bits));
+    dc.reset(CreateCompatibleDC(nullptr));
+    if (!bitmap || !bits || !dc) return false;
+    SelectObject(dc.get(), bitmap.get());
+    PatBlt(dc.get(), 0, 0, w, h, fill);
+    pixels = static_cast<std::uint32_t*>(bits);
+    return true;
+}
+
+// The cursor drawn enlarged over black into `xorPixels` and over white into `andPixels` becomes,
+// pixel by pixel, what the two blits of a refresh need: where black stays black and white stays
+// white the picture shows through (AND white, XOR black); where black turns white and white black
+// it is inverted (both white); elsewhere the cursor's own colour (AND black, XOR the colour), or the
+// picture where the cursor is less than half opaque. A soft edge is drawn hard, as the enlarged
+// picture is. Returns the smallest rectangle that holds every pixel the cursor changes (empty
+// when there is none).
+RECT SplitIntoMasks(std::uint32_t* xorPixels, std::uint32_t* andPixels, int width, int height) {
+    RECT box{width, height, 0, 0};
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t onBlack = xorPixels[i] & 0xFFFFFFu;
+        const std::uint32_t onWhite = andPixels[i] & 0xFFFFFFu;
+        std::uint32_t andMask = 0xFFFFFFu, xorPicture = 0;
+        if (onBlack == 0xFFFFFFu && onWhite == 0) {
+            xorPicture = 0xFFFFFFu;
+        } else if (onBlack != 0 || onWhite != 0xFFFFFFu) {
+            // What shows of white through the cursor is 255 less its opacity.
+            int through = 0;
+            for (int shift = 0; shift < 24; shift += 8)
+                through += static_cast<int>(onWhite >> shift & 0xFFu) - static_cast<int>(onBlack >> shift & 0xFFu);
+            const int opacity = 255 - std::clamp(through / 3, 0, 255);
+            if (opacity >= 128) {
+                andMask = 0;
+                // Over black the colour came out multiplied by the opacity.
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const int c = static_cast<int>(onBlack >> shift & 0xFFu) * 255 / opacity;
+                    xorPicture |= static_cast<std::uint32_t>(std::min(c, 255)) << shift;
+                }
+            }
+        }
+        andPixels[i] = andMask;
+        xorPixels[i] = xorPicture;
+        if (andMask != 0xFFFFFFu || xorPicture != 0) {
+            const int x = static_cast<int>(i % static_cast<std::size_t>(width));
+            const int y = static_cast<int>(i / static_cast<std::size_t>(width));
+            box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                       std::max<LONG>(box.bottom, y + 1)};
+        }
+    }
+    return box.right > box.left ? box : RECT{};
 }
 
 }  // namespace
@@ -332,14 +389,18 @@ void CRevEzid::SetPointer(int pointer) {
     const int value = pointer == 1 ? 1 : 0;
     if (value == m_pointer) return;
     m_pointer = value;
+    if (!m_pointer) m_pointerPicture = PointerPicture{};
     // The Magnification control draws the pointer itself (it is made with the magnified cursor).
     RefreshPicture();
 }
 
-bool CRevEzid::PointerChanged() {
+bool CRevEzid::PointerChanged(const CURSORINFO* read) {
     CURSORINFO info{};
     info.cbSize = sizeof(info);
-    if (!GetCursorInfo(&info)) return false;
+    if (read)
+        info = *read;
+    else if (!GetCursorInfo(&info))
+        return false;
     const HCURSOR shape = info.flags & CURSOR_SHOWING ? info.hCursor : nullptr;
     TrackingState& t = m_tracking;
     const bool changed =
@@ -369,11 +430,10 @@ void CRevEzid::DrawPointer(HDC dc) {
     // rest most refreshes draw the same one.
     PointerPicture& p = m_pointerPicture;
     if (info.hCursor != p.shape) {
-        if (p.icon) DestroyIcon(p.icon);
         p = PointerPicture{};
-        p.icon = CopyIcon(info.hCursor);
+        p.icon.reset(CopyIcon(info.hCursor));
         ICONINFO parts{};
-        if (p.icon && GetIconInfo(p.icon, &parts)) {
+        if (p.icon && GetIconInfo(p.icon.get(), &parts)) {
             BITMAP mask{};
             if (parts.hbmMask && GetObjectW(parts.hbmMask, sizeof(mask), &mask)) {
                 // A cursor without colours keeps its AND and XOR masks one above the other.
@@ -390,10 +450,36 @@ void CRevEzid::DrawPointer(HDC dc) {
     const double sy = static_cast<double>(m_height) / sourceH;
     const int x = static_cast<int>(std::floor((info.ptScreenPos.x - m_source.left - p.hotSpot.x) * sx));
     const int y = static_cast<int>(std::floor((info.ptScreenPos.y - m_source.top - p.hotSpot.y) * sy));
-    const int previous = SetStretchBltMode(dc, COLORONCOLOR);
-    DrawIconEx(dc, x, y, p.icon, static_cast<int>(std::lround(p.size.cx * sx)),
-               static_cast<int>(std::lround(p.size.cy * sy)), 0, nullptr, DI_NORMAL);
-    SetStretchBltMode(dc, previous);
+    const SIZE drawn{static_cast<LONG>(std::lround(p.size.cx * sx)), static_cast<LONG>(std::lround(p.size.cy * sy))};
+    if (drawn.cx <= 0 || drawn.cy <= 0) return;
+    if (drawn.cx != p.drawn.cx || drawn.cy != p.drawn.cy || !p.andDc || !p.xorDc) {
+        // Drawing the cursor enlarged costs several times the rest of a refresh (a stretch of
+        // its masks, under Wine through buffers of its own each time): it is drawn once for each
+        // shape and size, and a refresh only lays the two masks over the picture.
+        p.drawn = SIZE{};
+        p.andDc.reset();
+        p.xorDc.reset();
+        std::uint32_t* andPixels = nullptr;
+        std::uint32_t* xorPixels = nullptr;
+        if (!MakeCanvas(drawn.cx, drawn.cy, WHITENESS, p.andBitmap, p.andDc, andPixels) ||
+            !MakeCanvas(drawn.cx, drawn.cy, BLACKNESS, p.xorBitmap, p.xorDc, xorPixels)) {
+            p.andDc.reset();
+            p.xorDc.reset();
+            return;
+        }
+        for (HDC canvas : {p.andDc.get(), p.xorDc.get()}) {
+            SetStretchBltMode(canvas, COLORONCOLOR);
+            DrawIconEx(canvas, 0, 0, p.icon.get(), drawn.cx, drawn.cy, 0, nullptr, DI_NORMAL);
+        }
+        GdiFlush();
+        p.box = SplitIntoMasks(xorPixels, andPixels, drawn.cx, drawn.cy);
+        p.drawn = drawn;
+    }
+    // Only the part that the cursor changes: most of its square is transparent.
+    const RECT& b = p.box;
+    if (b.right <= b.left || b.bottom <= b.top) return;
+    BitBlt(dc, x + b.left, y + b.top, b.right - b.left, b.bottom - b.top, p.andDc.get(), b.left, b.top, SRCAND);
+    BitBlt(dc, x + b.left, y + b.top, b.right - b.left, b.bottom - b.top, p.xorDc.get(), b.left, b.top, SRCINVERT);
 }
 
 void CRevEzid::DrawOverlays(HDC dc) {
@@ -405,6 +491,14 @@ void CRevEzid::DrawOverlays(HDC dc) {
     PatBlt(dc, 0, cy, m_width, 1, DSTINVERT);
     PatBlt(dc, cx, 0, 1, cy, DSTINVERT);
     PatBlt(dc, cx, cy + 1, 1, m_height - cy - 1, DSTINVERT);
+}
+
+void CRevEzid::PaintPicture(HDC dc) {
+    int fl = 0, ft = 0;
+    GetFrameOffsets(fl, ft);
+    if (fl > 0 && ft > 0) OffsetWindowOrgEx(dc, fl, ft, nullptr);
+    Draw(dc);
+    DrawOverlays(dc);
 }
 
 RECT CRevEzid::OuterRectInClient() const {

@@ -87,11 +87,7 @@ Answer CRevEzid::OnTimer(WPARAM id) {
 Answer CRevEzid::OnPaint() {
     if (m_magActive && m_mode != 0) return kDefault;
     PaintDc paint(m_hwnd);
-    int fl = 0, ft = 0;
-    GetFrameOffsets(fl, ft);
-    if (fl > 0 && ft > 0) OffsetWindowOrgEx(paint.get(), fl, ft, nullptr);
-    Draw(paint.get());
-    DrawOverlays(paint.get());
+    PaintPicture(paint.get());
     return 1;
 }
 

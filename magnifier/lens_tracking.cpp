@@ -16,6 +16,10 @@ void CRevEzid::Tick(int force) {
     TrackingState& t = m_tracking;
     POINT reference{};
     const POINT* given = nullptr;
+    const bool drawsPointer = m_pointer && !(m_magActive && m_mode != 0);
+    CURSORINFO pointer{};
+    pointer.cbSize = sizeof(pointer);
+    bool pointerKnown = false;  // `pointer` holds the shape and place read by this refresh
     if (CtrlDown()) {
         t.ctrlState = 1;
         SetZoomCaption();
@@ -26,7 +30,15 @@ void CRevEzid::Tick(int force) {
         g_touchHelper.SetZoomTarget(m_hwnd);
         t.ctrlState = 0;
         POINT p = t.savedPointer;
-        const bool read = GetCursorPos(&p) != FALSE;
+        // With the pointer drawn, one read brings its place and its shape: under Wine each read
+        // of the pointer asks the X server.
+        bool read = false;
+        if (drawsPointer) {
+            read = pointerKnown = GetCursorInfo(&pointer) != FALSE;
+            if (read) p = pointer.ptScreenPos;
+        } else {
+            read = GetCursorPos(&p) != FALSE;
+        }
         if (!m_fullScreen && g_touchHelper.IsOverBar(p)) {
             reference = t.savedPointer;
             given = &reference;
@@ -57,7 +69,7 @@ void CRevEzid::Tick(int force) {
     }
 
     // A pointer drawn in the picture that changed its shape or place needs the picture again.
-    const bool pointerChanged = m_pointer && !(m_magActive && m_mode != 0) && PointerChanged();
+    const bool pointerChanged = drawsPointer && PointerChanged(pointerKnown ? &pointer : nullptr);
     if (m_mode == 0 && !force && !pointerChanged && SameFrame(reference)) {
         m_tracking.pointerRead = false;
         SyncTouchBar(RaiseIfCovered());
@@ -90,7 +102,18 @@ void CRevEzid::Tick(int force) {
         SetWindowPos(m_hwnd, nullptr, m_lensRect.left, m_lensRect.top, m_lensRect.right - m_lensRect.left,
                      m_lensRect.bottom - m_lensRect.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    if (m_magActive && m_mode != 0) {
+        RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    } else {
+        // The own picture goes straight into the window, which is then valid: under Wine an
+        // invalidation and its WM_PAINT cost more than the painting itself (the server is asked
+        // for the update region, and the visible region is made again for the paint's DC).
+        {
+            WindowDc dc(m_hwnd);
+            if (dc.get()) PaintPicture(dc.get());
+        }
+        ValidateRect(m_hwnd, nullptr);
+    }
     m_tracking.pointerRead = false;  // later paints read the pointer themselves
     SyncTouchBar(RaiseIfCovered());
 }

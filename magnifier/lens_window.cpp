@@ -222,6 +222,7 @@ void CRevEzid::Hide() {
     ShowWindow(m_hwnd, SW_HIDE);
     g_touchHelper.Hide();
     KillTimer(m_hwnd, kRefreshTimer);
+    m_pointerPicture = PointerPicture{};  // the copy of the cursor is made again when needed
 }
 
 void CRevEzid::SetMenuOpen(bool open) {

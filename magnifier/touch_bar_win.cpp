@@ -228,6 +228,9 @@ void CTouchHelper::SyncFromLens(const wchar_t* lensCaption, const RECT& lensRect
     const bool empty = lensCaption[0] == 0;
     const bool changed = std::wcsncmp(lensCaption, m_caption, std::size(m_caption) - 1) != 0;
     SetCaption(lensCaption);
+    // The bar's window text is its caption too, for whatever reads windows rather than pixels
+    // (a screen reader names a window by its text).
+    if (changed) SetWindowTextW(m_window, m_caption);
     // A bar that is hidden and stays hidden has nothing to keep up: its place in the z-order only
     // counts once it shows, and the show below sets it top-most first.
     if (empty && !IsWindowVisible(m_window)) return;

@@ -28,6 +28,14 @@ struct RegionTraits {
 };
 using UniqueRegion = UniqueHandle<RegionTraits>;
 
+// An icon or cursor of the program's own, from CopyIcon or CreateIconIndirect (not a shared one
+// from LoadIcon or LoadCursor).
+struct IconTraits {
+    using Handle = HICON;
+    static void Close(HICON icon) { DestroyIcon(icon); }
+};
+using UniqueIcon = UniqueHandle<IconTraits>;
+
 // GetDC / ReleaseDC of one window (null: the screen).
 class WindowDc {
 public:

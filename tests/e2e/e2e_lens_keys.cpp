@@ -2,11 +2,15 @@
 // keyboard focus, and left presses on it with close-by-click on and off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "driver.h"
+#include "lens_picture.h"
 
 using namespace e2e;
 
@@ -218,6 +222,159 @@ TEST_F(LensKeys, TheLensKeepsTheKeyboardThroughItsOwnCommands) {
         EXPECT_TRUE(WaitFor([&] { return Ini(step.setting) == step.value; }, 10s)) << step.name;
         EXPECT_TRUE(WaitFor([&] { return IsVisible(m_lens) && step.lensShows(); }, 10s)) << step.name;
         EXPECT_TRUE(WaitFor([&] { return LensHasFocus(); }, 10s)) << step.name;
+    }
+}
+
+// Where the pointer rests for the picture keys, away from the screen's centre, and the screen under
+// it: the test pattern, white around the pointer so that the pointer's pixels can be told.
+constexpr POINT kRestingPointer{437, 268};
+COLORREF WhiteAroundThePointer(int x, int y) {
+    if (x >= kRestingPointer.x - 48 && x < kRestingPointer.x + 48 && y >= kRestingPointer.y - 48 &&
+        y < kRestingPointer.y + 48)
+        return RGB(255, 255, 255);
+    return PatternColor(x, y);
+}
+
+// Whether pixel (u, v) of the lens picture shows the screen enlarged from the source, inverted when
+// asked: from a source pixel a nearest-neighbour stretch may pick.
+bool ShowsEnlarged(const std::vector<COLORREF>& pixels, const ExpectedLens& want, int u, int v, bool inverted) {
+    const int w = want.width, h = want.height, sw = want.source.Width(), sh = want.source.Height();
+    const COLORREF got = pixels[static_cast<size_t>(v) * w + u];
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+            const int sx = std::min(sw - 1, static_cast<int>((u + 0.5 * dx) * sw / w));
+            const int sy = std::min(sh - 1, static_cast<int>((v + 0.5 * dy) * sh / h));
+            const COLORREF c = WhiteAroundThePointer(want.source.left + sx, want.source.top + sy);
+            if (got == (inverted ? c ^ 0xFFFFFFu : c)) return true;
+        }
+    return false;
+}
+
+// The round lens: just inside the ellipse the enlarged picture, just outside it the screen as it is.
+std::string RoundMismatch(const std::vector<COLORREF>& pixels, const ExpectedLens& want, bool round) {
+    const double a = want.width / 2.0, b = want.height / 2.0;
+    std::string wrong;
+    auto check = [&](int u, int v, bool inside) {
+        const COLORREF screen = WhiteAroundThePointer(want.lens.left + u, want.lens.top + v);
+        const COLORREF got = pixels[static_cast<size_t>(v) * want.width + u];
+        const bool ok = inside ? ShowsEnlarged(pixels, want, u, v, false) && got != screen : got == screen;
+        if (!ok) wrong += " (" + std::to_string(u) + "," + std::to_string(v) + ")";
+    };
+    for (int sx : {-1, 1})
+        for (int sy : {-1, 1})
+            for (double r : {0.9, 1.1})
+                check(static_cast<int>(a + sx * a * r / std::sqrt(2.0)),
+                      static_cast<int>(b + sy * b * r / std::sqrt(2.0)), r < 1.0 || !round);
+    check(2, 2, !round);
+    check(want.width - 3, want.height - 3, !round);
+    check(4, want.height / 2, true);
+    return wrong;
+}
+
+// The crosshair: the centre row and column inverted, their neighbours not.
+std::string CrosshairMismatch(const std::vector<COLORREF>& pixels, const ExpectedLens& want, bool on) {
+    const int cx = want.width / 2, cy = want.height / 2;
+    int wrong = 0;
+    std::string first;
+    auto expect = [&](int u, int v, bool inverted) {
+        if (!ShowsEnlarged(pixels, want, u, v, inverted) && wrong++ == 0)
+            first = "(" + std::to_string(u) + "," + std::to_string(v) + ")";
+    };
+    for (int u = 0; u < want.width; ++u) {
+        expect(u, cy, on);
+        expect(u, cy - 1, on && u == cx);
+        expect(u, cy + 1, on && u == cx);
+    }
+    for (int v = 0; v < want.height; ++v) {
+        if (v == cy) continue;
+        expect(cx, v, on);
+        expect(cx - 1, v, false);
+    }
+    return wrong ? first + " and " + std::to_string(wrong - 1) + " more" : "";
+}
+
+// The pointer: the lens's cross cursor enlarged at the pointer's place, dark where its masks make
+// it dark over white; with it off, none of its dark pixels.
+std::string PointerMismatch(const std::vector<COLORREF>& pixels, const ExpectedLens& want, bool shown) {
+    const CursorOverWhite c = ReadCursor(LoadCursorW(nullptr, IDC_CROSS));
+    const double sx = static_cast<double>(want.width) / want.source.Width();
+    const double sy = static_cast<double>(want.height) / want.source.Height();
+    int dark = 0, darkShown = 0, light = 0, lightShown = 0;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const int shade = c.shade[static_cast<size_t>(y) * c.width + x];
+            if (shade < 0) continue;
+            const int u = static_cast<int>((kRestingPointer.x - want.source.left - c.hotSpot.x + x + 0.5) * sx);
+            const int v = static_cast<int>((kRestingPointer.y - want.source.top - c.hotSpot.y + y + 0.5) * sy);
+            if (u < 0 || v < 0 || u >= want.width || v >= want.height) continue;
+            const int luma = Luma(pixels[static_cast<size_t>(v) * want.width + u]);
+            if (shade == 1) {
+                ++dark;
+                darkShown += luma < 100;
+            } else {
+                ++light;
+                lightShown += luma > 160;
+            }
+        }
+    const bool ok = shown ? dark > 3 && darkShown * 10 >= dark * 9 && lightShown * 10 >= light * 9 : darkShown == 0;
+    return ok ? ""
+              : std::to_string(darkShown) + " of " + std::to_string(dark) + " dark and " + std::to_string(lightShown) +
+                    " of " + std::to_string(light) + " light pixels shown";
+}
+
+// O, G and M in the lens of the program, pressed as a user presses them with the pointer resting
+// where they left it: each puts its caption on the bar, saves its setting at once and changes the
+// picture (the round lens, the crosshair, the pointer inside the lens), and a second press undoes it.
+TEST_F(LensKeys, OGAndMChangeThePictureWithACaptionAndSaveAtOnce) {
+    {
+        std::ofstream out(m_ini.c_str());
+        out << "[Program]\r\nzoom=2.0\r\nwindow_border=0\r\n";  // the picture up to the lens's edges
+    }
+    MovePointer(kRestingPointer.x, kRestingPointer.y);
+    PatternWindow screen(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+                         WhiteAroundThePointer);
+    StartProgram();
+    const ExpectedLens want = Expected(kRestingPointer, 2.0f, false);
+    ASSERT_TRUE(WaitFor([&] { return SameRect(WindowRect(m_lens), want.lens); }, 10s));
+    ASSERT_TRUE(FocusLens());
+    DWORD pid = 0;
+    GetWindowThreadProcessId(m_lens, &pid);
+    const HWND bar = FindWindowOf(L"TheTouchHelper-Class", pid);
+    ASSERT_NE(bar, nullptr);
+
+    using Check = std::string (*)(const std::vector<COLORREF>&, const ExpectedLens&, bool);
+    const struct {
+        WORD key;
+        const wchar_t* setting;
+        const wchar_t* value;
+        const wchar_t* caption;
+        Check picture;
+        bool on;
+    } rows[] = {
+        {'O', L"shape", L"1", L"Round lens", RoundMismatch, true},
+        {'O', L"shape", L"0", L"Rectangular lens", RoundMismatch, false},
+        {'G', L"crosshair", L"1", L"Crosshair: On", CrosshairMismatch, true},
+        {'G', L"crosshair", L"0", L"Crosshair: Off", CrosshairMismatch, false},
+        {'M', L"pointer", L"1", L"Pointer: shown", PointerMismatch, true},
+        {'M', L"pointer", L"0", L"Pointer: hidden", PointerMismatch, false},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const auto& row = rows[i];
+        PressKeys({row.key});
+        EXPECT_TRUE(WaitFor([&] { return Ini(row.setting) == row.value; }, 10s))
+            << "row " << i << ": " << Ini(row.setting);
+        EXPECT_TRUE(WaitFor([&] { return IsVisible(bar) && WindowTitle(bar) == row.caption; }, 10s))
+            << "row " << i << ": the bar reads \"" << std::string(WindowTitle(bar).begin(), WindowTitle(bar).end())
+            << "\"";
+        std::string mismatch;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                mismatch = row.picture(
+                    ScreenRect(RECT{want.lens.left, want.lens.top, want.lens.right, want.lens.bottom}), want, row.on);
+                return mismatch.empty();
+            },
+            5s, 50ms))
+            << "row " << i << ": " << mismatch;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "lens_picture.h"
 
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 #include <vector>
 
@@ -34,6 +35,71 @@ ExpectedLens Expected(POINT pointer, float zoom, bool fullScreen) {
     e.source = {static_cast<int>(sourceX - halfW), static_cast<int>(sourceY - halfH), static_cast<int>(sourceX + halfW),
                 static_cast<int>(sourceY + halfH)};
     return e;
+}
+
+int Luma(COLORREF c) {
+    return static_cast<int>(((c >> 16 & 0xFF) * 299 + (c >> 8 & 0xFF) * 587 + (c & 0xFF) * 114) / 1000);
+}
+
+namespace {
+
+std::vector<uint32_t> BitmapPixels(HBITMAP bitmap, int width, int height) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+}  // namespace
+
+CursorOverWhite ReadCursor(HCURSOR cursor) {
+    CursorOverWhite c;
+    ICONINFO parts{};
+    if (!GetIconInfo(cursor, &parts)) return c;
+    BITMAP mask{};
+    GetObjectW(parts.hbmMask, sizeof(mask), &mask);
+    c.width = mask.bmWidth;
+    c.height = parts.hbmColor ? mask.bmHeight : mask.bmHeight / 2;
+    c.hotSpot = POINT{static_cast<LONG>(parts.xHotspot), static_cast<LONG>(parts.yHotspot)};
+    const std::vector<uint32_t> masks = BitmapPixels(parts.hbmMask, mask.bmWidth, mask.bmHeight);
+    std::vector<uint32_t> colour;
+    if (parts.hbmColor) colour = BitmapPixels(parts.hbmColor, c.width, c.height);
+    // A colour cursor with an alpha channel is transparent where its alpha says so, whatever its
+    // AND mask holds.
+    bool alpha = false;
+    for (uint32_t pixel : colour) alpha = alpha || (pixel >> 24) != 0;
+    c.shade.resize(static_cast<size_t>(c.width) * c.height);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const size_t i = static_cast<size_t>(y) * c.width + x;
+            const bool andBit = (masks[i] & 0xFFFFFF) != 0;
+            int& shade = c.shade[i];
+            if (!parts.hbmColor) {
+                const bool xorBit = (masks[static_cast<size_t>(y + c.height) * c.width + x] & 0xFFFFFF) != 0;
+                shade = andBit == xorBit ? 1 : 0;  // black, or white inverted; else white
+            } else {
+                // Opaque where the AND mask is clear: dark or light by its colour; elsewhere the
+                // white shows through where the colour adds nothing.
+                const int luma = Luma(colour[i] & 0xFFFFFF);
+                const uint32_t opacity = colour[i] >> 24;
+                if (alpha)
+                    shade = opacity == 0 ? 0 : opacity >= 192 ? (luma < 100 ? 1 : luma > 180 ? 0 : -1) : -1;
+                else if (!andBit)
+                    shade = luma < 100 ? 1 : luma > 180 ? 0 : -1;
+                else
+                    shade = (colour[i] & 0xFFFFFF) == 0 ? 0 : -1;
+            }
+        }
+    if (parts.hbmMask) DeleteObject(parts.hbmMask);
+    if (parts.hbmColor) DeleteObject(parts.hbmColor);
+    return c;
 }
 
 bool SameRect(const RECT& a, const Rect& b) {

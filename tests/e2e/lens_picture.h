@@ -3,6 +3,7 @@
 // What the lens of the program should show: its place and its picture, worked out here from the
 // numbers of the case, and checked against the test pattern on the screen.
 #include <string>
+#include <vector>
 
 #include "driver.h"
 
@@ -35,5 +36,16 @@ bool SameRect(const RECT& a, const Rect& b);
 // source by exactly the zoom, and only that part is compared. With inverted, against the inverted
 // pattern. Where the program's touch bar covers the lens (full screen), the lens is not compared.
 std::string LensPictureMismatch(HWND lens, const ExpectedLens& want, float controlZoom = 0.0f, bool inverted = false);
+
+// The brightness of a 0x00RRGGBB colour, 0 to 255.
+int Luma(COLORREF c);
+
+// A cursor's pixels as drawn over white, from its own masks: which are dark, which stay light.
+struct CursorOverWhite {
+    int width = 0, height = 0;
+    POINT hotSpot{};
+    std::vector<int> shade;  // 1 dark, 0 light, -1 neither (a blend)
+};
+CursorOverWhite ReadCursor(HCURSOR cursor);
 
 }  // namespace e2e

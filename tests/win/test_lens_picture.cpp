@@ -13,6 +13,7 @@
 #include "driver.h"
 #include "lang/language_archive.h"
 #include "lang/language_archive_win.h"
+#include "lens_picture.h"
 #include "magnifier/lens.h"
 #include "one_lens.h"
 #include "resources/resource.h"
@@ -298,74 +299,13 @@ TEST_F(ScreenLensPicture, ARoundLensShowsTheScreenAsItIsOutsideItsEllipse) {
 
 COLORREF White(int, int) { return RGB(255, 255, 255); }
 
-int Luma(COLORREF c) {
-    return static_cast<int>(((c >> 16 & 0xFF) * 299 + (c >> 8 & 0xFF) * 587 + (c & 0xFF) * 114) / 1000);
-}
-
-// A cursor's pixels as drawn over white, from its own masks: which are dark, which stay light.
-struct CursorOverWhite {
-    int width = 0, height = 0;
-    POINT hotSpot{};
-    std::vector<int> shade;  // 1 dark, 0 light, -1 neither (a blend)
-};
-
-std::vector<uint32_t> BitmapPixels(HBITMAP bitmap, int width, int height) {
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    HDC screen = GetDC(nullptr);
-    GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
-
-CursorOverWhite ReadCursor(HCURSOR cursor) {
-    CursorOverWhite c;
-    ICONINFO parts{};
-    if (!GetIconInfo(cursor, &parts)) return c;
-    BITMAP mask{};
-    GetObjectW(parts.hbmMask, sizeof(mask), &mask);
-    c.width = mask.bmWidth;
-    c.height = parts.hbmColor ? mask.bmHeight : mask.bmHeight / 2;
-    c.hotSpot = POINT{static_cast<LONG>(parts.xHotspot), static_cast<LONG>(parts.yHotspot)};
-    const std::vector<uint32_t> masks = BitmapPixels(parts.hbmMask, mask.bmWidth, mask.bmHeight);
-    std::vector<uint32_t> colour;
-    if (parts.hbmColor) colour = BitmapPixels(parts.hbmColor, c.width, c.height);
-    c.shade.resize(static_cast<size_t>(c.width) * c.height);
-    for (int y = 0; y < c.height; ++y)
-        for (int x = 0; x < c.width; ++x) {
-            const size_t i = static_cast<size_t>(y) * c.width + x;
-            const bool andBit = (masks[i] & 0xFFFFFF) != 0;
-            int& shade = c.shade[i];
-            if (!parts.hbmColor) {
-                const bool xorBit = (masks[static_cast<size_t>(y + c.height) * c.width + x] & 0xFFFFFF) != 0;
-                shade = andBit == xorBit ? 1 : 0;  // black, or white inverted; else white
-            } else {
-                // Opaque where the AND mask is clear: dark or light by its colour; elsewhere the
-                // white shows through where the colour adds nothing.
-                const int luma = Luma(colour[i] & 0xFFFFFF);
-                if (!andBit)
-                    shade = luma < 100 ? 1 : luma > 180 ? 0 : -1;
-                else
-                    shade = (colour[i] & 0xFFFFFF) == 0 ? 0 : -1;
-            }
-        }
-    if (parts.hbmMask) DeleteObject(parts.hbmMask);
-    if (parts.hbmColor) DeleteObject(parts.hbmColor);
-    return c;
-}
-
 // How many of the cursor's dark and light pixels the lens shows as such, each enlarged by the zoom
 // at the pointer's place: sampled at the centre of each enlarged pixel.
 struct PointerMatch {
     int dark = 0, darkShown = 0, light = 0, lightShown = 0;
 };
 
-PointerMatch MatchPointer(const CursorOverWhite& c, POINT pointer) {
+PointerMatch MatchPointer(const e2e::CursorOverWhite& c, POINT pointer) {
     PointerMatch m;
     RECT lens{};
     GetWindowRect(g_lens.Window(), &lens);
@@ -381,7 +321,7 @@ PointerMatch MatchPointer(const CursorOverWhite& c, POINT pointer) {
             const int u = static_cast<int>((pointer.x - source.left - c.hotSpot.x + x + 0.5) * sx);
             const int v = static_cast<int>((pointer.y - source.top - c.hotSpot.y + y + 0.5) * sy);
             if (u < 0 || v < 0 || u >= w || v >= h) continue;
-            const int luma = Luma(pixels[static_cast<size_t>(v) * w + u]);
+            const int luma = e2e::Luma(pixels[static_cast<size_t>(v) * w + u]);
             if (shade == 1) {
                 ++m.dark;
                 m.darkShown += luma < 100;
@@ -409,8 +349,8 @@ TEST_F(ScreenLensPicture, ThePointerShowsEnlargedAtItsPlaceOnlyWhenOn) {
     };
     HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
     HCURSOR beam = LoadCursorW(nullptr, IDC_IBEAM);
-    const CursorOverWhite arrowShape = ReadCursor(arrow);
-    const CursorOverWhite beamShape = ReadCursor(beam);
+    const e2e::CursorOverWhite arrowShape = e2e::ReadCursor(arrow);
+    const e2e::CursorOverWhite beamShape = e2e::ReadCursor(beam);
     ASSERT_GT(arrowShape.width, 0);
 
     showCursor(arrow);

@@ -1,8 +1,10 @@
 // Shows what a person would see on a virtual display: draws the test pattern over the screen,
 // waits until the program's lens is shown, zooms in once and writes the screen, with the touch bar
 // above the lens, to a .bmp file.
-//   screenshot OUT.bmp READY-FILE [HELP.bmp]
-// With HELP.bmp it then asks the program for its help screen and writes the screen again.
+//   screenshot OUT.bmp READY-FILE [HELP.bmp [EXPORT.bmp]]
+// With HELP.bmp it then asks the program for its help screen and writes the screen again. With
+// EXPORT.bmp it first presses T in the lens, picks "PNG (*.png)" in the Save dialog of the picture
+// export, writes the screen with the dialog, and cancels it.
 // READY-FILE is created once the pattern is up, so that the program is started after it and its
 // still picture shows the pattern.
 #include <cstdio>
@@ -50,7 +52,7 @@ bool WriteBmp(const wchar_t* path, int width, int height, const std::vector<COLO
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: screenshot OUT.bmp READY-FILE\n");
+        std::fprintf(stderr, "usage: screenshot OUT.bmp READY-FILE [HELP.bmp [EXPORT.bmp]]\n");
         return 2;
     }
     const int width = GetSystemMetrics(SM_CXSCREEN);
@@ -70,6 +72,35 @@ int wmain(int argc, wchar_t** argv) {
     WaitFor([&] { return (bar = FindWindowOf(L"TheTouchHelper-Class")) && IsVisible(bar); }, 10s);
     WaitFor([] { return false; }, 500ms);  // the lens at the new zoom
     bool ok = WriteBmp(argv[1], width, height, ScreenRect(RECT{0, 0, width, height}));
+    if (argc >= 5 && lens) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(lens, &pid);
+        PostMessageW(lens, WM_KEYDOWN, 'T', 0);
+        HWND dialog = nullptr;
+        WaitFor([&] { return (dialog = FindWindowOf(L"#32770", pid)) && IsVisible(dialog) && FileNameField(dialog); },
+                30s);
+        if (dialog) {
+            // The file type box, as a person picks its second entry.
+            HWND types = GetDlgItem(dialog, 0x470);
+            SendMessageW(types, CB_SETCURSEL, 1, 0);
+            for (WORD note : {CBN_SELCHANGE, CBN_SELENDOK})
+                SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(0x470, note), reinterpret_cast<LPARAM>(types));
+            // The dialog opens in the program's current folder: it is shown in the drive's root
+            // instead, as on a fresh system, by a folder typed as the name.
+            SendMessageW(FileNameField(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"C:\\"));
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+            WaitFor([] { return false; }, 500ms);
+            if (HWND field = FileNameField(dialog))
+                SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"lens"));
+            WaitFor([] { return false; }, 500ms);  // painted
+            ok = WriteBmp(argv[4], width, height, ScreenRect(RECT{0, 0, width, height})) && ok;
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            WaitFor([&] { return !IsWindow(dialog) || !IsVisible(dialog); }, 10s);
+        } else {
+            ok = false;
+        }
+    }
     if (argc >= 4) {
         HWND main = FindWindowOf(L"Optivane");
         ShowWindow(pattern.Handle(), SW_HIDE);
