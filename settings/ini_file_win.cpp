@@ -116,6 +116,49 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
     return FlushFileBuffers(file) && GetFileSizeEx(file, &size) && static_cast<size_t>(size.QuadPart) == bytes.size();
 }
 
+// Writes the bytes at the offset, whole, without changing the file's length otherwise.
+bool WriteAt(HANDLE file, size_t offset, const char* data, size_t count) {
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) return false;
+    for (size_t done = 0; done < count;) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(count - done, 1u << 20));
+        DWORD written = 0;
+        if (!WriteFile(file, data + done, chunk, &written, nullptr) || written != chunk) return false;
+        done += written;
+    }
+    return true;
+}
+
+bool CutAt(HANDLE file, size_t length) {
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(length);
+    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+}
+
+// For a folder that takes no new file but lets the file itself be changed: the new bytes go into the
+// file in place. What lies beyond the old end is written and flushed first; where the disk has no room
+// for it, the file is cut back to its old length and holds what it held. Only then are the old
+// length's bytes overwritten, which takes no new room, and a shorter text's end is set.
+bool RewriteInPlace(const wchar_t* file, const std::string& bytes) {
+    UniqueKernelHandle out(CreateFileW(file, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!out) return false;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(out.get(), &size)) return false;
+    const size_t old = static_cast<size_t>(size.QuadPart);
+    if (bytes.size() > old) {
+        if (!WriteAt(out.get(), old, bytes.data() + old, bytes.size() - old) || !FlushFileBuffers(out.get())) {
+            CutAt(out.get(), old);
+            return false;
+        }
+    }
+    if (!WriteAt(out.get(), 0, bytes.data(), std::min(old, bytes.size()))) return false;
+    if (bytes.size() < old && !CutAt(out.get(), bytes.size())) return false;
+    return FlushFileBuffers(out.get()) && GetFileSizeEx(out.get(), &size) &&
+           static_cast<size_t>(size.QuadPart) == bytes.size();
+}
+
 }  // namespace
 
 bool ReplaceFileBytes(const wchar_t* file, const std::string& bytes) {
@@ -133,7 +176,7 @@ bool ReplaceFileBytes(const wchar_t* file, const std::string& bytes) {
     {
         UniqueKernelHandle out(
             CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!out) return false;
+        if (!out) return exists && GetLastError() == ERROR_ACCESS_DENIED && RewriteInPlace(file, bytes);
         if (!WriteAll(out.get(), bytes)) {
             out.reset();
             DeleteFileW(temporary.c_str());

@@ -18,5 +18,7 @@ struct IniFileValue {
 // line stays as it was. A file that would not change is not written.
 bool WriteIniFileValues(const wchar_t* file, const wchar_t* section, const IniFileValue* values, size_t count);
 
-// Puts `bytes` in the place of `file` (created when missing) through a file beside it.
+// Puts `bytes` in the place of `file` (created when missing) through a file beside it; where the folder
+// takes no new file but the file itself may be changed, into the file in place, growing it first, so
+// that a full disk still leaves it as it was.
 bool ReplaceFileBytes(const wchar_t* file, const std::string& bytes);

@@ -239,4 +239,32 @@ TEST_F(BadSettings, AFolderThatTakesNoFileGetsNone) {
     EXPECT_TRUE(FolderEntries(locked).empty());
 }
 
+// A folder that takes no new file but holds the settings file, which may be changed (as a file given
+// write access of its own in a folder of the programs): the program starts without the box and
+// writes its values into that file, keeping the user's lines.
+TEST_F(BadSettings, AFolderThatTakesNoFileButHoldsTheFileHasItWritten) {
+    const std::wstring volume = PreparedFolder("OPTIVANE_KEPT_SETTINGS_VOLUME");
+    const std::wstring folder = volume + L"\\locked";
+    const std::wstring ini = folder + L"\\settings.ini";
+    if (volume.empty() || WriteFileBytes(folder + L"\\probe", "x") ||
+        GetFileAttributesW(ini.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        DeleteFileW((folder + L"\\probe").c_str());
+        GTEST_SKIP() << "no folder that takes no file but holds one prepared";
+    }
+    const std::string before = WithNotes("zoom=3.000000\r\n");
+    ASSERT_TRUE(WriteFileBytes(ini, before));
+    bool box = false, lensShown = false;
+    long exitCode = -2;
+    Run(ini, box, exitCode, lensShown);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(box);
+    EXPECT_TRUE(lensShown);
+    const std::string after = ReadFileBytes(ini);
+    EXPECT_NE(after.find("TestIni="), std::string::npos) << after.substr(0, 200);
+    EXPECT_NE(after.find("cx="), std::string::npos) << after.substr(0, 200);
+    EXPECT_TRUE(ForeignLines(after) == ForeignLines(before)) << "lines of others changed";
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::wstring>{L"settings.ini"});
+    WriteFileBytes(ini, "");
+}
+
 }  // namespace

@@ -423,14 +423,15 @@ protected:
     std::wstring m_file;
 };
 
-TEST_F(SettingsOnASmallDisk, AFullDiskLeavesTheFileAsItWasAndWithRoomTheValueIsWritten) {
-    const std::string user = e2e::HandKeptSettingsFile();
-    struct Row {
-        const char* what;
-        std::function<void()> write;
-        std::string expected;  // the file after the write with room
-    };
-    const Row rows[] = {
+struct FullDiskRow {
+    const char* what;
+    std::function<void()> write;
+    std::string expected;  // the file after the write with room
+};
+
+// Each way the program writes the settings file at `file`, and what the user's file holds after it.
+std::vector<FullDiskRow> FullDiskRows(const std::string& user, const std::wstring& file) {
+    return {
         {"a program value", [] { WriteProgramInt(L"lng", 7); },
          Replaced(user, "pointer=0\r\n", "pointer=0\r\nlng=7\r\n")},
         {"the lens settings",
@@ -455,10 +456,14 @@ TEST_F(SettingsOnASmallDisk, AFullDiskLeavesTheFileAsItWasAndWithRoomTheValueIsW
                 "window_border=0\r\nclose_by_mouse_down=0\r\nalways_hide_by_esc=2\r\nfollow=0\r\nsmoothing=0\r\n"
                 "color_filter=0\r\nshape=0\r\ncrosshair=0\r\npointer=0\r\n"},
         {"a profile switch", [] { Select(33112); }, Replaced(user, "m_profil=0", "m_profil=2")},
-        {"the write test", [this] { PassesWriteTest(m_file.c_str(), L"4711"); },
+        {"the write test", [file] { PassesWriteTest(file.c_str(), L"4711"); },
          Replaced(user, "TestIni=eeee", "TestIni=4711")},
     };
-    for (const Row& row : rows) {
+}
+
+TEST_F(SettingsOnASmallDisk, AFullDiskLeavesTheFileAsItWasAndWithRoomTheValueIsWritten) {
+    const std::string user = e2e::HandKeptSettingsFile();
+    for (const FullDiskRow& row : FullDiskRows(user, m_file)) {
         SCOPED_TRACE(row.what);
         ASSERT_TRUE(e2e::WriteFileBytes(m_file, user));
         g_currentProfile = 0;
@@ -482,6 +487,53 @@ TEST_F(SettingsOnASmallDisk, AFullDiskLeavesTheFileAsItWasAndWithRoomTheValueIsW
     EXPECT_FALSE(PassesWriteTest(m_file.c_str(), L"815"));
     filler.Release();
     EXPECT_TRUE(PassesWriteTest(m_file.c_str(), L"815"));
+}
+
+// A folder that takes no new file (no temporary file beside the settings file) but lets the file itself
+// be changed, as a file given its own write access in a folder of the programs: the values go into the
+// file in place, and a full disk still leaves it as it was. The file shrinks too where the new text is
+// shorter.
+TEST_F(SettingsOnASmallDisk, AFolderThatTakesNoFileHasItsFileChangedInPlace) {
+    const std::wstring volume = e2e::PreparedFolder("OPTIVANE_KEPT_SETTINGS_VOLUME");
+    const std::wstring folder = volume + L"\\locked";
+    const std::wstring file = folder + L"\\settings.ini";
+    if (volume.empty() || e2e::WriteFileBytes(folder + L"\\probe", "x") ||
+        GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        DeleteFileW((folder + L"\\probe").c_str());
+        GTEST_SKIP() << "no folder that takes no file but holds one prepared";
+    }
+    lstrcpynW(SettingsPath, file.c_str(), 1024);
+    const std::string user = e2e::HandKeptSettingsFile();
+    std::vector<FullDiskRow> rows = FullDiskRows(user, file);
+    // A longer value near the top: every byte after it moves.
+    const std::wstring longValue(200, L'v');
+    rows.push_back({"a longer value at the top", [&] { WriteProgramString(L"TestIni", longValue.c_str()); },
+                    Replaced(user, "TestIni=eeee", "TestIni=" + std::string(200, 'v'))});
+    for (const FullDiskRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(e2e::WriteFileBytes(file, user));
+        g_currentProfile = 0;
+        {
+            // A text that ends within the file's last 4 KiB block takes no new room and may be written
+            // on a full disk; one that goes beyond it cannot, and the file stays as it was.
+            e2e::VolumeFiller filler(volume);
+            ASSERT_TRUE(filler.Full());
+            row.write();
+            if (row.expected.size() > (user.size() + 4095) / 4096 * 4096)
+                EXPECT_TRUE(Holds(file, user));
+            else
+                EXPECT_TRUE(Holds(file, user) || Holds(file, row.expected));
+        }
+        g_currentProfile = 0;
+        row.write();
+        EXPECT_TRUE(Holds(file, row.expected));
+        EXPECT_EQ(e2e::FolderEntries(folder), std::vector<std::wstring>{L"settings.ini"});
+    }
+    // Shorter: the old end goes.
+    ASSERT_TRUE(e2e::WriteFileBytes(file, Replaced(user, "TestIni=eeee", "TestIni=4711")));
+    EXPECT_TRUE(PassesWriteTest(file.c_str(), L"1"));
+    EXPECT_TRUE(Holds(file, Replaced(user, "TestIni=eeee", "TestIni=1")));
+    e2e::WriteFileBytes(file, "");
 }
 
 TEST_F(SettingsStore, AReadOnlyFileAndAFolderThatTakesNoFileStayAsTheyWere) {
