@@ -23,6 +23,7 @@
 #include "settings/autostart.h"
 #include "settings/ini_names.h"
 #include "settings/profiles.h"
+#include "settings/settings_path_win.h"
 #include "settings/settings_store.h"
 
 namespace {
@@ -57,6 +58,9 @@ void InstallTrayIcon(HWND window) {
 constexpr UINT kInstallTrayMessage = WM_APP + 101;
 
 LRESULT OnCreate(HWND window) {
+    // The window is there for everyone to find; the settings file gets its final test value before
+    // any setting is read or written.
+    FinishSettingsFile();
     g_mainWindow = window;
     if (!g_lens.m_hwnd) {
         LoadCurrentProfileNumber();
