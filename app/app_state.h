@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/wide_string.h"
 #include "platform/win.h"
-#include "settings/wide_string.h"
 
 // Process-wide values of start-up and the main window, one copy each.
 extern HINSTANCE g_instance;

@@ -4,7 +4,7 @@
 
 // The dark title bar's whole decision, free of Windows: which system calls are made at start-up and
 // for the main window, from the system's version, the means it has and the user's choices. The
-// Windows half (app/appearance) hands in the real system; the tests hand in a recording one.
+// Windows half (app/dark_mode_win) hands in the real system; the tests hand in a recording one.
 
 using DarkModeWindow = void*;
 

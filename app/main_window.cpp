@@ -6,11 +6,13 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
-#include "app/help_screen.h"
+#include "app/help_win.h"
 #include "app/menu_commands.h"
-#include "app/tray.h"
+#include "app/system_tray_win.h"
 #include "app/tray_event.h"
 #include "app/web_address.h"
+#include "base/program_name.h"
+#include "base/window_messages.h"
 #include "keyboard/hotkey_dialog.h"
 #include "keyboard/hotkey_win.h"
 #include "lang/context_menu.h"
@@ -19,10 +21,11 @@
 #include "magnifier/lens.h"
 #include "platform/gdi_handles.h"
 #include "platform/shell_library.h"
+#include "platform/string_resource.h"
 #include "resources/resource.h"
-#include "settings/autostart.h"
+#include "settings/autostart_entry_win.h"
 #include "settings/ini_names.h"
-#include "settings/profiles.h"
+#include "settings/profile_win.h"
 #include "settings/settings_path_win.h"
 #include "settings/settings_store.h"
 
@@ -49,13 +52,8 @@ void OpenWebPage(int textId) {
 
 void InstallTrayIcon(HWND window) {
     Tray().SetOwner(window);
-    Tray().Install(IDI_OPTIVANE, L"Optivane", 1);
+    Tray().Install(IDI_OPTIVANE, kProgramName, 1);
 }
-
-// Posted by the window's creation: the tray icon is added right after the first show of the lens.
-// Adding it loads the shell's library and those it brings, which takes longer than all the rest of
-// the way to the lens.
-constexpr UINT kInstallTrayMessage = WM_APP + 101;
 
 LRESULT OnCreate(HWND window) {
     // The window is there for everyone to find; the settings file gets its final test value before
@@ -72,7 +70,9 @@ LRESULT OnCreate(HWND window) {
         g_lens.Create(700, 300, g_lens.m_zoom, window, BackgroundStart == 0);
     }
     if (BackgroundStart == 0) PostMessageW(window, WM_COMMAND, ID_SHOW_HIDE, 0);
-    PostMessageW(window, kInstallTrayMessage, 0, 0);
+    // The tray icon is added right after the first show of the lens. Adding it loads the shell's
+    // library and those it brings, which takes longer than all the rest of the way to the lens.
+    PostMessageW(window, WM_INSTALL_TRAY_ICON, 0, 0);
     return 0;
 }
 
@@ -138,8 +138,7 @@ bool OnCommand(HWND window, unsigned id) {
         case ID_SET_HOTKEY: ShowHotkeyDialog(g_instance, window); return false;
         case ID_AUTOSTART: {
             g_autostart = !g_autostart;
-            wchar_t name[255] = {};
-            LoadStringW(g_instance, IDS_APP_NAME, name, 255);
+            const WideString name = ProgramNameResource(g_instance);
             if (g_autostart)
                 EnableAutostart(GetModuleHandleW(nullptr), name);
             else
@@ -198,7 +197,7 @@ std::optional<LRESULT> AnswerMainWindowMessage(HWND window, UINT message, WPARAM
     }
     switch (message) {
         case WM_CREATE: return OnCreate(window);
-        case kInstallTrayMessage: InstallTrayIcon(window); return 0;
+        case WM_INSTALL_TRAY_ICON: InstallTrayIcon(window); return 0;
         case WM_DESTROY: PostQuitMessage(0); return 0;
         case WM_PAINT: return OnPaint(window);
         case WM_CLOSE: Tray().HideToTray(); return 0;

@@ -1,13 +1,14 @@
 #include "app/menu_commands.h"
 
 #include "app/app_state.h"
+#include "base/program_name.h"
 #include "keyboard/hotkey.h"
 #include "lang/context_menu.h"
 #include "lang/language_archive.h"
 #include "lang/text_catalogue.h"
 #include "magnifier/lens.h"
 #include "platform/layered_window.h"
-#include "settings/profiles.h"
+#include "settings/profile_win.h"
 #include "settings/settings_store.h"
 #include "version.h"
 
@@ -35,7 +36,7 @@ ContextMenuState CurrentMenuState() {
     state.profileCaptionStem = g_profileCaptionStem.Chars();
     state.layeredWindows = LayeredWindows().setAttributes != nullptr;
     state.developerMarker = DeveloperMarkerPresent();
-    state.programName = L"Optivane";
+    state.programName = kProgramName;
     state.version = OPTIVANE_VERSION_TEXT;
     state.hotkey = HotkeyInForce(g_hotkey).Chars();
     state.text = [](int id) { return GetLanguageText(id); };

@@ -2,12 +2,11 @@
 
 #include <vector>
 
+#include "base/program_name.h"
 #include "platform/kernel_handle.h"
 #include "resources/resource.h"
 
 namespace {
-
-constexpr wchar_t kProgramName[] = L"Optivane";  // the mutex and the main window class
 
 bool InstanceMutexExists() {
     UniqueKernelHandle mutex(OpenMutexW(SYNCHRONIZE, FALSE, kProgramName));

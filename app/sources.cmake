@@ -1,8 +1,8 @@
 # app/: start-up, main window and command table, tray icon, help screen, window appearance.
 target_sources(optivane_core PRIVATE
   app/web_address.cpp
-  app/tray_rect.cpp
-  app/help_layout.cpp
+  app/system_tray.cpp
+  app/help.cpp
   app/dark_mode.cpp
 )
 if(WIN32)
@@ -11,8 +11,8 @@ if(WIN32)
     app/running_copy.cpp
     app/main_window.cpp
     app/menu_commands.cpp
-    app/tray.cpp
-    app/help_screen.cpp
-    app/appearance.cpp
+    app/system_tray_win.cpp
+    app/help_win.cpp
+    app/dark_mode_win.cpp
   )
 endif()

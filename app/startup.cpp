@@ -1,15 +1,17 @@
 #include "app/startup.h"
 
 #include "app/app_state.h"
-#include "app/appearance.h"
+#include "app/dark_mode_win.h"
 #include "app/main_window.h"
 #include "app/running_copy.h"
-#include "keyboard/keyboard_hook.h"
+#include "base/program_name.h"
+#include "keyboard/hook_win.h"
 #include "lang/language_archive_win.h"
 #include "magnifier/lens.h"
 #include "platform/dpi.h"
+#include "platform/string_resource.h"
 #include "resources/resource.h"
-#include "settings/autostart.h"
+#include "settings/autostart_entry_win.h"
 #include "settings/command_line.h"
 #include "settings/ini_names.h"
 #include "settings/settings_path_win.h"
@@ -20,7 +22,7 @@ HINSTANCE g_instance = nullptr;
 wchar_t g_className[256] = {};
 wchar_t g_mainTitle[256] = {};
 HWND g_mainWindow = nullptr;
-const UINT InstanceMessage = RegisterWindowMessageW(L"Optivane");
+const UINT InstanceMessage = RegisterWindowMessageW(kProgramName);
 int BackgroundStart = 0;
 WideString g_iniOverride;
 WideString g_iniPathOverride;
@@ -35,7 +37,7 @@ int CompareIgnoringCase(const wchar_t* a, const wchar_t* b) { return lstrcmpiW(a
 }  // namespace
 
 ATOM RegisterMainWindowClass(HINSTANCE instance) {
-    lstrcpynW(g_mainTitle, L"Optivane", 256);
+    lstrcpynW(g_mainTitle, kProgramName, 256);
     lstrcatW(g_mainTitle, L" ");
     lstrcatW(g_mainTitle, OPTIVANE_VERSION_TEXT);
 
@@ -63,7 +65,7 @@ BOOL CALLBACK FindRunningInstance(HWND window, LPARAM slot) noexcept {
 
 InstanceResult CheckSingleInstance() {
     // Never closed: the name lives exactly as long as this process.
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Optivane");
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, kProgramName);
     DWORD error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED) {
         HWND found = nullptr;
@@ -106,8 +108,8 @@ int RunStartup(HINSTANCE instance, const wchar_t* commandLine) {
     }
 
     g_instance = instance;
-    LoadStringW(instance, IDS_APP_NAME, g_mainTitle, 255);
-    LoadStringW(instance, IDS_APP_NAME, g_className, 255);
+    lstrcpynW(g_mainTitle, ProgramNameResource(instance), 256);
+    lstrcpynW(g_className, ProgramNameResource(instance), 256);
     RegisterMainWindowClass(instance);
 
     // A second copy only tells the running one; it shows nothing and leaves the settings alone.
@@ -124,9 +126,7 @@ int RunStartup(HINSTANCE instance, const wchar_t* commandLine) {
     ChooseDefaultLanguage();
     g_currentLanguage = ReadProgramInt(kKeyLanguage, g_currentLanguage);
 
-    wchar_t name[255] = {};
-    LoadStringW(instance, IDS_APP_NAME, name, 255);
-    g_autostart = ProbeAutostart(name);
+    g_autostart = ProbeAutostart(ProgramNameResource(instance));
 
     if (!InitInstance(instance)) {
         FinishSettingsFile();

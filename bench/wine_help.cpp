@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/help_screen.h"
+#include "app/help_win.h"
 #include "driver.h"
 #include "lang/language_archive.h"
 #include "lang/language_archive_win.h"

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "keyboard/hook_win.h"
 #include "keyboard/hotkey.h"
-#include "keyboard/keyboard_hook.h"
 #include "platform/win.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "driver.h"
 #include "magnifier/lens.h"
-#include "magnifier/touch_helper.h"
+#include "magnifier/touch_bar_win.h"
 #include "platform/win.h"
 
 // After the Windows headers, which it needs.

@@ -8,8 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "base/wide_string.h"
 #include "fuzz/fuzz_input.h"
-#include "settings/wide_string.h"
 
 namespace {
 

@@ -2,27 +2,14 @@
 
 #include <cstdint>
 
+#include "base/virtual_keys.h"
+#include "base/wide_string.h"
 #include "resources/resource.h"
-#include "settings/wide_string.h"
 
 // The window handle type of Windows, declared the same way its headers declare it, so that this
 // portable header can name the hotkey's target without including them.
 struct HWND__;
 using HotkeyTarget = HWND__*;
-
-// Virtual-key codes used by the hotkey logic, with their Windows values.
-constexpr int32_t kVkEscape = 0x1B;
-constexpr int32_t kVkF1 = 0x70;
-constexpr int32_t kVkF10 = 0x79;
-constexpr int32_t kVkF12 = 0x7B;
-constexpr int32_t kVkLWin = 0x5B;
-constexpr int32_t kVkRWin = 0x5C;
-constexpr int32_t kVkAdd = 0x6B;       // numeric-keypad plus
-constexpr int32_t kVkSubtract = 0x6D;  // numeric-keypad minus
-constexpr int32_t kVkLControl = 0xA2;
-constexpr int32_t kVkRControl = 0xA3;
-constexpr int32_t kVkLMenu = 0xA4;
-constexpr int32_t kVkRMenu = 0xA5;
 
 // Modifier state bits: the hook builds them from the keys held, the hotkey's mask names the ones
 // that must be held. Shift plays no part.

@@ -6,17 +6,11 @@
 #include "lang/language_archive.h"
 #include "lang/language_archive_win.h"
 #include "lang/translation_tools.h"
+#include "platform/kernel_handle.h"
 #include "platform/shell_library.h"
-#include "platform/unique_handle.h"
-#include "resources/resource.h"
+#include "platform/string_resource.h"
 
 namespace {
-
-struct FileTraits {
-    using Handle = HANDLE;
-    static void Close(HANDLE file) noexcept { CloseHandle(file); }
-};
-using UniqueFile = UniqueHandle<FileTraits>;
 
 UINT ItemFlags(const MenuItem& item) {
     if (item.flags & kMenuSeparator) return MF_SEPARATOR;
@@ -48,12 +42,6 @@ bool AppendItems(HMENU menu, const std::vector<MenuItem>& items) {
         }
     }
     return true;
-}
-
-std::wstring ProgramNameResource() {
-    wchar_t name[255] = {};
-    LoadStringW(GetModuleHandleW(nullptr), IDS_APP_NAME, name, 255);
-    return name;
 }
 
 std::wstring SystemErrorText(DWORD error) {
@@ -110,10 +98,9 @@ bool ExportTranslationTemplate(const LanguageArchive& archive, const wchar_t* pr
     const std::wstring text = TranslationTemplate(archive);
     const std::wstring path = TranslationTemplatePath(programName);
     DeleteFileW(path.c_str());
-    UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) {
-        file.release();
+    UniqueKernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
         // Opening a path that does not exist would only show the shell's own error, or nothing.
         ShowTranslateBox(path + L"\n" + SystemErrorText(GetLastError()));
         return false;
@@ -134,7 +121,7 @@ bool ExportTranslationTemplate(const LanguageArchive& archive, const wchar_t* pr
 }
 
 bool ExportTranslationTemplate() {
-    return ExportTranslationTemplate(TheLanguageArchive(), ProgramNameResource().c_str());
+    return ExportTranslationTemplate(TheLanguageArchive(), ProgramNameResource(GetModuleHandleW(nullptr)));
 }
 
 bool LoadTranslationWithReport(LanguageArchive& archive) {

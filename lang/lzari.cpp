@@ -1,6 +1,5 @@
 #include "lang/lzari.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -9,72 +8,29 @@ LZARI::LZARI() noexcept = default;
 LZARI::~LZARI() = default;
 
 void LZARI::StartModel() noexcept {
-    m_symCum[N_CHAR] = 0;
-    for (int sym = N_CHAR; sym >= 1; sym--) {
-        int ch = sym - 1;
-        m_charToSym[ch] = static_cast<int16_t>(sym);
-        m_symToChar[sym] = static_cast<int16_t>(ch);
-        m_symFreq[sym] = 1;
-        m_symCum[sym - 1] = static_cast<uint16_t>(m_symCum[sym] + m_symFreq[sym]);
-    }
-    m_symFreq[0] = 0;
-    m_positionCum[N] = 0;
-    for (int i = N; i >= 1; i--) m_positionCum[i - 1] = static_cast<uint16_t>(m_positionCum[i] + 10000 / (i + 200));
+    Start();
 
     // For each run of 2^kGuideShift targets, the first index where their search can end (that of
     // the highest). The distribution is fixed and its steps are at least 2, so a run of 8 targets
     // ends at one of at most 5 indices: the search then takes four comparisons.
     static_assert(kGuideShift == 3 && 10000 / (N + 200) >= 2);
-    uint32_t total = m_positionCum[0];
-    int answer = N;  // first index with m_positionCum[index] <= target, for target going up
+    uint32_t total = positionCum[0];
+    int answer = N;  // first index with positionCum[index] <= target, for target going up
     for (uint32_t bucket = 0; bucket <= (total - 1) >> kGuideShift; bucket++) {
         uint32_t highest = (bucket << kGuideShift) + (1u << kGuideShift) - 1;
         if (highest > total - 1) highest = total - 1;
-        while (answer > 1 && m_positionCum[answer - 1] <= highest) answer--;
+        while (answer > 1 && positionCum[answer - 1] <= highest) answer--;
         m_positionGuide[bucket] = static_cast<uint16_t>(answer);
-    }
-}
-
-void LZARI::UpdateModel(int sym) noexcept {
-    if (m_symCum[0] >= MAX_CUM) {
-        uint16_t c = 0;
-        for (int i = N_CHAR; i > 0; i--) {
-            m_symCum[i] = c;
-            m_symFreq[i] = static_cast<uint16_t>((m_symFreq[i] + 1) >> 1);
-            c = static_cast<uint16_t>(c + m_symFreq[i]);
-        }
-        m_symCum[0] = c;
-    }
-    int i = sym;
-    while (m_symFreq[i] == m_symFreq[i - 1]) i--;
-    if (i < sym) {
-        int16_t chI = m_symToChar[i];
-        int16_t chSym = m_symToChar[sym];
-        m_symToChar[i] = chSym;
-        m_symToChar[sym] = chI;
-        m_charToSym[chI] = static_cast<int16_t>(sym);
-        m_charToSym[chSym] = static_cast<int16_t>(i);
-    }
-    m_symFreq[i]++;
-    // Adds 1 to the entries below i in whole groups of 32 with a mask: the compiler makes each
-    // group a few vector steps, and a loop whose length is mostly one group is rarely mispredicted
-    // (one entry at a time, its end was mispredicted about twice per symbol). The last group ends
-    // within the padded array.
-    static_assert((N_CHAR + 31) / 32 * 32 <= sizeof m_symCum / sizeof m_symCum[0]);
-    for (int j = 0; j < i; j += 32) {
-        uint16_t* group = m_symCum + j;
-        const auto below = static_cast<uint16_t>(std::min(i - j, 32));
-        for (uint16_t k = 0; k < 32; k++) group[k] = static_cast<uint16_t>(group[k] + (k < below ? 1 : 0));
     }
 }
 
 namespace {
 
-// The total of the fixed position distribution, position_cum[0]. Known when compiling, so the
+// The total of the fixed position distribution, positionCum[0]. Known when compiling, so the
 // divisions by it in the position step become multiplications.
 constexpr uint32_t PositionTotal() {
     uint32_t total = 0;
-    for (int i = LZARI::N; i >= 1; i--) total += 10000 / (i + 200);
+    for (int i = LzariModel::N; i >= 1; i--) total += 10000 / (i + 200);
     return total;
 }
 constexpr uint32_t kPositionTotal = PositionTotal();
@@ -230,19 +186,19 @@ bool LZARI::Decode() noexcept {
     while (count < decodedSize) {
         // A character: the first symbol whose cumulative frequency is not above the target.
         uint32_t range = coder.high - coder.low;
-        uint32_t total = m_symCum[0];
+        uint32_t total = symCum[0];
         uint32_t scaled = (coder.value - coder.low + 1) * total - 1;  // target = scaled / range
         const double scale = range / static_cast<double>(total);
         // The cumulative frequencies fall strictly, so the symbol is one more than the count of
         // those above the target: counted in steps of 64, 8 and 1, with no branch (the entries
         // past the last symbol are 0).
-        int below = 64 * CountAbove<64, 4>(m_symCum, 0, scaled, range);
-        below += 8 * CountAbove<8, 7>(m_symCum, below, scaled, range);
-        below += CountAbove<1, 7>(m_symCum, below, scaled, range);
+        int below = 64 * CountAbove<64, 4>(symCum, 0, scaled, range);
+        below += 8 * CountAbove<8, 7>(symCum, below, scaled, range);
+        below += CountAbove<1, 7>(symCum, below, scaled, range);
         int sym = below + 1;
-        coder.NarrowScaled(scale, m_symCum[sym - 1], m_symCum[sym]);
-        int c = m_symToChar[sym];
-        UpdateModel(sym);
+        coder.NarrowScaled(scale, symCum[sym - 1], symCum[sym]);
+        int c = symToChar[sym];
+        Update(sym);
 
         if (c < 256) {
             auto byte = static_cast<uint8_t>(c);
@@ -264,9 +220,9 @@ bool LZARI::Decode() noexcept {
         // Targets at or above the total (only from a damaged stream) find position 0, as the first.
         uint32_t key = target < total ? target : total - 1;
         int first = m_positionGuide[key >> kGuideShift];
-        int position = first - 1;  // the entries past position_cum[N] are 0, never above the key
-        for (int j = 0; j < 4; j++) position += m_positionCum[first + j] > key ? 1 : 0;
-        coder.Narrow(range, m_positionCum[position], m_positionCum[position + 1], kPositionTotal);
+        int position = first - 1;  // the entries past positionCum[N] are 0, never above the key
+        for (int j = 0; j < 4; j++) position += positionCum[first + j] > key ? 1 : 0;
+        coder.Narrow(range, positionCum[position], positionCum[position + 1], kPositionTotal);
 
         // The last match may run past the decoded size; it is still copied to its end.
         uint32_t from = (r - static_cast<uint32_t>(position) - 1) & (N - 1);

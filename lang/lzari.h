@@ -3,22 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "lang/lzari_model.h"
+
 // Decoder of one LZARI block (LZSS over a 4096-byte window with adaptive arithmetic coding), memory
 // to memory. The block is the decoded size (4 bytes, little-endian) followed by the coded bits.
-// All state lives in the object's fixed arrays; decoding allocates nothing.
-class LZARI {
+// All state lives in the object's fixed arrays; decoding allocates nothing. The model and the
+// parameters are those the encoder updates in the same way (lang/lzari_model.h).
+class LZARI : private LzariModel {
 public:
-    static constexpr int N = 4096;
-    static constexpr int F = 60;
-    static constexpr int THRESHOLD = 2;
-    static constexpr int N_CHAR = 256 - THRESHOLD + F;  // 314
-    static constexpr uint32_t Q1 = 0x8000;
-    static constexpr uint32_t Q2 = 0x10000;
-    static constexpr uint32_t Q3 = 0x18000;
-    static constexpr uint32_t Q4 = 0x20000;
-    static constexpr int M = 15;
-    static constexpr uint16_t MAX_CUM = Q1 - 1;
-
     LZARI() noexcept;
     virtual ~LZARI();
     LZARI(const LZARI&) = delete;
@@ -48,20 +40,11 @@ public:
 private:
     bool Decode() noexcept;
     void StartModel() noexcept;
-    void UpdateModel(int sym) noexcept;
 
     uint32_t m_decodedSize = 0;
     uint8_t m_window[N + F - 1] = {};
-    int16_t m_charToSym[N_CHAR] = {};
-    int16_t m_symToChar[N_CHAR + 1] = {};
-    uint16_t m_symFreq[N_CHAR + 1] = {};
-    // Cumulative frequencies, padded to 320 entries for the search's last steps and the update's
-    // groups of 32; the entries past the last symbol stay 0.
-    uint16_t m_symCum[N_CHAR + 6] = {};
-    // The fixed position distribution, with entries past position_cum[N] kept 0 for the search.
-    uint16_t m_positionCum[N + 4] = {};
     // The first index where the search for a position can end, by target / 2^kGuideShift
-    // (derived from position_cum).
+    // (derived from positionCum).
     static constexpr int kGuideShift = 3;
     uint16_t m_positionGuide[(MAX_CUM >> kGuideShift) + 1] = {};
     uint32_t m_low = 0;

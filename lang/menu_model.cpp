@@ -46,7 +46,7 @@ std::vector<MenuItem> LanguageSubmenu(const ContextMenuState& state) {
 
 std::vector<MenuItem> ProfileSubmenu(const ContextMenuState& state) {
     std::vector<MenuItem> items;
-    for (int profile = 0; profile < kMenuProfiles; ++profile) {
+    for (int profile = 0; profile < kProfileCount; ++profile) {
         std::wstring caption =
             profile == 0 ? state.profileDefaultCaption : state.profileCaptionStem + L"-" + Number(profile);
         items.push_back(Item(std::move(caption), ID_PROFILE_FIRST + static_cast<unsigned>(profile),
@@ -57,7 +57,7 @@ std::vector<MenuItem> ProfileSubmenu(const ContextMenuState& state) {
 
 std::vector<MenuItem> PictureSubmenu(const ContextMenuState& state) {
     std::vector<MenuItem> items;
-    for (int filter = 0; filter < kMenuColorFilters; ++filter)
+    for (int filter = 0; filter < kColorFilterCount; ++filter)
         items.push_back(Item(state.text(kTextColorFilterFirst + filter),
                              ID_COLOR_FILTER_FIRST + static_cast<unsigned>(filter),
                              kMenuRadio | CheckedIf(state.colorFilter == filter)));
@@ -140,14 +140,14 @@ MenuChoice ClassifyMenuCommand(int command) {
     if (id == ID_FOLLOW_KEYBOARD) return {MenuAction::FollowKeyboard, 0};
     if (id >= ID_ESC_MODE_FIRST && id < ID_ESC_MODE_FIRST + 3)
         return {MenuAction::EscSetting, static_cast<int>(id - ID_ESC_MODE_FIRST)};
-    if (id >= ID_COLOR_FILTER_FIRST && id < ID_COLOR_FILTER_FIRST + kMenuColorFilters)
+    if (id >= ID_COLOR_FILTER_FIRST && id < ID_COLOR_FILTER_FIRST + kColorFilterCount)
         return {MenuAction::ColorFilter, static_cast<int>(id - ID_COLOR_FILTER_FIRST)};
     if (id == ID_SMOOTHING) return {MenuAction::Smoothing, 0};
     if (id >= ID_SHAPE_FIRST && id < ID_SHAPE_FIRST + 2)
         return {MenuAction::Shape, static_cast<int>(id - ID_SHAPE_FIRST)};
     if (id == ID_CROSSHAIR) return {MenuAction::Crosshair, 0};
     if (id == ID_POINTER) return {MenuAction::Pointer, 0};
-    if (id >= ID_PROFILE_FIRST && id < ID_PROFILE_FIRST + kMenuProfiles)
+    if (id >= ID_PROFILE_FIRST && id < ID_PROFILE_FIRST + kProfileCount)
         return {MenuAction::Profile, static_cast<int>(id - ID_PROFILE_FIRST)};
     return {MenuAction::Forward, command};
 }

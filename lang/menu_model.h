@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "resources/resource.h"
+#include "settings/lens_settings.h"
+#include "settings/profile.h"
 
 // The context menu as plain data: what the menu shows for a given state of the program, built
 // afresh each time it opens, and what a chosen command asks for. No Windows types: the Win32
@@ -56,12 +58,9 @@ struct MenuItem {
     std::vector<MenuItem> submenu;  // not empty: the item opens this submenu
 };
 
-// The "Picture" submenu: the four colour filters (ID_COLOR_FILTER_FIRST + filter), then smoothing,
-// then the two shapes (ID_SHAPE_FIRST + shape), the crosshair and the pointer.
-inline constexpr int kMenuColorFilters = 4;
-
-// The six profiles of the profile submenu, ID_PROFILE_FIRST + profile number.
-inline constexpr int kMenuProfiles = 6;
+// The "Picture" submenu: the kColorFilterCount colour filters (ID_COLOR_FILTER_FIRST + filter), then
+// smoothing, then the two shapes (ID_SHAPE_FIRST + shape), the crosshair and the pointer. The profile
+// submenu: the kProfileCount profiles, ID_PROFILE_FIRST + profile number.
 
 // The items of the main menu; the language and profile submenus hang from the first entries.
 std::vector<MenuItem> BuildContextMenu(const ContextMenuState& state);

@@ -1,5 +1,7 @@
 #include "magnifier/geometry.h"
 
+#include "base/window_messages.h"
+
 bool operator==(const LensPoint& a, const LensPoint& b) { return a.x == b.x && a.y == b.y; }
 
 bool operator==(const LensRect& a, const LensRect& b) {
@@ -134,14 +136,10 @@ bool WheelZoomInput(short delta, ZoomInput& input) {
 
 bool ScrollZoomInput(int code, ZoomInput& input) {
     switch (code) {
-        case 0:  // SB_LINEUP
-        case 2:  // SB_PAGEUP
-            input = ZoomInput::WheelDown;
-            return true;
-        case 1:  // SB_LINEDOWN
-        case 3:  // SB_PAGEDOWN
-            input = ZoomInput::WheelUp;
-            return true;
+        case kSbLineUp:
+        case kSbPageUp: input = ZoomInput::WheelDown; return true;
+        case kSbLineDown:
+        case kSbPageDown: input = ZoomInput::WheelUp; return true;
         default: return false;
     }
 }

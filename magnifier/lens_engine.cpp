@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "magnifier/lens.h"
-#include "magnifier/touch_helper.h"
+#include "magnifier/touch_bar_win.h"
 #include "platform/dwm.h"
 #include "platform/layered_window.h"
 #include "platform/magnification.h"

@@ -24,28 +24,28 @@ LensKey Action(LensKeyAction action) { return LensKey{action, ZoomInput::StepIn,
 }  // namespace
 
 LensKey DecideLensKey(uint32_t virtualKey, bool zoomedByHook) {
-    if (zoomedByHook && (virtualKey == kLensVkAdd || virtualKey == kLensVkSubtract)) return Action(LensKeyAction::None);
+    if (zoomedByHook && (virtualKey == kVkAdd || virtualKey == kVkSubtract)) return Action(LensKeyAction::None);
     if (virtualKey >= '1' && virtualKey <= '9')
         return ZoomKey(
             static_cast<ZoomInput>(static_cast<int>(ZoomInput::Digit1) + static_cast<int>(virtualKey - '1')));
-    if (virtualKey >= kLensVkF1 + 1 && virtualKey <= kLensVkF1 + 3)
-        return LensKey{LensKeyAction::Mode, ZoomInput::StepIn, static_cast<int>(virtualKey - kLensVkF1 - 1)};
+    if (virtualKey >= kVkF1 + 1 && virtualKey <= kVkF1 + 3)
+        return LensKey{LensKeyAction::Mode, ZoomInput::StepIn, static_cast<int>(virtualKey - kVkF1 - 1)};
     switch (virtualKey) {
         case 'Q': return ZoomKey(ZoomInput::KeyQ);
         case 'W': return ZoomKey(ZoomInput::KeyW);
         // The main keyboard's plus and minus do the same: a laptop has no keypad.
-        case kLensVkAdd:
-        case kLensVkOemPlus: return ZoomKey(ZoomInput::KeypadPlus);
-        case kLensVkSubtract:
-        case kLensVkOemMinus: return ZoomKey(ZoomInput::KeypadMinus);
+        case kVkAdd:
+        case kVkOemPlus: return ZoomKey(ZoomInput::KeypadPlus);
+        case kVkSubtract:
+        case kVkOemMinus: return ZoomKey(ZoomInput::KeypadMinus);
         case 'P':
         case 'C': return Action(LensKeyAction::CopyColor);
         case 'B': return Action(LensKeyAction::CopyImage);
         case 'T': return Action(LensKeyAction::ExportPicture);
         case 'F':
-        case kLensVkF11: return Action(LensKeyAction::FullScreen);
+        case kVkF11: return Action(LensKeyAction::FullScreen);
         case 'E': return Action(LensKeyAction::Border);
-        case kLensVkF1: return Action(LensKeyAction::Help);
+        case kVkF1: return Action(LensKeyAction::Help);
         case 'X': return Action(LensKeyAction::CycleMode);
         case 'H': return Action(LensKeyAction::HotkeyDialog);
         case 'K': return Action(LensKeyAction::FollowKeyboard);
@@ -54,11 +54,11 @@ LensKey DecideLensKey(uint32_t virtualKey, bool zoomedByHook) {
         case 'O': return Action(LensKeyAction::Shape);
         case 'G': return Action(LensKeyAction::Crosshair);
         case 'M': return Action(LensKeyAction::Pointer);
-        case kLensVkEscape: return Action(LensKeyAction::Escape);
-        case kLensVkLeft:
-        case kLensVkRight:
-        case kLensVkUp:
-        case kLensVkDown: return Action(LensKeyAction::Arrow);
+        case kVkEscape: return Action(LensKeyAction::Escape);
+        case kVkLeft:
+        case kVkRight:
+        case kVkUp:
+        case kVkDown: return Action(LensKeyAction::Arrow);
         default: return Action(LensKeyAction::None);
     }
 }
@@ -67,10 +67,10 @@ int ArrowStep(bool shiftHeld) { return shiftHeld ? 2 : 20; }
 
 ArrowChange ArrowKeyChange(uint32_t virtualKey, int step) {
     switch (virtualKey) {
-        case kLensVkLeft: return ArrowChange{-step, 0, -step, 0};
-        case kLensVkRight: return ArrowChange{step, 0, step, 0};
-        case kLensVkUp: return ArrowChange{0, step, 0, step};
-        case kLensVkDown: return ArrowChange{0, -step, 0, -step};
+        case kVkLeft: return ArrowChange{-step, 0, -step, 0};
+        case kVkRight: return ArrowChange{step, 0, step, 0};
+        case kVkUp: return ArrowChange{0, step, 0, step};
+        case kVkDown: return ArrowChange{0, -step, 0, -step};
         default: return ArrowChange{};
     }
 }

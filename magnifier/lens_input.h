@@ -3,21 +3,9 @@
 // What the lens does with its keys, its captions and its rotating title, free of Windows.
 #include <cstdint>
 
+#include "base/virtual_keys.h"
+#include "base/wide_string.h"
 #include "magnifier/geometry.h"
-#include "settings/wide_string.h"
-
-// Virtual-key codes the lens answers to, with their Windows values.
-constexpr uint32_t kLensVkEscape = 0x1B;
-constexpr uint32_t kLensVkLeft = 0x25;
-constexpr uint32_t kLensVkUp = 0x26;
-constexpr uint32_t kLensVkRight = 0x27;
-constexpr uint32_t kLensVkDown = 0x28;
-constexpr uint32_t kLensVkAdd = 0x6B;       // numeric-keypad plus
-constexpr uint32_t kLensVkSubtract = 0x6D;  // numeric-keypad minus
-constexpr uint32_t kLensVkOemPlus = 0xBB;   // the main keyboard's "=/+" key
-constexpr uint32_t kLensVkOemMinus = 0xBD;  // the main keyboard's "-" key
-constexpr uint32_t kLensVkF1 = 0x70;
-constexpr uint32_t kLensVkF11 = 0x7A;
 
 enum class LensKeyAction {
     None,            // not a lens key: goes on to default handling
@@ -80,7 +68,8 @@ struct EscPresses {
 bool EscHidesLens(int mode, int escSetting, bool modifierHeld, uint32_t now, uint32_t doubleClickMs,
                   EscPresses& presses);
 
-// The captions above the lens.
+// The captions above the lens, and how long they stay: a new zoom 6 seconds, a new mode or any
+// other setting of the lens keys 3 seconds.
 WideString ZoomCaption(float zoom);               // "%.1f X "
 WideString ModeCaption(const wchar_t* modeText);  // "Mode: %s"
 constexpr unsigned kZoomCaptionMs = 6000;

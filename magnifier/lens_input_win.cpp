@@ -1,5 +1,5 @@
 // The lens's own keys and its rotating title.
-#include "keyboard/keyboard_hook.h"
+#include "keyboard/hook_win.h"
 #include "lang/language_archive.h"
 #include "lang/text_catalogue.h"
 #include "magnifier/lens.h"

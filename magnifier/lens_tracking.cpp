@@ -1,6 +1,6 @@
 // Lens tracking: where the lens goes at each refresh, its size and its zoom.
 #include "magnifier/lens.h"
-#include "magnifier/touch_helper.h"
+#include "magnifier/touch_bar_win.h"
 #include "platform/magnification.h"
 
 namespace {

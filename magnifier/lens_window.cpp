@@ -1,17 +1,18 @@
 // The lens window: creation, message table, window modes, showing and hiding, timers.
 #include <iterator>
 
+#include "base/wide_string.h"
+#include "base/window_messages.h"
 #include "lang/language_archive.h"
 #include "lang/text_catalogue.h"
 #include "magnifier/lens.h"
 #include "magnifier/lens_input.h"
-#include "magnifier/touch_helper.h"
+#include "magnifier/touch_bar_win.h"
 #include "platform/dwm.h"
 #include "platform/layered_window.h"
 #include "platform/magnification.h"
 #include "resources/resource.h"
 #include "settings/settings_store.h"
-#include "settings/wide_string.h"
 
 CRevEzid g_lens;
 int g_crossCursor = 0;
@@ -323,13 +324,13 @@ void CRevEzid::CycleColorFilter() {
     SetColorFilter(NextColorFilter(m_colorFilter));
     WideString text;
     text.Format(L"%s%s", GetLanguageText(kTextColoursCaption), GetLanguageText(kTextColorFilterFirst + m_colorFilter));
-    SetCaption(text, 3000);
+    SetCaption(text, kModeCaptionMs);
     SaveSettings();
 }
 
 void CRevEzid::ToggleShape() {
     SetShape(m_shape ? 0 : 1);
-    SetCaption(GetLanguageText(m_shape ? kTextRoundLens : kTextRectangularLens), 3000);
+    SetCaption(GetLanguageText(m_shape ? kTextRoundLens : kTextRectangularLens), kModeCaptionMs);
     SaveSettings();
 }
 
@@ -337,13 +338,13 @@ void CRevEzid::ToggleCrosshair() {
     SetCrosshair(m_crosshair ? 0 : 1);
     WideString text;
     text.Format(L"%s%s", GetLanguageText(kTextCrosshairCaption), GetLanguageText(m_crosshair ? kTextOn : kTextOff));
-    SetCaption(text, 3000);
+    SetCaption(text, kModeCaptionMs);
     SaveSettings();
 }
 
 void CRevEzid::TogglePointer() {
     SetPointer(m_pointer ? 0 : 1);
-    SetCaption(GetLanguageText(m_pointer ? kTextPointerShown : kTextPointerHidden), 3000);
+    SetCaption(GetLanguageText(m_pointer ? kTextPointerShown : kTextPointerHidden), kModeCaptionMs);
     SaveSettings();
 }
 
@@ -351,6 +352,6 @@ void CRevEzid::ToggleSmoothing() {
     SetSmoothing(m_smoothing ? 0 : 1);
     WideString text;
     text.Format(L"%s%s", GetLanguageText(kTextSmoothingCaption), GetLanguageText(m_smoothing ? kTextOn : kTextOff));
-    SetCaption(text, 3000);
+    SetCaption(text, kModeCaptionMs);
     SaveSettings();
 }

@@ -3,17 +3,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "settings/lens_settings.h"
+
 // The lens's picture options, free of Windows: the colour filters over 32-bit pixels and the
 // colour matrices that the Magnification control applies for the same filters.
 
-// The "color_filter" values.
+// The "color_filter" values, kColorFilterCount of them.
 enum ColorFilter : int {
     kColorFilterNone = 0,
     kColorFilterInverted = 1,
     kColorFilterGreyscale = 2,
     kColorFilterInvertedGreyscale = 3,
 };
-inline constexpr int kColorFilterCount = 4;
 
 // The filter after `filter` in the order of the I key, back to none after the last.
 int NextColorFilter(int filter);

@@ -5,8 +5,8 @@ target_sources(optivane_core PRIVATE
   magnifier/picture_filter.cpp
   magnifier/picture_smoothing.cpp
   magnifier/lens_input.cpp
-  magnifier/picture_fit.cpp
-  magnifier/touch_bar_layout.cpp
+  magnifier/picture_file.cpp
+  magnifier/touch_bar.cpp
 )
 if(WIN32)
   target_sources(optivane_win PRIVATE
@@ -15,8 +15,8 @@ if(WIN32)
     magnifier/lens_clipboard.cpp
     magnifier/lens_engine.cpp
     magnifier/lens_tracking.cpp
-    magnifier/touch_helper.cpp
+    magnifier/touch_bar_win.cpp
     magnifier/screen_source.cpp
-    magnifier/picture_export.cpp
+    magnifier/picture_file_win.cpp
   )
 endif()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/gdiplus_api.h"
 
 // One loaded copy of "gdiplus.dll", started once for the life of the object, holding at most one
@@ -31,4 +33,32 @@ private:
     HMODULE m_library = nullptr;
     ULONG_PTR m_token = 0;
     Gdiplus::GpImage* m_image = nullptr;
+};
+
+// Drawing with GDI+ on a device context, for pictures of filled rectangles and centred text (the
+// touch bar): the graphics object, with high-quality smoothing and anti-aliased text, lives as
+// long as this object; each call makes and releases its own brush and font. GDI+ must have been
+// started in the process (a GdiPlusLibrary). The entry points are looked up once for the process;
+// where GDI+ or one of them is missing, the calls that need it do nothing.
+class GdiPlusDrawing {
+public:
+    explicit GdiPlusDrawing(HDC dc);
+    ~GdiPlusDrawing();
+    GdiPlusDrawing(const GdiPlusDrawing&) = delete;
+    GdiPlusDrawing& operator=(const GdiPlusDrawing&) = delete;
+
+    // The vertical DPI at which GDI+ turns points into pixels here (the device context's); 0
+    // without a graphics object.
+    float DpiY() const;
+    // A rectangle filled with one colour, 0xAARRGGBB.
+    void FillRectangle(std::uint32_t argb, int left, int top, int width, int height);
+    // Text in one colour, centred both ways in the rectangle, wrapped at word boundaries and cut
+    // off at its edges, in "Arial" regular at the size in points (GDI+'s generic sans-serif family
+    // where Arial is missing).
+    void DrawCentredText(const wchar_t* text, float points, std::uint32_t argb, int left, int top, int width,
+                         int height);
+
+private:
+    Gdiplus::GpGraphics* m_graphics = nullptr;
+    Gdiplus::GpStringFormat* m_format = nullptr;
 };

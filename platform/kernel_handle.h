@@ -3,16 +3,12 @@
 #include "platform/unique_handle.h"
 #include "platform/win.h"
 
-// Owner of a kernel handle closed with CloseHandle (files, processes, mutexes, events). CreateFileW's
-// INVALID_HANDLE_VALUE is taken as no handle.
+// Kernel handles closed with CloseHandle (files, processes, threads, mutexes, events). CreateFileW's
+// INVALID_HANDLE_VALUE is no handle, like null.
 struct KernelHandleTraits {
     using Handle = HANDLE;
     static void Close(HANDLE handle) noexcept { CloseHandle(handle); }
+    static HANDLE Invalid() noexcept { return INVALID_HANDLE_VALUE; }
 };
 
-class UniqueKernelHandle : public UniqueHandle<KernelHandleTraits> {
-public:
-    UniqueKernelHandle() noexcept = default;
-    explicit UniqueKernelHandle(HANDLE handle) noexcept
-        : UniqueHandle<KernelHandleTraits>(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
-};
+using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;

@@ -1,4 +1,5 @@
-# platform/: the thin layer over Windows (Win32 only), one file per API area.
+# platform/: the thin layer over Windows (Win32 only), one file per API area, and the Windows half of
+# base/ (base/ itself includes nothing, not even the Windows headers).
 if(WIN32)
   target_sources(optivane_win PRIVATE
     platform/system_library.cpp
@@ -13,5 +14,7 @@ if(WIN32)
     platform/gdiplus_library.cpp
     platform/touch_input.cpp
     platform/shell_library.cpp
+    platform/string_resource.cpp
+    platform/wide_string_win.cpp
   )
 endif()

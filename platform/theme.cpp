@@ -32,10 +32,8 @@ struct CompositionAttributeData {
     SIZE_T size;
 };
 using SetWindowCompositionAttributeFn = BOOL(WINAPI*)(HWND, CompositionAttributeData*);
-using DwmSetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, const void*, DWORD);
 
 constexpr DWORD kCompositionUseDarkModeColors = 26;
-constexpr DWORD kDwmUseImmersiveDarkMode = 20;
 
 }  // namespace
 
@@ -47,18 +45,6 @@ bool SetWindowCompositionDarkColors(HWND window, bool dark) {
     CompositionAttributeData data{kCompositionUseDarkModeColors, &value, sizeof(value)};
     set(window, &data);
     return true;
-}
-
-bool SetDwmDarkTitleBar(HWND window, bool dark) {
-    HMODULE dwm = LoadSystemLibrary(L"dwmapi.dll");
-    const auto set = ResolveFunction<DwmSetWindowAttributeFn>(dwm, "DwmSetWindowAttribute");
-    bool done = false;
-    if (set) {
-        BOOL value = dark ? TRUE : FALSE;
-        done = SUCCEEDED(set(window, kDwmUseImmersiveDarkMode, &value, sizeof(value)));
-    }
-    if (dwm) FreeLibrary(dwm);
-    return done;
 }
 
 int AppsUseLightThemeSetting() {

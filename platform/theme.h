@@ -4,7 +4,8 @@
 
 // What a dark title bar needs of the system, each resolved at run time and null when missing: the
 // version numbers from ntdll, the theme library's numbered entries, the composition function of
-// user32, the documented DWM window attribute and the user's stored light/dark choice.
+// user32 and the user's stored light/dark choice. The documented DWM window attribute is in
+// platform/dwm.h.
 
 using RtlGetNtVersionNumbersFn = void(WINAPI*)(DWORD*, DWORD*, DWORD*);
 using ThemeVoidFn = void(WINAPI*)();
@@ -34,9 +35,6 @@ bool NtVersionNumbers(DWORD& major, DWORD& minor, DWORD& build);
 bool LoadThemeEntries(ThemeEntries& entries);
 // Window attribute 26 through SetWindowCompositionAttribute; false when the function is missing.
 bool SetWindowCompositionDarkColors(HWND window, bool dark);
-// DWMWA_USE_IMMERSIVE_DARK_MODE through DwmSetWindowAttribute. The library is loaded for the call
-// only and released afterwards, so that nothing else of the program finds it loaded because of this.
-bool SetDwmDarkTitleBar(HWND window, bool dark);
 // The user's "apps use light theme" value: 1 light, 0 dark, -1 when it is not stored.
 int AppsUseLightThemeSetting();
 // Whether high contrast is on; false when the system does not answer.

@@ -1,7 +1,8 @@
 #pragma once
 
-// Every id of the program in one list: resources, dialog controls, commands (the low word of
-// WM_COMMAND's wParam) and private messages. Plain #defines, so that the .rc file reads them too.
+// Every id of the program in one list: resources, dialog controls and commands (the low word of
+// WM_COMMAND's wParam). Plain #defines, so that the .rc file reads them too. The private messages
+// are in base/window_messages.h.
 
 // Resources.
 #define IDS_APP_NAME 103
@@ -50,7 +51,3 @@
 // Commands of the lens window.
 #define ID_LENS_ZOOM_OUT 2221
 #define ID_LENS_ZOOM_IN 2222
-
-// Private messages.
-#define WM_TRAY_CALLBACK 32868  // WM_APP + 100
-#define WM_LENS_SET_MODE 12149

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "settings/wide_string.h"
+#include "base/wide_string.h"
 
 struct ArgumentEntry {
     const wchar_t* name = nullptr;   // up to the first "=", or the whole argument

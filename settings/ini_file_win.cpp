@@ -5,7 +5,7 @@
 
 #include "platform/kernel_handle.h"
 #include "platform/win.h"
-#include "settings/ini_text.h"
+#include "settings/ini_file.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "the Windows wide character is one UTF-16 unit");
 

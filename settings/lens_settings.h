@@ -21,6 +21,9 @@ struct LensSettings {
     int pointer = 0;       // "pointer": 1 draws the pointer enlarged inside the lens
 };
 
+// How many values "color_filter" has (0 to 3, as the field says).
+inline constexpr int kColorFilterCount = 4;
+
 // One key of the table: an integer field, or (zoom only) a decimal one.
 struct LensSettingKey {
     const wchar_t* name;
@@ -50,7 +53,7 @@ inline constexpr LensSettingKey kLensSettingKeys[] = {
 inline LensSettings WithKnownValues(LensSettings settings) {
     if (settings.follow != 0 && settings.follow != 1) settings.follow = 0;
     if (settings.smoothing != 0 && settings.smoothing != 1) settings.smoothing = 0;
-    if (settings.colorFilter < 0 || settings.colorFilter > 3) settings.colorFilter = 0;
+    if (settings.colorFilter < 0 || settings.colorFilter >= kColorFilterCount) settings.colorFilter = 0;
     if (settings.shape != 0 && settings.shape != 1) settings.shape = 0;
     if (settings.crosshair != 0 && settings.crosshair != 1) settings.crosshair = 0;
     if (settings.pointer != 0 && settings.pointer != 1) settings.pointer = 0;

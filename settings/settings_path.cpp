@@ -1,5 +1,7 @@
 #include "settings/settings_path.h"
 
+#include "base/program_name.h"
+
 namespace {
 
 constexpr int32_t kMinimumOptionLength = 4;
@@ -51,10 +53,8 @@ bool RunsInside(const WideString& programFolderText, const WideString& tempFolde
     return programFolderText.IndexOf(tempFolderText) == 0;
 }
 
-WideString ProgramFolderFile(const WideString& programFolder) {
-    return programFolder + L"\\" + kSettingsName + L".ini";
-}
+WideString ProgramFolderFile(const WideString& programFolder) { return programFolder + L"\\" + kProgramName + L".ini"; }
 
-WideString AppDataFolder(const WideString& appData) { return appData + L"\\" + kSettingsName; }
+WideString AppDataFolder(const WideString& appData) { return appData + L"\\" + kProgramName; }
 
-WideString AppDataFile(const WideString& appData) { return AppDataFolder(appData) + L"\\" + kSettingsName + L".ini"; }
+WideString AppDataFile(const WideString& appData) { return AppDataFolder(appData) + L"\\" + kProgramName + L".ini"; }

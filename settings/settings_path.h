@@ -1,11 +1,8 @@
 #pragma once
 
-#include "settings/wide_string.h"
+#include "base/wide_string.h"
 
 // The path rules of the settings-file choice that need no file system.
-
-// The program's name, and the settings file's name without ".ini".
-inline constexpr const wchar_t* kSettingsName = L"Optivane";
 
 // The capacity of SettingsPath, terminator included.
 constexpr int kSettingsPathCapacity = 1024;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/wide_string.h"
+#include "base/wide_string.h"
 
 // Chooses the settings file into SettingsPath, once at start-up, before any setting is read:
 // a file named on the command line (the values of "ini" and "ini_path"), else an existing file beside the

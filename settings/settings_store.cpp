@@ -5,11 +5,11 @@
 #include "platform/win.h"
 #include "settings/ini_file_win.h"
 #include "settings/ini_names.h"
-#include "settings/profile_names.h"
-#include "settings/profiles.h"
+#include "settings/profile.h"
+#include "settings/profile_win.h"
 #include "settings/value_forms.h"
 
-wchar_t SettingsPath[1024] = {};
+wchar_t SettingsPath[kSettingsPathCapacity] = {};
 
 namespace {
 

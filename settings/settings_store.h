@@ -1,11 +1,12 @@
 #pragma once
 
+#include "base/wide_string.h"
 #include "settings/lens_settings.h"
-#include "settings/wide_string.h"
+#include "settings/settings_path.h"
 
-// The settings file chosen at start-up (1024 code units, NUL-terminated). Every read and write
-// goes through the operations below, value by value, with the Windows profile functions.
-extern wchar_t SettingsPath[1024];
+// The settings file chosen at start-up (NUL-terminated). Every read and write goes through the
+// operations below, value by value, with the Windows profile functions.
+extern wchar_t SettingsPath[kSettingsPathCapacity];
 
 void WriteIniString(const wchar_t* section, const wchar_t* key, const wchar_t* text);
 void WriteIniInt(const wchar_t* section, const wchar_t* key, int value);

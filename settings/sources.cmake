@@ -1,21 +1,18 @@
-# settings/: wide strings, command line, settings file, INI store, profiles, autostart.
+# settings/: command line, settings file, INI store, profiles, autostart.
 target_sources(optivane_core PRIVATE
-  settings/wide_string.cpp
-  settings/wide_format.cpp
   settings/command_line.cpp
   settings/value_forms.cpp
-  settings/ini_text.cpp
-  settings/profile_names.cpp
+  settings/ini_file.cpp
+  settings/profile.cpp
   settings/settings_path.cpp
-  settings/autostart_command.cpp
+  settings/autostart_entry.cpp
 )
 if(WIN32)
   target_sources(optivane_win PRIVATE
-    settings/wide_string_win.cpp
     settings/settings_store.cpp
     settings/ini_file_win.cpp
     settings/settings_path_win.cpp
-    settings/profiles.cpp
-    settings/autostart.cpp
+    settings/profile_win.cpp
+    settings/autostart_entry_win.cpp
   )
 endif()

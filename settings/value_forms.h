@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "settings/wide_string.h"
+#include "base/wide_string.h"
 
 // How numbers look in the settings file. Reading never fails: a malformed text reads what it can.
 

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "keyboard/hook_decision.h"
+#include "keyboard/hook.h"
 
 namespace {
 

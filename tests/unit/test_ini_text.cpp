@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/ini_text.h"
+#include "settings/ini_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <iterator>
 
-#include "magnifier/picture_fit.h"
+#include "magnifier/picture_file.h"
 
 namespace {
 

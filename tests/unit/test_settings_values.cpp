@@ -6,9 +6,9 @@
 #include <limits>
 #include <string>
 
-#include "settings/autostart_command.h"
+#include "settings/autostart_entry.h"
 #include "settings/lens_settings.h"
-#include "settings/profile_names.h"
+#include "settings/profile.h"
 #include "settings/settings_path.h"
 #include "settings/value_forms.h"
 

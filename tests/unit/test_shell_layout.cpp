@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "app/help_layout.h"
+#include "app/help.h"
+#include "app/system_tray.h"
 #include "app/tray_event.h"
-#include "app/tray_rect.h"
 #include "lang/language_archive.h"
 
 namespace {
@@ -111,6 +111,28 @@ TEST(HelpLayout, FontHeightAndShadowOffsetScaleWithTheWidth) {
         EXPECT_EQ(HelpFontHeight(c.width), c.fontHeight) << "width " << c.width;
         EXPECT_EQ(HelpShadowOffset(c.width), c.offset) << "width " << c.width;
     }
+}
+
+// A text of 35 lines, each line 1.15 times the character height, rounded up: the width's font where
+// the text fits below the 30-pixel margin, else the largest smaller one that fits, never below 8.
+TEST(HelpLayout, FontHeightGetsSmallerOnlyWhereTheTextWouldRunOffTheBottom) {
+    const auto lines35 = [](int fontHeight) {
+        const int pixels = -fontHeight;
+        return 35 * ((pixels * 115 + 99) / 100);
+    };
+    struct Case {
+        int width;
+        int height;
+        int fontHeight;
+    };
+    const Case cases[] = {
+        {1680, 1400, -30}, {1280, 800, -19}, {1920, 1080, -26}, {1920, 1430, -34},
+        {1920, 1429, -33}, {1680, 100, -8},  {400, 10, -7},     {1280, 0, -8},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HelpFontHeightToFit(c.width, c.height, lines35), c.fontHeight) << c.width << " x " << c.height;
+    // Where nothing can be measured (no font), the width's font stays.
+    EXPECT_EQ(HelpFontHeightToFit(1280, 800, [](int) { return 0; }), -22);
 }
 
 // y / H in single precision, times 200, truncated.

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "settings/wide_string.h"
+#include "base/wide_string.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // writes the chosen path (UTF-16) into "located.txt" beside itself. With "enable_autostart=NAME"
 // it writes the Run value NAME for itself instead and exits with the result.
 #include "platform/win.h"
-#include "settings/autostart.h"
+#include "settings/autostart_entry_win.h"
 #include "settings/command_line.h"
 #include "settings/settings_path_win.h"
 #include "settings/settings_store.h"

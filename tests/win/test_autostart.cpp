@@ -8,7 +8,7 @@
 
 #include "driver.h"
 #include "platform/win.h"
-#include "settings/autostart.h"
+#include "settings/autostart_entry_win.h"
 #include "settings_test_files.h"
 
 // After the Windows headers it builds on.

@@ -21,7 +21,7 @@
 #include "lang/text_catalogue.h"
 #include "magnifier/lens.h"
 #include "one_lens.h"
-#include "settings/profiles.h"
+#include "settings/profile_win.h"
 #include "settings/settings_store.h"
 
 using namespace e2e;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/help_layout.h"
-#include "app/help_screen.h"
+#include "app/help.h"
+#include "app/help_win.h"
 #include "driver.h"
 #include "lang/language_archive.h"
 #include "lang/language_archive_win.h"
@@ -15,10 +15,12 @@ using namespace e2e;
 
 namespace {
 
-// A window that only lends its client size to PaintHelp, and a 32-bit bitmap of that size.
+// A window that only lends its client size to PaintHelp, and a 32-bit bitmap of that size, or of a
+// greater height to catch what is drawn below the client area.
 class Canvas {
 public:
-    Canvas(int width, int height) : m_width(width), m_height(height) {
+    Canvas(int width, int height, int bitmapHeight = 0)
+        : m_width(width), m_height(bitmapHeight > height ? bitmapHeight : height) {
         RECT frame{0, 0, width, height};
         AdjustWindowRectEx(&frame, WS_POPUP, FALSE, 0);
         m_window = CreateWindowExW(0, L"STATIC", L"help", WS_POPUP, 0, 0, frame.right - frame.left,
@@ -26,14 +28,14 @@ public:
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(info.bmiHeader);
         info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biHeight = -m_height;
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         m_dc = CreateCompatibleDC(nullptr);
         m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
         m_old = SelectObject(m_dc, m_bitmap);
         // Anything PaintHelp leaves unpainted shows as this colour.
-        for (int i = 0; i < width * height; ++i) m_bits[i] = 0x123456;
+        for (int i = 0; i < width * m_height; ++i) m_bits[i] = 0x123456;
     }
     ~Canvas() {
         SelectObject(m_dc, m_old);
@@ -99,17 +101,40 @@ void DrawExpected(HDC dc, int width, int height, int fontHeight, int offset, con
     DeleteObject(font);
 }
 
+// The text's height in the help font of that character height, wrapped as the help screen wraps it.
+int MeasuredTextHeight(int width, int fontHeight, const wchar_t* text) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = CreateFontW(fontHeight, 0, 0, 0, 700, TRUE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT rect{30, 30, width, 30};
+    DrawTextW(dc, text, -1, &rect, DT_WORDBREAK | DT_NOCLIP | DT_EXPANDTABS | DT_CALCRECT);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+    return rect.bottom - rect.top;
+}
+
+// The font follows the width (1680 pixels: 30 pixels of character height); where the whole text would
+// run off the bottom in it, the help screen takes the largest smaller one, down to 8 pixels, in which
+// every line fits below the 30-pixel margin.
 TEST_F(ScreenHelp, PaintMatchesTheGradientFontAndShadowOfEachWidth) {
     struct Case {
         int width;
         int height;
-        int fontHeight;
+        int fontHeight;  // from the width alone
         int offset;
+        bool smaller;  // the text does not fit in fontHeight
     };
     const Case cases[] = {
-        {1680, 420, -30, -3}, {1280, 300, -22, -2}, {1920, 500, -34, -3}, {560, 700, -10, -1}, {559, 700, -9, 0},
+        {1680, 1400, -30, -3, false}, {1280, 1100, -22, -2, false}, {1920, 1600, -34, -3, false},
+        {560, 1200, -10, -1, false},  {559, 1200, -9, 0, false},    {1280, 800, -22, -2, true},
+        {1920, 1080, -34, -3, true},  {1680, 420, -30, -3, true},   {560, 300, -10, -1, true},
     };
     for (const Case& c : cases) {
+        int fontHeight = c.fontHeight;
+        while (fontHeight < -8 && MeasuredTextHeight(c.width, fontHeight, HelpText()) > c.height - 30) ++fontHeight;
+        EXPECT_EQ(fontHeight != c.fontHeight, c.smaller) << c.width << " x " << c.height << ": " << fontHeight;
+
         Canvas painted(c.width, c.height);
         ASSERT_NE(painted.Window(), nullptr);
         RECT client{};
@@ -119,7 +144,7 @@ TEST_F(ScreenHelp, PaintMatchesTheGradientFontAndShadowOfEachWidth) {
         PaintHelp(painted.Dc(), painted.Window());
 
         Canvas expected(c.width, c.height);
-        DrawExpected(expected.Dc(), c.width, c.height, c.fontHeight, c.offset, HelpText());
+        DrawExpected(expected.Dc(), c.width, c.height, fontHeight, c.offset, HelpText());
         const std::vector<DWORD> got = painted.Pixels();
         const std::vector<DWORD> want = expected.Pixels();
         size_t differing = 0;
@@ -130,8 +155,8 @@ TEST_F(ScreenHelp, PaintMatchesTheGradientFontAndShadowOfEachWidth) {
                 ++differing;
             }
         }
-        EXPECT_EQ(differing, 0u) << "width " << c.width << ": first at x " << first % c.width << ", y "
-                                 << first / c.width;
+        EXPECT_EQ(differing, 0u) << "width " << c.width << ", height " << c.height << ": first at x " << first % c.width
+                                 << ", y " << first / c.width;
 
         // The Part's fixed points: the top row, the middle and the last row, left of the text.
         EXPECT_EQ(painted.Pixel(5, 0), 0x0000C8u) << c.width;
@@ -141,6 +166,28 @@ TEST_F(ScreenHelp, PaintMatchesTheGradientFontAndShadowOfEachWidth) {
         int white = 0;
         for (DWORD p : got) white += (p & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
         EXPECT_GT(white, 1000) << c.width;
+    }
+}
+
+// At the screen sizes users have, maximised, the last line of the help is on the screen, in every
+// language of the program: nothing of the text lands below the client area.
+TEST_F(ScreenHelp, EveryLineIsOnTheScreenInEveryLanguage) {
+    for (const SIZE size : {SIZE{1280, 800}, SIZE{1920, 1080}, SIZE{1366, 768}, SIZE{1024, 768}}) {
+        for (int language = 0; language < 28; ++language) {
+            g_currentLanguage = language;
+            Canvas painted(size.cx, size.cy, 2 * size.cy);
+            PaintHelp(painted.Dc(), painted.Window());
+            const std::vector<DWORD> pixels = painted.Pixels();
+            int lowest = 2 * static_cast<int>(size.cy) - 1;
+            auto rowHasText = [&](int y) {
+                for (int x = 0; x < size.cx; ++x)
+                    if ((pixels[y * size.cx + x] & 0xFFFFFF) == 0xFFFFFF) return true;
+                return false;
+            };
+            while (lowest >= 0 && !rowHasText(lowest)) --lowest;
+            EXPECT_GT(lowest, size.cy / 2) << size.cx << " x " << size.cy << ", language " << language;
+            EXPECT_LT(lowest, size.cy) << size.cx << " x " << size.cy << ", language " << language;
+        }
     }
 }
 

@@ -5,9 +5,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "keyboard/hook_decision.h"
+#include "keyboard/hook.h"
+#include "keyboard/hook_win.h"
 #include "keyboard/hotkey.h"
-#include "keyboard/keyboard_hook.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "magnifier/lens.h"
 #include "one_lens.h"
 #include "resources/resource.h"
-#include "settings/profiles.h"
+#include "settings/profile_win.h"
 #include "settings/settings_path.h"
 #include "settings/settings_path_win.h"
 #include "settings/settings_store.h"

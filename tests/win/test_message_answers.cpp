@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "base/window_messages.h"
 #include "driver.h"
 #include "lang/language_archive.h"
 #include "lang/text_catalogue.h"

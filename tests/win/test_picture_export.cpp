@@ -13,7 +13,7 @@
 #include "driver.h"
 #include "magnification_lens.h"
 #include "magnifier/lens.h"
-#include "magnifier/picture_export.h"
+#include "magnifier/picture_file_win.h"
 #include "magnifier/screen_source.h"
 #include "one_lens.h"
 #include "platform/gdiplus_api.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "driver.h"
-#include "settings/profiles.h"
+#include "settings/profile_win.h"
 #include "settings/settings_path_win.h"
 #include "settings/settings_store.h"
 #include "settings_test_files.h"

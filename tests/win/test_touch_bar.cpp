@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -11,7 +12,7 @@
 #include "driver.h"
 #include "free_gdi_slots.h"
 #include "magnifier/lens.h"
-#include "magnifier/touch_helper.h"
+#include "magnifier/touch_bar_win.h"
 #include "one_lens.h"
 
 namespace {
@@ -162,6 +163,77 @@ TEST(TouchBarPicture, AThousandRendersAndPresentationsLeakNoObject) {
     EXPECT_EQ(FreeGdiSlots(), before);
 }
 
+// The rows and columns of a rectangle of the picture that hold white pixels: its white bounding box
+// as {left, top, right, bottom}, empty when there are none.
+RECT WhiteBox(const Pixels& p, const RECT& area) {
+    RECT box{area.right, area.bottom, area.left, area.top};
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (!IsWhite(p.at(x, y))) continue;
+            box.left = x < box.left ? x : box.left;
+            box.top = y < box.top ? y : box.top;
+            box.right = x + 1 > box.right ? x + 1 : box.right;
+            box.bottom = y + 1 > box.bottom ? y + 1 : box.bottom;
+        }
+    }
+    return box;
+}
+
+// The DPI that this test process runs at: the one its prefix was given, 96 when none was.
+int SystemDpiOfTheCase() {
+    char text[16] = {};
+    const DWORD n = GetEnvironmentVariableA("OPTIVANE_TEST_DPI", text, sizeof(text));
+    return n > 0 && n < sizeof(text) ? atoi(text) : 96;
+}
+
+// 96 DPI pixels at another DPI, rounded to the nearest.
+int AtDpi(int pixels, int dpi) { return (pixels * dpi + 48) / 96; }
+
+// The bar drawn for the DPI of a monitor, whatever the DPI of the system it is drawn on: 45 rows,
+// 85-pixel buttons and 16- and 24-point fonts at 96 DPI, each scaled by DPI / 96. The system's DPI
+// is that of the test's prefix (96, 144 or 192): GDI+ measures points at that DPI, so the fonts must
+// come out at the bar's DPI on every one of them.
+TEST(TouchBarPicture, SizesAndFontsFollowTheDpiOfTheMonitor) {
+    ASSERT_EQ(GetDeviceCaps(WindowDc(nullptr).get(), LOGPIXELSY), SystemDpiOfTheCase()) << "the prefix's DPI";
+    CTouchHelper bar;
+    for (const int dpi : {96, 144, 192}) {
+        const int h = AtDpi(45, dpi), b = AtDpi(85, dpi);
+        bar.SetDpi(dpi);
+        const Pixels p = Render(bar, L"2.0 X ", 600, 300);
+        ASSERT_EQ(p.width, 600) << dpi;
+        ASSERT_EQ(p.height, 300) << dpi;
+        int notOpaque = 0, notClear = 0;
+        for (int y = 0; y < p.height; ++y) {
+            for (int x = 0; x < p.width; ++x) {
+                if (y < h) notOpaque += (p.at(x, y) >> 24) != 0xFF ? 1 : 0;
+                if (y >= h) notClear += p.at(x, y) != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(notOpaque, 0) << dpi << ": rows 0 to " << h - 1 << " are the bar";
+        EXPECT_EQ(notClear, 0) << dpi << ": from row " << h << " on every pixel is transparent";
+        // The buttons' edges on a row above their signs, and down the outer columns.
+        const int row = h / 8;
+        EXPECT_EQ(p.at(b - 1, row), kButton) << dpi;
+        EXPECT_EQ(p.at(b, row), kBackground) << dpi;
+        EXPECT_EQ(p.at(599 - b, row), kBackground) << dpi;
+        EXPECT_EQ(p.at(600 - b, row), kButton) << dpi;
+        for (int y = 0; y < h; ++y) EXPECT_EQ(p.at(1, y), kButton) << dpi << " row " << y;
+        EXPECT_TRUE(SameRect(bar.MinusButton(), RECT{0, 0, b, h})) << dpi;
+        EXPECT_TRUE(SameRect(bar.PlusButton(), RECT{600 - b, 0, 600, h})) << dpi;
+        EXPECT_TRUE(SameRect(bar.BarArea(), RECT{0, 0, 600, h})) << dpi;
+
+        // The glyphs by their em: 24 points are 24 x DPI / 72 pixels, 16 points 16 x DPI / 72.
+        const double buttonEm = 24.0 * dpi / 72.0, captionEm = 16.0 * dpi / 72.0;
+        const RECT plus = WhiteBox(p, RECT{600 - b, 0, 600, h});
+        const RECT caption = WhiteBox(p, RECT{b, 0, 600 - b, h});
+        const int plusHeight = plus.bottom - plus.top, captionHeight = caption.bottom - caption.top;
+        EXPECT_GE(plusHeight, 0.45 * buttonEm) << dpi;
+        EXPECT_LE(plusHeight, 0.75 * buttonEm) << dpi;
+        EXPECT_GE(captionHeight, 0.55 * captionEm) << dpi;
+        EXPECT_LE(captionHeight, 0.9 * captionEm) << dpi;
+    }
+}
+
 RECT Rect(HWND window) {
     RECT r{};
     GetWindowRect(window, &r);
@@ -301,6 +373,37 @@ TEST(ScreenTouchBar, FollowsTheLensAndShowsWhileTheCaptionDoes) {
     g_lens.Hide();
     EXPECT_FALSE(IsWindowVisible(bar)) << "hidden with the lens";
     g_lens.m_fullScreen = 0;
+}
+
+// The bar takes the DPI of the lens's monitor at each placement: when the lens comes to another
+// monitor, or its monitor's scaling changes, the next refresh draws the bar anew at the new sizes,
+// also with the lens at rest. Here it is drawn for twice the monitor's DPI first, as on a monitor
+// of that scaling.
+TEST(ScreenTouchBarDpi, TheNextRefreshTakesTheDpiOfTheLensMonitor) {
+    const int dpi = SystemDpiOfTheCase();
+    ASSERT_NE(EnsureLens(), nullptr);
+    ShowLensAt100x300();
+    HWND bar = g_touchHelper.Window();
+    ASSERT_TRUE(IsWindowVisible(bar));
+    const int h = AtDpi(45, dpi), b = AtDpi(85, dpi), top = 300 - AtDpi(46, dpi);
+    EXPECT_EQ(g_touchHelper.Dpi(), dpi);
+    EXPECT_TRUE(SameRect(Rect(bar), RECT{100, top, 700, top + AtDpi(56, dpi)}));
+    EXPECT_TRUE(SameRect(g_touchHelper.PlusButton(), RECT{600 - b, 0, 600, h}));
+    EXPECT_EQ(g_touchHelper.IsOverBar(POINT{400, top + h - 1}), 1);
+    EXPECT_EQ(g_touchHelper.IsOverBar(POINT{400, top + h}), 0) << "the free row";
+
+    g_touchHelper.SetDpi(2 * dpi);
+    g_touchHelper.Present();
+    ASSERT_TRUE(SameRect(g_touchHelper.PlusButton(), RECT{600 - AtDpi(85, 2 * dpi), 0, 600, AtDpi(45, 2 * dpi)}));
+    g_lens.Tick(0);
+    EXPECT_EQ(g_touchHelper.Dpi(), dpi);
+    EXPECT_TRUE(SameRect(g_touchHelper.PlusButton(), RECT{600 - b, 0, 600, h}));
+    const Pixels p = ReadBitmap(g_touchHelper.BarBitmap());
+    ASSERT_EQ(p.width, 600);
+    EXPECT_EQ(p.at(1, h - 1), kButton);
+    EXPECT_EQ(p.at(1, h), 0u);
+    EXPECT_TRUE(SameRect(Rect(bar), RECT{100, top, 700, top + AtDpi(56, dpi)}));
+    g_lens.Hide();
 }
 
 // Counts the bar's zoom commands on their way to the lens.

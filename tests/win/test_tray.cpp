@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/tray.h"
+#include "app/system_tray_win.h"
 #include "driver.h"
 // After the Windows headers.
 #include <shellapi.h>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "base/wide_string.h"
 #include "platform/win.h"
-#include "settings/wide_string.h"
 
 TEST(WideStringWin, FromAnsiConvertsThroughTheAnsiCodePage) {
     EXPECT_TRUE(WideString::FromAnsi(nullptr).IsEmpty());

@@ -2,20 +2,12 @@
 
 #include <memory>
 
+#include "lang/lzari_model.h"
+
 namespace {
 
-constexpr int N = 4096;
-constexpr int F = 60;
-constexpr int THRESHOLD = 2;
-constexpr int NIL = N;  // end of a tree
-constexpr int N_CHAR = 256 - THRESHOLD + F;
-constexpr uint32_t Q1 = 0x8000;
-constexpr uint32_t Q2 = 0x10000;
-constexpr uint32_t Q3 = 0x18000;
-constexpr uint32_t Q4 = 0x20000;
-constexpr uint16_t MAX_CUM = Q1 - 1;
-
-class Encoder {
+// The model, its update and the parameters are the decoder's own.
+class Encoder : private LzariModel {
 public:
     explicit Encoder(std::vector<uint8_t>& out) : m_out(out) {}
 
@@ -30,7 +22,7 @@ public:
             return true;
         };
 
-        StartModel();
+        Start();
         InitTree();
         int s = 0;
         int r = N - F;
@@ -71,6 +63,8 @@ public:
     }
 
 private:
+    static constexpr int NIL = N;  // end of a tree
+
     void InitTree() {
         for (int i = N + 1; i <= N + 256; i++) m_rson[i] = NIL;
         for (int i = 0; i < N; i++) m_dad[i] = NIL;
@@ -178,44 +172,6 @@ private:
         for (; m_shifts > 0; m_shifts--) PutBit(!bit);
     }
 
-    void StartModel() {
-        m_symCum[N_CHAR] = 0;
-        for (int sym = N_CHAR; sym >= 1; sym--) {
-            int ch = sym - 1;
-            m_charToSym[ch] = sym;
-            m_symToChar[sym] = ch;
-            m_symFreq[sym] = 1;
-            m_symCum[sym - 1] = static_cast<uint16_t>(m_symCum[sym] + m_symFreq[sym]);
-        }
-        m_symFreq[0] = 0;
-        m_positionCum[N] = 0;
-        for (int i = N; i >= 1; i--) m_positionCum[i - 1] = static_cast<uint16_t>(m_positionCum[i] + 10000 / (i + 200));
-    }
-
-    void UpdateModel(int sym) {
-        if (m_symCum[0] >= MAX_CUM) {
-            uint16_t c = 0;
-            for (int i = N_CHAR; i > 0; i--) {
-                m_symCum[i] = c;
-                m_symFreq[i] = static_cast<uint16_t>((m_symFreq[i] + 1) >> 1);
-                c = static_cast<uint16_t>(c + m_symFreq[i]);
-            }
-            m_symCum[0] = c;
-        }
-        int i = sym;
-        while (m_symFreq[i] == m_symFreq[i - 1]) i--;
-        if (i < sym) {
-            int chI = m_symToChar[i];
-            int chSym = m_symToChar[sym];
-            m_symToChar[i] = chSym;
-            m_symToChar[sym] = chI;
-            m_charToSym[chI] = sym;
-            m_charToSym[chSym] = i;
-        }
-        m_symFreq[i]++;
-        while (--i >= 0) m_symCum[i]++;
-    }
-
     void Narrow(uint32_t cumHigh, uint32_t cumLow, uint32_t total) {
         uint32_t range = m_high - m_low;
         m_high = m_low + range * cumHigh / total;
@@ -240,14 +196,12 @@ private:
     }
 
     void EncodeChar(int ch) {
-        int sym = m_charToSym[ch];
-        Narrow(m_symCum[sym - 1], m_symCum[sym], m_symCum[0]);
-        UpdateModel(sym);
+        int sym = charToSym[ch];
+        Narrow(symCum[sym - 1], symCum[sym], symCum[0]);
+        Update(sym);
     }
 
-    void EncodePosition(int position) {
-        Narrow(m_positionCum[position], m_positionCum[position + 1], m_positionCum[0]);
-    }
+    void EncodePosition(int position) { Narrow(positionCum[position], positionCum[position + 1], positionCum[0]); }
 
     void EncodeEnd() {
         m_shifts++;
@@ -264,11 +218,6 @@ private:
     int m_lson[N + 1] = {};
     int m_rson[N + 257] = {};
     int m_dad[N + 1] = {};
-    int m_charToSym[N_CHAR] = {};
-    int m_symToChar[N_CHAR + 1] = {};
-    uint16_t m_symFreq[N_CHAR + 1] = {};
-    uint16_t m_symCum[N_CHAR + 1] = {};
-    uint16_t m_positionCum[N + 1] = {};
     uint32_t m_low = 0;
     uint32_t m_high = Q4;
     int m_shifts = 0;

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/gdi_handles.h"
+#include "platform/win.h"
+
+// The bar above the lens while it shows a caption: a zoom-out button "-" at the left end, the
+// caption in the middle and a zoom-in button "+" at the right end, drawn with GDI+ into a 32-bit
+// bitmap and shown as a layered window at 75 % opacity, at the size for the DPI of the lens's
+// monitor. One object for the whole process.
+class CTouchHelper {
+public:
+    CTouchHelper() = default;
+    virtual ~CTouchHelper() = default;
+    CTouchHelper(const CTouchHelper&) = delete;
+    CTouchHelper& operator=(const CTouchHelper&) = delete;
+
+    // Drawing: the bar for the current caption and size into a new bitmap; always 1.
+    int RenderBar();
+    // RenderBar, then the picture onto the window; always 1.
+    int Present();
+
+    // The window: created once, hidden, with the given size.
+    void CreateBarWindow(int width, int height, int show);
+    // 1 when the window is visible and the screen point lies on the bar.
+    int IsOverBar(POINT screenPoint) const;
+    // Presses on the buttons; non-zero when the message was handled.
+    LRESULT OnBarMessage(UINT message);
+    // Moves the window to the lens (above it, or below it where the monitor's work area has no room
+    // above; over its top in full screen), re-rendering on a new size, side or caption.
+    void Place(RECT lensRect, int fullScreen, int captionChanged);
+    // At the end of each lens refresh: shows the bar with the lens caption, or hides it. With
+    // onTop the lens has found the bar shown and on top already.
+    void SyncFromLens(const wchar_t* lensCaption, const RECT& lensRect, int fullScreen, bool onTop = false);
+    void Hide();
+
+    HWND Window() const { return m_window; }
+    const wchar_t* Caption() const { return m_caption; }
+    const RECT& MinusButton() const { return m_minusButton; }
+    const RECT& PlusButton() const { return m_plusButton; }
+    const RECT& BarArea() const { return m_barArea; }
+    HBITMAP BarBitmap() const { return m_barBitmap.get(); }
+    SIZE Size() const { return m_size; }
+
+    // The DPI the bar was last drawn for: that of the lens's monitor, 96 until the first placement.
+    int Dpi() const { return m_dpi; }
+
+    // For drawing without a window (a caption, size and DPI given directly); a placement takes the
+    // DPI of the lens's monitor again.
+    void SetCaption(const wchar_t* text);
+    void SetSize(SIZE size) { m_size = size; }
+    void SetDpi(int dpi) { m_dpi = dpi; }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+
+    wchar_t m_caption[256] = {};
+    HWND m_window = nullptr;
+    POINT m_position{};
+    RECT m_minusButton{};
+    RECT m_plusButton{};
+    RECT m_barArea{};
+    double m_opacity = 75.0;
+    UniqueBitmap m_barBitmap;
+    UniqueBitmap m_layerBitmap;
+    SIZE m_size{};
+    // The work area that Place last asked for, and for which lens rectangle.
+    bool m_workKnown = false;
+    RECT m_workLens{};
+    RECT m_work{};
+    int m_barTop = 0;  // the bar's first row in the window: below the lens it lies under its free rows
+    int m_dpi = 96;    // the bar's sizes and fonts are those of 96 DPI scaled to this one
+};
+
+extern CTouchHelper g_touchHelper;
+// The lens window that receives the bar's zoom commands; recorded by the lens at each refresh.
+extern HWND g_zoomCommandTarget;
+
+// The bar's window class.
+inline constexpr wchar_t kTouchBarClass[] = L"TheTouchHelper-Class";

@@ -1,3 +1,0 @@
-#include "settings/autostart_command.h"
-
-WideString AutostartCommand(const WideString& programPath) { return L"\"" + programPath + L"\" -bg"; }

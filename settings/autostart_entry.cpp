@@ -1,0 +1,3 @@
+#include "settings/autostart_entry.h"
+
+WideString AutostartCommand(const WideString& programPath) { return L"\"" + programPath + L"\" -bg"; }
