@@ -16,6 +16,7 @@
 #include "platform/gdi_handles.h"
 #include "resources/resource.h"
 #include "settings/profile_win.h"
+#include "settings/settings_path_win.h"
 #include "settings/settings_store.h"
 
 namespace {
@@ -38,6 +39,8 @@ constexpr int kStartLensWidth = 700;
 constexpr int kStartLensHeight = 300;
 
 LRESULT OnCreate(HWND window) {
+    // The settings file gets its final test value before any setting is read or written.
+    FinishSettingsFile();
     if (!g_lens.Window()) {
         LoadCurrentProfileNumber();
         g_lens.SetSettings(LoadProfileSettings(g_lens.Settings()));

@@ -116,14 +116,22 @@ int RunStartup(HINSTANCE instance, const wchar_t* commandLine) {
     InstanceResult instanceResult = CheckSingleInstance();
     if (instanceResult == InstanceResult::SecondInstance) return kSecondInstanceExitCode;
 
-    LocateSettingsFile(g_iniOverride, g_iniPathOverride);
-    if (!LoadLanguageArchive()) return 0;
+    // The final write of the settings-file choice waits for the main window's creation, and is made
+    // on every way out before it.
+    ChooseSettingsFile(g_iniOverride, g_iniPathOverride);
+    if (!LoadLanguageArchive()) {
+        FinishSettingsFile();
+        return 0;
+    }
     ChooseDefaultLanguage();
     g_currentLanguage = ReadProgramInt(kKeyLanguage, g_currentLanguage);
 
     g_autostart = ProbeAutostart(ProgramNameResource(instance));
 
-    if (!InitInstance(instance)) return 0;
+    if (!InitInstance(instance)) {
+        FinishSettingsFile();
+        return 0;
+    }
 
     HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDC_OPTIVANE_ACCEL));
     MSG msg{};

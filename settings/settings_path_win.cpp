@@ -17,6 +17,9 @@ constexpr const wchar_t* kFinalTestValue = L"eeee";
 
 WideString g_programFolder;
 
+// The final write of the test key is still to come (FinishSettingsFile).
+bool g_finalWriteDue = false;
+
 // Only a path that fits whole is taken: a shortened one would name some other file.
 bool SetSettingsPath(const WideString& path) {
     if (path.Length() >= kSettingsPathCapacity) return false;
@@ -70,19 +73,23 @@ void UseAppDataFile() {
     SetSettingsPath(AppDataFile(appData));
 }
 
-// Steps 3 to 7: true when a tested file was chosen, false when the application-data file is to be used.
-bool ChooseTestedFile(const WideString& programFolder, const WideString& ini, const WideString& iniPath) {
-    if (RunsInside(LowerFolderText(programFolder), LowerFolderText(TempFolder()))) return false;
+enum class Choice { kAppData, kTested, kTestedWithFinalValue };
+
+// Steps 3 to 7: which file was chosen, and whether its write test has just left the final value in it.
+Choice ChooseTestedFile(const WideString& programFolder, const WideString& ini, const WideString& iniPath) {
+    if (RunsInside(LowerFolderText(programFolder), LowerFolderText(TempFolder()))) return Choice::kAppData;
 
     WideString candidate = CommandLineCandidate(programFolder, ini, iniPath);
     if (!candidate.IsEmpty()) {
-        if (SetSettingsPath(candidate) && PassesWriteTest(SettingsPath, ElapsedSinceStart())) return true;
+        if (SetSettingsPath(candidate) && PassesWriteTest(SettingsPath, ElapsedSinceStart())) return Choice::kTested;
         ReportUnusable(candidate);
-        return false;
+        return Choice::kAppData;
     }
 
     // A file beside the program is used only when it is already there; it is never created.
-    return PathKind(SettingsPath) == 1 && PassesWriteTest(SettingsPath, kFinalTestValue);
+    if (PathKind(SettingsPath) == 1 && PassesWriteTest(SettingsPath, kFinalTestValue))
+        return Choice::kTestedWithFinalValue;
+    return Choice::kAppData;
 }
 
 }  // namespace
@@ -113,10 +120,30 @@ bool PassesWriteTest(const wchar_t* file, const wchar_t* value) {
     return WideString(read, static_cast<int32_t>(length)) == value;
 }
 
-void LocateSettingsFile(const WideString& ini, const WideString& iniPath) {
+void ChooseSettingsFile(const WideString& ini, const WideString& iniPath) {
     WideString programFolder = ProgramFolder();
     SetSettingsPath(ProgramFolderFile(programFolder));
-    if (!ChooseTestedFile(programFolder, ini, iniPath)) UseAppDataFile();
+    switch (ChooseTestedFile(programFolder, ini, iniPath)) {
+        case Choice::kAppData:
+            // The file may not be there yet: the test key is its first line, before any setting.
+            UseAppDataFile();
+            g_finalWriteDue = true;
+            FinishSettingsFile();
+            break;
+        case Choice::kTested: g_finalWriteDue = true; break;
+        // The file holds the final value already.
+        case Choice::kTestedWithFinalValue: g_finalWriteDue = false; break;
+    }
+}
+
+void FinishSettingsFile() {
+    if (!g_finalWriteDue) return;
+    g_finalWriteDue = false;
     const IniFileValue test{kKeyWriteTest, kFinalTestValue};
     WriteIniFileValues(SettingsPath, kProgramSection, &test, 1);
+}
+
+void LocateSettingsFile(const WideString& ini, const WideString& iniPath) {
+    ChooseSettingsFile(ini, iniPath);
+    FinishSettingsFile();
 }

@@ -8,6 +8,14 @@
 // write test; a command-line file that does not is named in the "ini Error" box.
 void LocateSettingsFile(const WideString& ini, const WideString& iniPath);
 
+// LocateSettingsFile in two steps, for a start-up that creates its main window in between: the
+// choice, and the final write of "TestIni" = "eeee". The application-data file gets it at once
+// (it may be new, and the key is its first line). A file whose write test has just passed keeps
+// the final write for FinishSettingsFile; one whose test left "eeee" itself is not written again.
+// FinishSettingsFile writes once; later calls do nothing.
+void ChooseSettingsFile(const WideString& ini, const WideString& iniPath);
+void FinishSettingsFile();
+
 // The folder of the running program, without a trailing backslash.
 WideString ProgramFolder();
 

@@ -63,6 +63,35 @@ TEST_F(Settings, AFirstStartWritesTheTestKeyAndTheLensDefaults) {
     EXPECT_EQ(ReadIniSection(m_ini, L"Profil-1"), Lines{});
 }
 
+// The start-up writes of a command-line file (the write test, then "TestIni" = "eeee") leave it
+// with exactly these bytes while the program runs with its lens shown, and after its exit.
+TEST_F(Settings, AStartWithTheLensShownLeavesTheFileWithTheseBytes) {
+    const std::string lensKeys =
+        "zoom=2.000000\r\nzoom_mode=0\r\nfull_screen=0\r\nwindow_border=1\r\nclose_by_mouse_down=1\r\n"
+        "always_hide_by_esc=0\r\nfollow=0\r\nsmoothing=0\r\ncolor_filter=0\r\nshape=0\r\ncrosshair=0\r\npointer=0\r\n";
+    struct Case {
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        // Set up by hand and used before: nothing changes, not even the test key's place.
+        {"; by hand\r\n[Program]\r\nTestIni=eeee\r\ncx=640\r\ncy=200\r\n" + lensKeys + "[Profil-1]\r\ncx=700\r\n",
+         "; by hand\r\n[Program]\r\nTestIni=eeee\r\ncx=640\r\ncy=200\r\n" + lensKeys + "[Profil-1]\r\ncx=700\r\n"},
+        // Without the test key: the write test adds it after the keys there, the lens keys follow it.
+        {"[Program]\r\ncx=640\r\n", "[Program]\r\ncx=640\r\nTestIni=eeee\r\ncy=150\r\n" + lensKeys},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_TRUE(WriteFileBytes(m_ini, cases[i].before)) << "row " << i;
+        RunningProgram app;
+        ASSERT_TRUE(app.Start(m_ini, L"")) << "row " << i;
+        EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(app.Lens()) && ReadFileBytes(m_ini) == cases[i].after; }, 10s))
+            << "row " << i << ": " << ReadFileBytes(m_ini);
+        EXPECT_TRUE(app.Running()) << "row " << i;
+        Exit(app);
+        EXPECT_EQ(ReadFileBytes(m_ini), cases[i].after) << "row " << i;
+    }
+}
+
 TEST_F(Settings, ARestartWithProfile3KeepsSectionProgramAsItWas) {
     std::string program =
         "[Program]\r\nTestIni=eeee\r\nm_profil=3\r\ncx=640\r\ncy=200\r\nzoom=2.000000\r\nzoom_mode=0\r\n"
