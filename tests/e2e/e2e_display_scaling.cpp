@@ -57,7 +57,7 @@ protected:
                 mismatch = LensPictureMismatch(m_app.Lens(), want);
                 return mismatch.empty();
             },
-            5s, 50ms);
+            10s, 50ms);
         return mismatch;
     }
 
@@ -79,6 +79,14 @@ TEST_F(DisplayScaling, TheTouchBarTakesTheScaledSizesAndItsButtonsZoom) {
                                  nullptr, nullptr, nullptr);
     ShowWindow(black, SW_SHOWNOACTIVATE);
     PatternWindow pattern(RECT{200, 325, 1080, 600});
+    // The still picture of mode 0 is taken at the show: the black and the pattern must be on the
+    // screen by then, which on a loaded machine takes a while.
+    ASSERT_TRUE(WaitFor(
+        [] {
+            return ScreenPixel(640, 400) == PatternColor(640, 400) && ScreenPixel(341, 330) == PatternColor(341, 330) &&
+                   ScreenPixel(640, 200) == 0;
+        },
+        10s));
     ASSERT_TRUE(m_app.Start(m_ini, L"-bg"));
     PostCommand(m_app.Main(), kShowHide);
     EXPECT_EQ(WaitPicture({640, 400}, 2.0f), "") << "at " << dpi << " DPI";
