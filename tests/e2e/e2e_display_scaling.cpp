@@ -17,6 +17,10 @@ using namespace e2e;
 namespace {
 
 constexpr unsigned kShowHide = 32773;
+// Where the user's pointer rests, left of and below the screen's centre: the 600 x 150 lens around it
+// has its top left corner at (230, 355).
+constexpr POINT kPointer{530, 430};
+constexpr int kLensLeft = 230, kLensTop = 355;
 const wchar_t kBarClass[] = L"TheTouchHelper-Class";
 
 int CaseDpi() {
@@ -40,7 +44,7 @@ protected:
         m_folder = MakeTempFolder(L"scaling");
         ASSERT_FALSE(m_folder.empty());
         m_ini = m_folder + L"\\optivane.ini";
-        MovePointer(640, 400);
+        MovePointer(kPointer.x, kPointer.y);
     }
     void TearDown() override {
         m_app.Exit();
@@ -78,23 +82,23 @@ TEST_F(DisplayScaling, TheTouchBarTakesTheScaledSizesAndItsButtonsZoom) {
     HWND black = CreateWindowExW(WS_EX_NOACTIVATE, L"STATIC", L"", WS_POPUP | SS_BLACKRECT, 0, 0, 1280, 800, nullptr,
                                  nullptr, nullptr, nullptr);
     ShowWindow(black, SW_SHOWNOACTIVATE);
-    PatternWindow pattern(RECT{200, 325, 1080, 600});
+    PatternWindow pattern(RECT{200, kLensTop, 1080, kLensTop + 275});
     // The still picture of mode 0 is taken at the show: the black and the pattern must be on the
     // screen by then, which on a loaded machine takes a while.
     ASSERT_TRUE(WaitFor(
         [] {
-            return ScreenPixel(640, 400) == PatternColor(640, 400) && ScreenPixel(341, 330) == PatternColor(341, 330) &&
+            return ScreenPixel(640, 400) == PatternColor(640, 400) && ScreenPixel(231, 360) == PatternColor(231, 360) &&
                    ScreenPixel(640, 200) == 0;
         },
         10s));
     ASSERT_TRUE(m_app.Start(m_ini, L"-bg"));
     PostCommand(m_app.Main(), kShowHide);
-    EXPECT_EQ(WaitPicture({640, 400}, 2.0f), "") << "at " << dpi << " DPI";
+    EXPECT_EQ(WaitPicture(kPointer, 2.0f), "") << "at " << dpi << " DPI";
 
-    // The lens at (340, 325) to (940, 475), the bar's window `above` rows over its top.
+    // The lens at (230, 355) to (830, 505), the bar's window `above` rows over its top.
     HWND bar = FindWindowOf(kBarClass, m_app.Id());
     ASSERT_NE(bar, nullptr);
-    const RECT want{340, 325 - above, 940, 325 - above + windowHeight};
+    const RECT want{kLensLeft, kLensTop - above, kLensLeft + 600, kLensTop - above + windowHeight};
     RECT at{};
     EXPECT_TRUE(WaitFor(
         [&] {
@@ -110,7 +114,7 @@ TEST_F(DisplayScaling, TheTouchBarTakesTheScaledSizesAndItsButtonsZoom) {
     std::vector<COLORREF> line;
     const bool drawn = WaitFor(
         [&] {
-            line = ScreenRect(RECT{340, row, 940, row + 1});
+            line = ScreenRect(RECT{kLensLeft, row, kLensLeft + 600, row + 1});
             return ShowsButton(line[0]) && ShowsButton(line[599]);
         },
         5s);
@@ -123,18 +127,18 @@ TEST_F(DisplayScaling, TheTouchBarTakesTheScaledSizesAndItsButtonsZoom) {
     EXPECT_TRUE(ShowsBackground(line[b])) << std::hex << line[b];
     EXPECT_TRUE(ShowsBackground(line[599 - b])) << std::hex << line[599 - b];
     // Down the left column: h rows of button from the window's top, then the free rows (black).
-    const std::vector<COLORREF> column = ScreenRect(RECT{341, top, 342, top + above});
+    const std::vector<COLORREF> column = ScreenRect(RECT{kLensLeft + 1, top, kLensLeft + 2, top + above});
     int rows = 0;
     while (rows < above && ShowsButton(column[rows])) ++rows;
     EXPECT_EQ(rows, h) << "the bar's height";
 
     // Presses near the inner bottom corners of the buttons: outside them at 96 DPI sizes, unless the
     // DPI is 96. The lens holds still while the pointer is on the bar.
-    Click(940 - b + 3, top + h - 3);
-    EXPECT_EQ(WaitPicture({640, 400}, 3.0f), "") << "after \"+\" at " << dpi << " DPI";
+    Click(kLensLeft + 600 - b + 3, top + h - 3);
+    EXPECT_EQ(WaitPicture(kPointer, 3.0f), "") << "after \"+\" at " << dpi << " DPI";
     EXPECT_EQ(ReadIni(m_ini, L"Program", L"zoom"), L"3.000000");
-    Click(340 + b - 3, top + h - 3);
-    EXPECT_EQ(WaitPicture({640, 400}, 2.0f), "") << "after \"-\" at " << dpi << " DPI";
+    Click(kLensLeft + b - 3, top + h - 3);
+    EXPECT_EQ(WaitPicture(kPointer, 2.0f), "") << "after \"-\" at " << dpi << " DPI";
     DestroyWindow(black);
 }
 
