@@ -13,13 +13,18 @@ namespace {
 
 // A property of the installation, or "" when it is not set.
 std::wstring Property(MSIHANDLE install, const wchar_t* name) {
-    wchar_t probe[1] = {};
-    DWORD length = 0;
-    if (MsiGetPropertyW(install, name, probe, &length) != ERROR_MORE_DATA) return std::wstring();
-    std::wstring value(++length, L'\0');
-    if (MsiGetPropertyW(install, name, value.data(), &length) != ERROR_SUCCESS) return std::wstring();
-    value.resize(length);
-    return value;
+    std::wstring value(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length = static_cast<DWORD>(value.size());
+        const UINT status = MsiGetPropertyW(install, name, value.data(), &length);
+        if (status == ERROR_MORE_DATA) {
+            value.assign(static_cast<size_t>(length) + 1, L'\0');
+            continue;
+        }
+        if (status != ERROR_SUCCESS) return std::wstring();
+        value.resize(length);
+        return value;
+    }
 }
 
 // The program file in a folder as the package's properties give it ("" for no folder).
@@ -35,6 +40,23 @@ std::wstring InstalledProgram(MSIHANDLE install) {
     const std::wstring folder = Property(install, L"INSTALLDIR");
     if (!folder.empty()) return ProgramIn(folder);
     return ProgramIn(Property(install, L"LocalAppDataFolder") + L"Programs\\Optivane");
+}
+
+// The user's autostart value of the program, read from the registry itself ("" when there is none):
+// the package's search gives it as a property, but not every Windows Installer keeps a quoted value
+// whole there.
+std::wstring AutostartCommand() {
+    const wchar_t* key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+    DWORD bytes = 0;
+    if (RegGetValueW(HKEY_CURRENT_USER, key, L"Optivane", RRF_RT_REG_SZ, nullptr, nullptr, &bytes) != ERROR_SUCCESS)
+        return std::wstring();
+    std::wstring command(bytes / sizeof(wchar_t) + 1, L'\0');
+    bytes = static_cast<DWORD>(command.size() * sizeof(wchar_t));
+    if (RegGetValueW(HKEY_CURRENT_USER, key, L"Optivane", RRF_RT_REG_SZ, nullptr, command.data(), &bytes) !=
+        ERROR_SUCCESS)
+        return std::wstring();
+    command.resize(wcsnlen(command.c_str(), command.size()));
+    return command;
 }
 
 // The program file that an autostart command starts: the quoted path at its start, or else the
@@ -64,11 +86,11 @@ extern "C" __declspec(dllexport) UINT __stdcall EndRunningOptivane(MSIHANDLE ins
     return ERROR_SUCCESS;
 }
 
-// Clears OPTIVANE_AUTOSTART (the user's autostart value, found by the package) unless the value
+// Clears OPTIVANE_AUTOSTART (set when the package found the user's autostart value) unless the value
 // starts the installed program file, so that the removal leaves the value of a copy elsewhere
 // alone. Never fails the installation.
 extern "C" __declspec(dllexport) UINT __stdcall KeepForeignOptivaneAutostart(MSIHANDLE install) {
-    const std::wstring program = ProgramOfCommand(Property(install, L"OPTIVANE_AUTOSTART"));
+    const std::wstring program = ProgramOfCommand(AutostartCommand());
     if (!SameProgramFile(program, InstalledProgram(install))) MsiSetPropertyW(install, L"OPTIVANE_AUTOSTART", L"");
     return ERROR_SUCCESS;
 }
