@@ -171,9 +171,6 @@ std::vector<DWORD> ProcessesOf(const std::wstring& exe) {
     return found;
 }
 
-// Whether the process still runs.
-bool Runs(const Process& process) { return WaitForSingleObject(process.Handle(), 0) == WAIT_TIMEOUT; }
-
 // The names in a folder (not below it); empty when it does not exist.
 std::vector<std::wstring> FolderNames(const std::wstring& folder) {
     std::vector<std::wstring> names;
@@ -630,17 +627,17 @@ TEST_F(Package, APortableCopyRunsOnThroughAnUpgradeAndARemoval) {
         << "Run value: " << ::testing::PrintToString(RunValue().value_or(L"<absent>"));
 
     EXPECT_EQ(Install(m_nextMsi), 0);
-    EXPECT_TRUE(Runs(app)) << "the upgrade ended the portable copy";
+    EXPECT_TRUE(app.Running()) << "the upgrade ended the portable copy";
     EXPECT_EQ(ProcessesOf(InstalledProgram()).size(), 0u) << "the upgrade started the installed program";
     EXPECT_TRUE(ReadFileBytes(InstalledProgram()) == ReadFileBytes(EnvPath("OPTIVANE_NEXT_EXE")));
 
     EXPECT_EQ(Uninstall(m_nextMsi), 0);
-    EXPECT_TRUE(Runs(app)) << "the removal ended the portable copy";
+    EXPECT_TRUE(app.Running()) << "the removal ended the portable copy";
     EXPECT_FALSE(Exists(InstalledProgram()));
     EXPECT_TRUE(RunValue() && SamePath(*RunValue(), autostart))
         << "Run value: " << ::testing::PrintToString(RunValue().value_or(L"<absent>"));
 
-    if (Runs(app)) {
+    if (app.Running()) {
         PostCommand(main, 105);
         EXPECT_EQ(app.WaitExit(20s), 0);
     }
