@@ -3,6 +3,7 @@
 #   LICENSE-MinGW-w64-runtime.txt   the statements of the runtime parts linked into Optivane.exe,
 #                                   verbatim from the distribution's copyright files
 # Called by the build with OUT (the folder), PROGRAM_LICENCE, GCC_COPYRIGHT, MINGW_COPYRIGHT and GPL3.
+cmake_minimum_required(VERSION 3.21)
 
 function(crlf text out)
   string(REPLACE "\r\n" "\n" text "${text}")

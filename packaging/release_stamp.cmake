@@ -3,6 +3,7 @@
 # exactly when the commit changes. SOURCE_DATE_EPOCH, when set, gives the time instead; sources
 # without git give the commit "unknown" and, without SOURCE_DATE_EPOCH, the time 0.
 # Called by the build with SOURCE (the source folder) and OUT.
+cmake_minimum_required(VERSION 3.21)
 set(commit unknown)
 set(time 0)
 find_package(Git QUIET)

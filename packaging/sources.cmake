@@ -1,5 +1,6 @@
 # The release files of Optivane.exe, built by the target "dist" into ${CMAKE_BINARY_DIR}/dist:
-#   Optivane-<version>-portable.zip  the program, README.txt and the licence texts
+#   Optivane-<version>-portable.zip  the program, README.txt and the licence texts, in the folder
+#                                    Optivane-<version>
 #   Optivane-<version>-x64.msi       the per-user Windows Installer package (made by wixl, msitools)
 #   SHA256SUMS                       for both
 # Everything the packages show (version, publisher, icon, addresses) comes from the build settings.
@@ -80,15 +81,17 @@ add_custom_target(release_stamp
 set(_release_files ${CMAKE_COMMAND} -DSTAMP=${_release_stamp})
 set(_release_script -P ${CMAKE_SOURCE_DIR}/packaging/release_files.cmake)
 
-# The portable zip: exactly these files, without folders.
+# The portable zip: exactly these files, in one folder named after the version.
+set(_portable_folder Optivane-${OPTIVANE_VERSION})
+set(_portable ${_stage}/portable/${_portable_folder})
 add_custom_command(OUTPUT ${OPTIVANE_PORTABLE_ZIP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${_stage}/portable
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${_stage}/portable ${OPTIVANE_DIST_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Optivane> ${_stage}/portable/Optivane.exe
-  COMMAND ${CMAKE_COMMAND} -E copy ${_stage}/README.txt ${_stage}/portable/README.txt
-  COMMAND ${CMAKE_COMMAND} -E copy ${_licences} ${_stage}/portable
-  COMMAND ${_release_files} -DSTEP=zip -DSTAGE=${_stage}/portable -DOUT=${OPTIVANE_PORTABLE_ZIP} -DZIP=${OPTIVANE_ZIP}
-          ${_release_script}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_portable} ${OPTIVANE_DIST_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Optivane> ${_portable}/Optivane.exe
+  COMMAND ${CMAKE_COMMAND} -E copy ${_stage}/README.txt ${_portable}/README.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${_licences} ${_portable}
+  COMMAND ${_release_files} -DSTEP=zip -DSTAGE=${_stage}/portable -DFOLDER=${_portable_folder}
+          -DOUT=${OPTIVANE_PORTABLE_ZIP} -DZIP=${OPTIVANE_ZIP} ${_release_script}
   DEPENDS Optivane ${_stage}/README.txt ${_licences} ${_release_stamp} release_stamp
           ${CMAKE_SOURCE_DIR}/packaging/release_files.cmake
   COMMENT "Packing ${OPTIVANE_PORTABLE_ZIP}"
@@ -101,7 +104,8 @@ add_custom_command(OUTPUT ${OPTIVANE_MSI}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${_stage}/msi ${OPTIVANE_DIST_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Optivane> ${_stage}/msi/Optivane.exe
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:optivane_setup> ${_stage}/msi/optivane_setup.dll
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/resources/optivane.ico ${_licences} ${_stage}/msi
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/resources/optivane.ico ${_licences} ${_stage}/README.txt
+          ${_stage}/msi
   COMMAND ${_release_files} -DSTEP=msi -DSTAGE=${_stage}/msi -DOUT=${OPTIVANE_MSI}
           -DWXS=${CMAKE_SOURCE_DIR}/packaging/optivane.wxs -DWIXL=${OPTIVANE_WIXL} -DMSIBUILD=${OPTIVANE_MSIBUILD}
           -DMSIINFO=${OPTIVANE_MSIINFO} -DFAKETIME=${OPTIVANE_FAKETIME}
@@ -109,7 +113,7 @@ add_custom_command(OUTPUT ${OPTIVANE_MSI}
           -DHELPLINK=${OPTIVANE_HOMEPAGE} -DUPGRADE_CODE=${OPTIVANE_UPGRADE_CODE} -DPRODUCT_CODE=${OPTIVANE_PRODUCT_CODE}
           ${_release_script}
   DEPENDS Optivane optivane_setup ${CMAKE_SOURCE_DIR}/packaging/optivane.wxs ${CMAKE_SOURCE_DIR}/resources/optivane.ico
-          ${_licences} ${_release_stamp} release_stamp ${CMAKE_SOURCE_DIR}/packaging/release_files.cmake
+          ${_licences} ${_stage}/README.txt ${_release_stamp} release_stamp ${CMAKE_SOURCE_DIR}/packaging/release_files.cmake
   COMMENT "Building ${OPTIVANE_MSI}"
   VERBATIM)
 
@@ -124,13 +128,19 @@ add_custom_command(OUTPUT ${OPTIVANE_SHA256SUMS}
 # The winget manifest of the package, in ${OPTIVANE_DIST_DIR}/winget.
 set(OPTIVANE_DOWNLOAD_URL "${OPTIVANE_HOMEPAGE}download/" CACHE STRING
     "Address under which the release files are published (ending in /), for the winget manifest")
+set(OPTIVANE_LICENSE_URL "${OPTIVANE_HOMEPAGE}license" CACHE STRING
+    "Address of the program's licence text, for the winget manifest")
+set(OPTIVANE_RELEASE_NOTES_URL "${OPTIVANE_HOMEPAGE}changelog" CACHE STRING
+    "Address of the release notes (CHANGELOG.md as published), for the winget manifest")
 set(OPTIVANE_WINGET_DIR ${OPTIVANE_DIST_DIR}/winget)
 add_custom_command(OUTPUT ${OPTIVANE_WINGET_DIR}/Optivane.Optivane.installer.yaml
   COMMAND ${CMAKE_COMMAND} -DMSI=${OPTIVANE_MSI} -DOUT=${OPTIVANE_WINGET_DIR} -DVERSION=${OPTIVANE_VERSION}
           -DPUBLISHER=${OPTIVANE_PUBLISHER} -DHOMEPAGE=${OPTIVANE_HOMEPAGE} -DDOWNLOAD_URL=${OPTIVANE_DOWNLOAD_URL}
+          -DLICENSE_URL=${OPTIVANE_LICENSE_URL} -DRELEASE_NOTES_URL=${OPTIVANE_RELEASE_NOTES_URL}
           -DPRODUCT_CODE=${OPTIVANE_PRODUCT_CODE} -DUPGRADE_CODE=${OPTIVANE_UPGRADE_CODE}
-          -P ${CMAKE_SOURCE_DIR}/packaging/winget.cmake
-  DEPENDS ${OPTIVANE_MSI} ${CMAKE_SOURCE_DIR}/packaging/winget.cmake
+          -DCHANGELOG=${CMAKE_SOURCE_DIR}/CHANGELOG.md -P ${CMAKE_SOURCE_DIR}/packaging/winget.cmake
+  DEPENDS ${OPTIVANE_MSI} ${CMAKE_SOURCE_DIR}/packaging/winget.cmake ${CMAKE_SOURCE_DIR}/packaging/changelog.cmake
+          ${CMAKE_SOURCE_DIR}/CHANGELOG.md
   COMMENT "Writing the winget manifest into ${OPTIVANE_WINGET_DIR}"
   VERBATIM)
 

@@ -32,7 +32,7 @@ TEST(Appearance, DarkChoiceStoredStartsAndChangesNothingWithoutTheMeans) {
         ASSERT_TRUE(app.Start(ProgramPath(), L"-bg \"ini_path=" + folder + L"\\optivane.ini\""));
         HWND main = WaitForWindow(L"Optivane", app.Id(), 10s);
         ASSERT_NE(main, nullptr);
-        EXPECT_EQ(WindowTitle(main), L"Optivane 5.88.1");
+        EXPECT_EQ(WindowTitle(main), L"Optivane " OPTIVANE_BUILD_VERSION);
         EXPECT_EQ(GetPropW(main, L"UseImmersiveDarkModeColors"), nullptr);
         PostCommand(main, 32776);
         EXPECT_TRUE(WaitFor([&] { return IsVisible(main); }, 10s));

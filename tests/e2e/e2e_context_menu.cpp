@@ -490,7 +490,8 @@ TEST_F(ContextMenu, TranslateWritesTheTemplateAndOpensIt) {
         text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
                                      (static_cast<unsigned char>(bytes[i + 1]) << 8));
     const std::wstring header =
-        L"\uFEFFPlease don't forget to write in e-mail subject: Strings for Optivane 5.88.1 Language:xxxxxx\r\n"
+        L"\uFEFFPlease don't forget to write in e-mail subject: Strings for Optivane " OPTIVANE_BUILD_VERSION
+        L" Language:xxxxxx\r\n"
         L"Please send the string list back to me";
     EXPECT_EQ(text.substr(0, header.size()), header);
     // After the request, a blank line, then the English section as decoded: from its header's line feed.

@@ -26,7 +26,7 @@ TEST_F(Startup, HiddenMainWindowWithTitleAndCommand105EndsWithZero) {
     RunningProgram app;
     ASSERT_TRUE(app.Start(m_ini, L"-bg"));
     HWND main = app.Main();
-    EXPECT_EQ(WindowTitle(main), L"Optivane 5.88.1");
+    EXPECT_EQ(WindowTitle(main), L"Optivane " OPTIVANE_BUILD_VERSION);
     EXPECT_FALSE(IsVisible(main));
 
     EXPECT_EQ(app.Exit(), 0);

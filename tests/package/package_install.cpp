@@ -3,6 +3,7 @@
 // The packages, the build's programs and the expected values come from the environment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -41,7 +42,8 @@ std::wstring Folder(int csidl) {
 }
 
 // Where a per-user installation belongs: the user's own program folder and Start menu.
-std::wstring InstallFolder() { return Folder(CSIDL_LOCAL_APPDATA) + L"\\Programs\\Optivane"; }
+std::wstring UserProgramsFolder() { return Folder(CSIDL_LOCAL_APPDATA) + L"\\Programs"; }
+std::wstring InstallFolder() { return UserProgramsFolder() + L"\\Optivane"; }
 std::wstring InstalledProgram() { return InstallFolder() + L"\\Optivane.exe"; }
 std::wstring Shortcut() { return Folder(CSIDL_PROGRAMS) + L"\\Optivane.lnk"; }
 std::wstring SettingsFile() { return Folder(CSIDL_APPDATA) + L"\\Optivane\\Optivane.ini"; }
@@ -101,12 +103,13 @@ LinkTarget ShortcutTarget(const std::wstring& link) {
     return target;
 }
 
-// Whether the Start-menu shortcut starts the installed program in its folder.
-::testing::AssertionResult ShortcutStartsTheInstalledProgram() {
+// Whether the Start-menu shortcut starts the installed program in its folder (by default the user's
+// program folder).
+::testing::AssertionResult ShortcutStartsTheInstalledProgram(const std::wstring& installFolder = InstallFolder()) {
     const LinkTarget target = ShortcutTarget(Shortcut());
     std::wstring folder = target.folder;
     if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
-    if (SamePath(target.file, InstalledProgram()) && SamePath(folder, InstallFolder()))
+    if (SamePath(target.file, installFolder + L"\\Optivane.exe") && SamePath(folder, installFolder))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the shortcut starts " << ::testing::PrintToString(target.file) << " in "
                                          << ::testing::PrintToString(target.folder);
@@ -168,6 +171,38 @@ std::vector<DWORD> ProcessesOf(const std::wstring& exe) {
     return found;
 }
 
+// The names in a folder (not below it); empty when it does not exist.
+std::vector<std::wstring> FolderNames(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data{};
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return names;
+}
+
+// The winget manifest's switch that hands the package a folder (InstallerSwitches, InstallLocation),
+// with the folder put in for <INSTALLPATH>, as winget's --location does; "" when it has none.
+std::wstring ManifestLocationSwitch(const std::wstring& folder) {
+    const std::string manifest = ReadFileBytes(EnvPath("OPTIVANE_WINGET_INSTALLER"));
+    const std::string key = "  InstallLocation: ";
+    const size_t at = manifest.find("\n" + key);
+    if (at == std::string::npos) return std::wstring();
+    const size_t start = at + 1 + key.size();
+    std::string value = manifest.substr(start, manifest.find('\n', start) - start);
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') value = value.substr(1, value.size() - 2);
+    std::wstring text(value.begin(), value.end());
+    const std::wstring token = L"<INSTALLPATH>";
+    const size_t place = text.find(token);
+    if (place == std::wstring::npos) return std::wstring();
+    return text.replace(place, token.size(), folder);
+}
+
 // Every message posted to the window before this call has been handled after it.
 void Sync(HWND window) {
     DWORD_PTR ignored = 0;
@@ -195,20 +230,6 @@ std::optional<std::wstring> EntryValue(const std::wstring& product, const wchar_
         if (ReadRegistryText(root, key.c_str(), name, text)) return text;
     }
     return std::nullopt;
-}
-
-// The bytes of the files in a folder (not below it).
-unsigned long long FolderBytes(const std::wstring& folder) {
-    unsigned long long bytes = 0;
-    WIN32_FIND_DATAW data{};
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return 0;
-    do {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            bytes += (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return bytes;
 }
 
 class Package : public ::testing::Test {
@@ -271,6 +292,9 @@ protected:
     }
     long Install(const std::wstring& package, long expected = 0) {
         return Msiexec(L"/i \"" + package + L"\"", expected);
+    }
+    long InstallWith(const std::wstring& package, const std::wstring& properties) {
+        return Msiexec(L"/i \"" + package + L"\" " + properties);
     }
     long Uninstall(const std::wstring& package) { return Msiexec(L"/x \"" + package + L"\""); }
 
@@ -428,6 +452,7 @@ TEST_F(Package, TheOlderVersionsRemovalForAnUpgradeKeepsTheAutostartValue) {
 }
 
 TEST_F(Package, RemovingTakesTheProgramShortcutAndAutostartAndLeavesTheSettings) {
+    const bool hadUserPrograms = Exists(UserProgramsFolder());
     ASSERT_EQ(Install(m_msi), 0);
     const std::wstring exe = InstalledProgram();
 
@@ -452,6 +477,8 @@ TEST_F(Package, RemovingTakesTheProgramShortcutAndAutostartAndLeavesTheSettings)
     ASSERT_EQ(Uninstall(m_msi), 0);
     EXPECT_FALSE(Exists(exe));
     EXPECT_FALSE(Exists(InstallFolder())) << "the program folder is left";
+    // %LOCALAPPDATA%\Programs, made for the program, goes with it when nothing else is in it.
+    if (!hadUserPrograms) EXPECT_FALSE(Exists(UserProgramsFolder())) << "%LOCALAPPDATA%\\Programs is left";
     EXPECT_FALSE(Exists(Shortcut()));
     EXPECT_FALSE(RunValue().has_value()) << "the autostart value is left";
     EXPECT_TRUE(InstalledProducts().empty());
@@ -508,18 +535,112 @@ TEST_F(Package, RemovingEndsTheRunningProgramAndLeavesNothingOfIt) {
     EXPECT_EQ(ReadFileBytes(SettingsFile()), settings) << "the settings file changed";
 }
 
-// The entry in "Apps & features" names the program folder and the size of the installed files in
-// KiB (ARPSIZE, which Wine shows as "Size"; Windows works out "EstimatedSize" itself).
-TEST_F(Package, TheEntryNamesTheProgramFolderAndTheSize) {
-    ASSERT_EQ(Install(m_msi), 0);
+// The entry in "Apps & features" names the program folder. (Its size is Windows Installer's own
+// reckoning, from the installed files; the package sets none, which packaging_files checks.)
+::testing::AssertionResult TheEntryNames(const std::wstring& folder) {
     const std::vector<std::wstring> products = InstalledProducts();
-    ASSERT_EQ(products.size(), 1u);
+    if (products.size() != 1) return ::testing::AssertionFailure() << products.size() << " entries";
     std::wstring location = EntryValue(products[0], L"InstallLocation").value_or(L"<absent>");
     if (!location.empty() && location.back() == L'\\') location.pop_back();
-    EXPECT_TRUE(SamePath(location, InstallFolder())) << ::testing::PrintToString(location);
-    const unsigned long long bytes = FolderBytes(InstallFolder());
-    ASSERT_GT(bytes, 0u);
-    EXPECT_EQ(EntryValue(products[0], L"Size").value_or(L"<absent>"), std::to_wstring((bytes + 1023) / 1024));
+    if (SamePath(location, folder)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the entry names " << ::testing::PrintToString(location);
+}
+
+TEST_F(Package, TheEntryNamesTheProgramFolder) {
+    ASSERT_EQ(Install(m_msi), 0);
+    EXPECT_TRUE(TheEntryNames(InstallFolder()));
+}
+
+// A folder chosen at the installation, as winget's --location gives it (the manifest's switch) or as
+// Windows Installer's TARGETDIR: the program goes there and nowhere else, an upgrade without a
+// folder goes there again, and the removal leaves nothing there.
+struct ChosenFolderCase {
+    const char* name;
+    bool fromManifest;  // else TARGETDIR
+};
+
+void PrintTo(const ChosenFolderCase& row, std::ostream* out) { *out << row.name; }
+
+class ChosenFolder : public Package, public ::testing::WithParamInterface<ChosenFolderCase> {};
+
+TEST_P(ChosenFolder, IsKeptThroughAnUpgradeAndLeftEmptyByTheRemoval) {
+    const std::wstring chosen = m_folder + L"\\Chosen folder\\Optivane";
+    const std::wstring quoted = L"\"" + chosen + L"\"";
+    const std::wstring properties = GetParam().fromManifest ? ManifestLocationSwitch(chosen) : L"TARGETDIR=" + quoted;
+    ASSERT_FALSE(properties.empty()) << "the manifest has no InstallLocation switch with <INSTALLPATH>";
+    ASSERT_EQ(InstallWith(m_msi, properties), 0);
+
+    const std::vector<std::wstring> files = {L"LICENSE-MinGW-w64-runtime.txt", L"LICENSE.txt", L"Optivane.exe",
+                                             L"README.txt"};
+    std::vector<std::wstring> names = FolderNames(chosen);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, files);
+    EXPECT_TRUE(ReadFileBytes(chosen + L"\\Optivane.exe") == ReadFileBytes(EnvPath("OPTIVANE_EXE")));
+    EXPECT_FALSE(Exists(InstallFolder())) << "the default folder was used";
+    EXPECT_TRUE(ShortcutStartsTheInstalledProgram(chosen));
+    EXPECT_TRUE(TheEntryNames(chosen));
+
+    ASSERT_EQ(Install(m_nextMsi), 0);
+    EXPECT_TRUE(ReadFileBytes(chosen + L"\\Optivane.exe") == ReadFileBytes(EnvPath("OPTIVANE_NEXT_EXE")))
+        << "the chosen folder does not hold the newer program";
+    EXPECT_EQ(VersionText(chosen + L"\\Optivane.exe", L"FileVersion"), m_nextVersion);
+    EXPECT_FALSE(Exists(InstallFolder())) << "the upgrade went to the default folder";
+    EXPECT_TRUE(ShortcutStartsTheInstalledProgram(chosen));
+    EXPECT_TRUE(TheEntryNames(chosen));
+
+    ASSERT_EQ(Uninstall(m_nextMsi), 0);
+    EXPECT_TRUE(InstalledProducts().empty());
+    EXPECT_EQ(FolderNames(chosen), std::vector<std::wstring>()) << "the removal left files in the chosen folder";
+    EXPECT_FALSE(Exists(chosen)) << "the chosen folder is left";
+    EXPECT_FALSE(Exists(InstallFolder()));
+    EXPECT_FALSE(Exists(Shortcut()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Package, ChosenFolder,
+                         ::testing::Values(ChosenFolderCase{"ManifestInstallLocation", true},
+                                           ChosenFolderCase{"TargetDir", false}),
+                         [](const ::testing::TestParamInfo<ChosenFolderCase>& info) { return info.param.name; });
+
+// A portable copy (the same program, started from a folder of its own) is not the installed one:
+// an upgrade and a removal of the package leave it running, start no installed copy for it, and
+// leave its autostart value, which names its own file.
+TEST_F(Package, APortableCopyRunsOnThroughAnUpgradeAndARemoval) {
+    ASSERT_EQ(Install(m_msi), 0);
+    const std::wstring portable = m_folder + L"\\portable";
+    ASSERT_TRUE(CreateDirectoryW(portable.c_str(), nullptr));
+    const std::wstring exe = portable + L"\\Optivane.exe";
+    ASSERT_TRUE(CopyFileW(EnvPath("OPTIVANE_EXE").c_str(), exe.c_str(), TRUE));
+    // Its settings beside it, as a portable copy keeps them.
+    HANDLE ini = CreateFileW((portable + L"\\Optivane.ini").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(ini, INVALID_HANDLE_VALUE);
+    CloseHandle(ini);
+
+    Process app;
+    ASSERT_TRUE(app.Start(exe, L"-bg"));
+    HWND main = WaitForWindow(L"Optivane", app.Id(), 20s);
+    ASSERT_NE(main, nullptr);
+    // "Start with Windows", turned on by the portable copy: the value names its file.
+    PostCommand(main, 32778);
+    const std::wstring autostart = L"\"" + exe + L"\" -bg";
+    ASSERT_TRUE(WaitFor([&] { return RunValue() && SamePath(*RunValue(), autostart); }, 10s))
+        << "Run value: " << ::testing::PrintToString(RunValue().value_or(L"<absent>"));
+
+    EXPECT_EQ(Install(m_nextMsi), 0);
+    EXPECT_TRUE(app.Running()) << "the upgrade ended the portable copy";
+    EXPECT_EQ(ProcessesOf(InstalledProgram()).size(), 0u) << "the upgrade started the installed program";
+    EXPECT_TRUE(ReadFileBytes(InstalledProgram()) == ReadFileBytes(EnvPath("OPTIVANE_NEXT_EXE")));
+
+    EXPECT_EQ(Uninstall(m_nextMsi), 0);
+    EXPECT_TRUE(app.Running()) << "the removal ended the portable copy";
+    EXPECT_FALSE(Exists(InstalledProgram()));
+    EXPECT_TRUE(RunValue() && SamePath(*RunValue(), autostart))
+        << "Run value: " << ::testing::PrintToString(RunValue().value_or(L"<absent>"));
+
+    if (app.Running()) {
+        PostCommand(main, 105);
+        EXPECT_EQ(app.WaitExit(20s), 0);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The README.txt of the release zip lists every key the lens answers to, so that it cannot fall
-// behind the lens's key table again.
+// The README.txt of the release files lists every key the lens answers to, so that it cannot fall
+// behind the lens's key table again, and every command-line option that README.md documents.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -77,6 +77,49 @@ TEST(ReleaseReadme, ListsEveryKeyOfTheLens) {
         EXPECT_EQ(listed.count(name), 1u) << "README.txt does not list the key " << name;
     }
     EXPECT_GT(lensKeys, 30);
+}
+
+// The options of a command-line list: in README.md the first cells of the table after the line
+// "Command line:" ("| `-bg` | ..."), in README.txt the first words of the indented lines after it.
+std::set<std::string> ListedOptions(std::istream& in, bool markdown) {
+    std::set<std::string> options;
+    std::string line;
+    bool inList = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == "Command line:") {
+            inList = true;
+            continue;
+        }
+        if (!inList) continue;
+        if (markdown) {
+            if (line.rfind("| `", 0) == 0) {
+                const size_t end = line.find('`', 3);
+                if (end != std::string::npos) options.insert(line.substr(3, end - 3));
+            } else if (!options.empty()) {
+                break;
+            }
+        } else {
+            if (line.rfind("  ", 0) == 0) {
+                const size_t start = line.find_first_not_of(' ');
+                if (start == 2) options.insert(line.substr(start, line.find(' ', start) - start));
+            } else if (!options.empty() || !line.empty()) {
+                break;
+            }
+        }
+    }
+    return options;
+}
+
+TEST(ReleaseReadme, ListsEveryCommandLineOptionOfTheReadme) {
+    std::ifstream markdown(OPTIVANE_SOURCE_DIR "/README.md", std::ios::binary);
+    std::ifstream text(OPTIVANE_SOURCE_DIR "/packaging/README.txt.in", std::ios::binary);
+    ASSERT_TRUE(markdown && text);
+    const std::set<std::string> documented = ListedOptions(markdown, true);
+    const std::set<std::string> listed = ListedOptions(text, false);
+    EXPECT_GE(documented.size(), 4u);
+    for (const std::string& option : documented)
+        EXPECT_EQ(listed.count(option), 1u) << "README.txt does not list the option " << option;
 }
 
 }  // namespace
