@@ -145,6 +145,6 @@ int RunStartup(HINSTANCE instance, const wchar_t* commandLine) {
             DispatchMessageW(&msg);
         }
     }
-    SaveProfileSettings(g_lens.Settings());
+    if (!SessionEnded()) SaveProfileSettings(g_lens.Settings());
     return static_cast<int>(msg.wParam);
 }

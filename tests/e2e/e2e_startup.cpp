@@ -108,6 +108,62 @@ TEST_F(Startup, ExitSavesTheSettingsAfterTheLoop) {
     EXPECT_EQ(ReadIni(m_ini, L"Program", L"zoom"), L"2.000000");
 }
 
+// The end of the session (log-off, shutdown, or the system closing the program for an installer):
+// by the time the program has answered, its settings are saved as Exit saves them (a zoom the user
+// chose replaces what was put into the file behind its back) and its tray icon is gone; then it
+// ends with 0 and without a message box. An end that is called off leaves it running as it was.
+TEST_F(Startup, TheEndOfTheSessionSavesTheSettingsAndEndsTheProgram) {
+    constexpr UINT kNone = 0xFFFF;  // no such message in the row
+    const struct {
+        const char* name;
+        LPARAM why;  // lParam of both messages
+        UINT end;    // WM_ENDSESSION or WM_CLOSE after the question
+        WPARAM sessionEnds;
+        bool ends;
+    } rows[] = {
+        {"log-off", static_cast<LPARAM>(ENDSESSION_LOGOFF), WM_ENDSESSION, TRUE, true},
+        {"shutdown", 0, WM_ENDSESSION, TRUE, true},
+        {"closed for an installer", ENDSESSION_CLOSEAPP, WM_ENDSESSION, TRUE, true},
+        {"closed for an installer by WM_CLOSE", ENDSESSION_CLOSEAPP, WM_CLOSE, kNone, true},
+        {"called off", 0, WM_ENDSESSION, FALSE, false},
+        {"called off, then WM_CLOSE", ENDSESSION_CLOSEAPP, WM_ENDSESSION, FALSE, false},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        DeleteFileW(m_ini.c_str());
+        const int iconsBefore = CountTrayIconWindows();
+        RunningProgram app;
+        ASSERT_TRUE(app.Start(m_ini, L"-bg"));
+        HWND main = app.Main();
+        ASSERT_TRUE(WaitFor([&] { return TrayIconPresent(main, 107); }, 10s));
+        app.Command(33102);  // one zoom step in, saved at once
+        ASSERT_TRUE(WaitFor([&] { return ReadIni(m_ini, L"Program", L"zoom") == L"3.000000"; }, 5s));
+        ASSERT_TRUE(WritePrivateProfileStringW(L"Program", L"zoom", L"7.000000", m_ini.c_str()));
+
+        DWORD_PTR answer = 0;
+        ASSERT_TRUE(SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, rows[i].why, SMTO_BLOCK, 5000, &answer));
+        EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
+        const WPARAM wParam = rows[i].end == WM_ENDSESSION ? rows[i].sessionEnds : 0;
+        ASSERT_TRUE(SendMessageTimeoutW(main, rows[i].end, wParam, rows[i].end == WM_CLOSE ? 0 : rows[i].why,
+                                        SMTO_BLOCK, 5000, &answer));
+        if (rows[i].ends) {
+            // Answered: from here on the system may end the process at any moment.
+            EXPECT_EQ(ReadIni(m_ini, L"Program", L"zoom"), L"3.000000");
+            EXPECT_EQ(CountTrayIconWindows(), iconsBefore);
+            EXPECT_EQ(app.WaitExit(10s), 0);
+            EXPECT_EQ(FindWindowOf(L"#32770", app.Id()), nullptr);
+        } else {
+            // A WM_CLOSE after the end was called off hides the help screen, as at any other time.
+            ASSERT_TRUE(SendMessageTimeoutW(main, WM_CLOSE, 0, 0, SMTO_BLOCK, 5000, &answer));
+            EXPECT_TRUE(app.Running());
+            EXPECT_TRUE(TrayIconPresent(main, 107));
+            EXPECT_EQ(ReadIni(m_ini, L"Program", L"zoom"), L"7.000000");
+            EXPECT_EQ(app.Exit(), 0);
+            EXPECT_EQ(ReadIni(m_ini, L"Program", L"zoom"), L"3.000000");
+        }
+    }
+}
+
 // "-bg" in any letter case and at any place: the tray only, no lens until it is asked for.
 TEST_F(Startup, BackgroundOptionInAnyCase) {
     const wchar_t* rows[] = {L"-BG", L"-bg", L"x=1 -Bg", L"-bG y"};
