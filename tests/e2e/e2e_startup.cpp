@@ -240,6 +240,29 @@ TEST_F(Startup, ExitOptionWithoutARunningCopyEndsWithZeroAndWritesNothing) {
     EXPECT_EQ(app.Exit(), 0);
 }
 
+// "-exit" returns only once the copy has ended: while the copy's thread is held, "-exit" goes on
+// waiting (its wait is longer than the two seconds looked at here); let go, the copy ends first.
+TEST_F(Startup, ExitOptionReturnsOnlyOnceTheCopyHasEnded) {
+    RunningProgram app;
+    ASSERT_TRUE(app.Start(m_ini, L"-bg"));
+    ASSERT_TRUE(WaitFor([&] { return TrayIconPresent(app.Main(), 107); }, 10s));
+    const DWORD threadId = GetWindowThreadProcessId(app.Main(), nullptr);
+    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_NE(SuspendThread(thread), static_cast<DWORD>(-1));
+
+    Process exit;
+    const bool started = exit.Start(ProgramPath(), L"-exit");
+    const long whileHeld = started ? exit.WaitExit(2s) : 0;
+    ResumeThread(thread);
+    CloseHandle(thread);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(whileHeld, -1) << "\"-exit\" returned while the copy still ran";
+    EXPECT_EQ(exit.WaitExit(10s), 0);
+    EXPECT_FALSE(app.Running()) << "\"-exit\" returned before the copy had ended";
+    EXPECT_EQ(app.WaitExit(5s), 0);
+}
+
 // A copy that does not answer: "-exit" gives up after its wait and still ends with 0; the copy ends
 // later, when it handles the request.
 TEST_F(Startup, ExitOptionEndsWithZeroWhenTheCopyDoesNotEnd) {
