@@ -66,7 +66,7 @@ add_library(optivane_setup SHARED packaging/setup_actions.cpp app/running_copy.c
 set_source_files_properties(packaging/setup_actions.rc PROPERTIES OBJECT_DEPENDS ${CMAKE_BINARY_DIR}/generated/version.h)
 target_include_directories(optivane_setup PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(optivane_setup PRIVATE ${OPTIVANE_WARNINGS})
-target_link_libraries(optivane_setup PRIVATE msi user32 kernel32)
+target_link_libraries(optivane_setup PRIVATE msi user32 kernel32 advapi32)
 set_target_properties(optivane_setup PROPERTIES PREFIX "")
 optivane_harden(optivane_setup)
 
