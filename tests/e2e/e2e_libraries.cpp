@@ -14,10 +14,11 @@ namespace {
 
 constexpr unsigned kShowHide = 32773, kExit = 105;
 
-// Every library the program looks up by name while it runs, and one that a system library loads
-// for itself (the GDI+ library brings the shell's light-weight library, which brings shcore).
-const wchar_t* const kPlantedNames[] = {L"Magnification.dll", L"gdiplus.dll", L"shell32.dll", L"comdlg32.dll",
-                                        L"uxtheme.dll",       L"dwmapi.dll",  L"shcore.dll",  L"shlwapi.dll"};
+// Every library the program looks up by name while it runs, and two that system libraries load for
+// themselves (GDI+, the shell and the file dialogs bring shlwapi, which brings shcore).
+const wchar_t* const kPlantedNames[] = {L"Magnification.dll", L"gdiplus.dll", L"shell32.dll",
+                                        L"comdlg32.dll",      L"uxtheme.dll", L"dwmapi.dll",
+                                        L"user32.dll",        L"shcore.dll",  L"shlwapi.dll"};
 
 // The marker files the planted libraries left in the folder, by name.
 std::wstring Markers(const std::wstring& folder) {
