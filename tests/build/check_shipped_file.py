@@ -2,10 +2,12 @@
 """What the file header, the import table and the version resource of a shipped file carry, read from
 the file itself, and whether the objects linked into it call the stack protector.
 
-    check_shipped_file.py FILE NM ARCHIVE...
+    check_shipped_file.py [--checked-functions] FILE NM ARCHIVE...
 
 FILE is an .exe or .dll of the release build, NM the toolchain's nm, each ARCHIVE a static library
-or object of the project linked into FILE. Prints one line per failed check and exits with 1 then.
+or object of the project linked into FILE. With --checked-functions some object must also call a
+checked string or memory function (__memcpy_chk and the like: _FORTIFY_SOURCE at work where the
+compiler knows a buffer's size). Prints one line per failed check and exits with 1 then.
 """
 import struct
 import subprocess
@@ -82,7 +84,7 @@ def version_string(data, key):
     return None
 
 
-def main(path, nm, archives):
+def main(path, nm, archives, checked_functions):
     data = open(path, "rb").read()
     image = Image(data)
     failures = []
@@ -106,11 +108,14 @@ def main(path, nm, archives):
     check("CryptGenRandom" in imports.get("advapi32.dll", set()), "no CryptGenRandom import (the stack guard's set-up)")
     check(b"*** stack smashing detected ***" in data, "no stack protector runtime in the file")
 
-    calls = 0
+    undefined = []
     for archive in archives:
         listing = subprocess.run([nm, archive], capture_output=True, text=True, check=True).stdout
-        calls += sum(1 for line in listing.splitlines() if line.split()[-1:] == ["__stack_chk_fail"] and " U " in line)
-    check(calls > 0, "no object of %s calls __stack_chk_fail" % " ".join(archives))
+        undefined += [line.split()[-1] for line in listing.splitlines() if " U " in line]
+    check("__stack_chk_fail" in undefined, "no object of %s calls __stack_chk_fail" % " ".join(archives))
+    if checked_functions:
+        checked = [name for name in undefined if name.startswith("__") and name.endswith("_chk")]
+        check(checked, "no object of %s calls a checked function (__memcpy_chk and the like)" % " ".join(archives))
 
     for key in VERSION_STRINGS:
         value = version_string(data, key)
@@ -124,7 +129,12 @@ def main(path, nm, archives):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 4:
+    args = sys.argv[1:]
+    checked_functions = args[:1] == ["--checked-functions"]
+    if checked_functions:
+        args = args[1:]
+    if len(args) < 3:
         sys.exit(__doc__)
     # ctest hands a list of objects on as one argument, its items separated by ";".
-    sys.exit(main(sys.argv[1], sys.argv[2], [item for arg in sys.argv[3:] for item in arg.split(";") if item]))
+    objects = [item for arg in args[2:] for item in arg.split(";") if item]
+    sys.exit(main(args[0], args[1], objects, checked_functions))
