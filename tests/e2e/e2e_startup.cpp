@@ -113,20 +113,19 @@ TEST_F(Startup, ExitSavesTheSettingsAfterTheLoop) {
 // chose replaces what was put into the file behind its back) and its tray icon is gone; then it
 // ends with 0 and without a message box. An end that is called off leaves it running as it was.
 TEST_F(Startup, TheEndOfTheSessionSavesTheSettingsAndEndsTheProgram) {
-    constexpr UINT kNone = 0xFFFF;  // no such message in the row
     const struct {
         const char* name;
-        LPARAM why;  // lParam of both messages
-        UINT end;    // WM_ENDSESSION or WM_CLOSE after the question
-        WPARAM sessionEnds;
+        LPARAM why;          // lParam of both messages
+        UINT end;            // WM_ENDSESSION or WM_CLOSE after the question
+        WPARAM sessionEnds;  // wParam of WM_ENDSESSION
         bool ends;
     } rows[] = {
         {"log-off", static_cast<LPARAM>(ENDSESSION_LOGOFF), WM_ENDSESSION, TRUE, true},
         {"shutdown", 0, WM_ENDSESSION, TRUE, true},
         {"closed for an installer", ENDSESSION_CLOSEAPP, WM_ENDSESSION, TRUE, true},
-        {"closed for an installer by WM_CLOSE", ENDSESSION_CLOSEAPP, WM_CLOSE, kNone, true},
-        {"called off", 0, WM_ENDSESSION, FALSE, false},
-        {"called off, then WM_CLOSE", ENDSESSION_CLOSEAPP, WM_ENDSESSION, FALSE, false},
+        {"closed for an installer by WM_CLOSE", ENDSESSION_CLOSEAPP, WM_CLOSE, 0, true},
+        {"end of the session called off", 0, WM_ENDSESSION, FALSE, false},
+        {"closing for an installer called off", ENDSESSION_CLOSEAPP, WM_ENDSESSION, FALSE, false},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].name);
@@ -143,9 +142,8 @@ TEST_F(Startup, TheEndOfTheSessionSavesTheSettingsAndEndsTheProgram) {
         DWORD_PTR answer = 0;
         ASSERT_TRUE(SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, rows[i].why, SMTO_BLOCK, 5000, &answer));
         EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
-        const WPARAM wParam = rows[i].end == WM_ENDSESSION ? rows[i].sessionEnds : 0;
-        ASSERT_TRUE(SendMessageTimeoutW(main, rows[i].end, wParam, rows[i].end == WM_CLOSE ? 0 : rows[i].why,
-                                        SMTO_BLOCK, 5000, &answer));
+        ASSERT_TRUE(SendMessageTimeoutW(main, rows[i].end, rows[i].sessionEnds,
+                                        rows[i].end == WM_CLOSE ? 0 : rows[i].why, SMTO_BLOCK, 5000, &answer));
         if (rows[i].ends) {
             // Answered: from here on the system may end the process at any moment.
             EXPECT_EQ(ReadIni(m_ini, L"Program", L"zoom"), L"3.000000");
