@@ -112,10 +112,51 @@ LRESULT OnTrayCallback(HWND window, LPARAM lParam) {
     return 0;
 }
 
+// Set when the system has asked whether the session may end so that it can close the program (an
+// installer's Restart Manager, ENDSESSION_CLOSEAPP); cleared when that end is called off. Its
+// WM_CLOSE then ends the program as the session's end does instead of hiding the help screen.
+bool g_closingForTheSystem = false;
+bool g_sessionEnded = false;
+
+LRESULT OnQueryEndSession(LPARAM lParam) {
+    if ((lParam & ENDSESSION_CLOSEAPP) != 0) g_closingForTheSystem = true;
+    return TRUE;
+}
+
+LRESULT OnEndSession(HWND window, WPARAM ending) {
+    if (ending) {
+        EndSession(window);
+    } else {
+        g_closingForTheSystem = false;
+    }
+    return 0;
+}
+
+LRESULT OnClose(HWND window) {
+    if (g_closingForTheSystem) {
+        EndSession(window);
+    } else {
+        Tray().HideToTray();
+    }
+    return 0;
+}
+
 // Broadcast by a shell that has just started, for example after a crash of the old one.
 const UINT TaskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
 
 }  // namespace
+
+// The system may end the process at any moment once WM_ENDSESSION has been answered: what Exit
+// leaves for the end of the message loop and the static destructors is done here, before the answer.
+void EndSession(HWND window) {
+    if (g_sessionEnded) return;
+    g_sessionEnded = true;
+    SaveProfileSettings(g_lens.Settings());
+    Tray().Remove();
+    DestroyWindow(window);
+}
+
+bool SessionEnded() { return g_sessionEnded; }
 
 Answer AnswerMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == InstanceMessage) {
@@ -136,7 +177,9 @@ Answer AnswerMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
         case WM_INSTALL_TRAY_ICON: InstallTrayIcon(window); return 0;
         case WM_DESTROY: PostQuitMessage(0); return 0;
         case WM_PAINT: return OnPaint(window);
-        case WM_CLOSE: Tray().HideToTray(); return 0;
+        case WM_CLOSE: return OnClose(window);
+        case WM_QUERYENDSESSION: return OnQueryEndSession(lParam);
+        case WM_ENDSESSION: return OnEndSession(window, wParam);
         case WM_CONTEXTMENU:
             ShowContextMenu(window);
             Repaint(window);

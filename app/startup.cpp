@@ -10,6 +10,7 @@
 #include "magnifier/lens.h"
 #include "platform/dpi.h"
 #include "platform/string_resource.h"
+#include "platform/system_library.h"
 #include "resources/resource.h"
 #include "settings/autostart_entry_win.h"
 #include "settings/command_line.h"
@@ -91,6 +92,9 @@ int InitInstance(HINSTANCE instance) {
 }
 
 int RunStartup(HINSTANCE instance, const wchar_t* commandLine) {
+    // Before anything else can load a library (the first library the program looks up has done so
+    // already during static initialisation).
+    RestrictLibrarySearch();
     if (EnableDpiAwareness()) InitDarkMode();
 
     if (commandLine) {
@@ -141,6 +145,6 @@ int RunStartup(HINSTANCE instance, const wchar_t* commandLine) {
             DispatchMessageW(&msg);
         }
     }
-    SaveProfileSettings(g_lens.Settings());
+    if (!SessionEnded()) SaveProfileSettings(g_lens.Settings());
     return static_cast<int>(msg.wParam);
 }

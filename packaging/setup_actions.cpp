@@ -6,6 +6,9 @@
 #include <msiquery.h>
 // clang-format on
 
+#include "base/program_name.h"
+#include "settings/autostart_entry.h"
+
 #include <string>
 #include <vector>
 
@@ -92,5 +95,17 @@ extern "C" __declspec(dllexport) UINT __stdcall EndRunningOptivane(MSIHANDLE ins
 extern "C" __declspec(dllexport) UINT __stdcall KeepForeignOptivaneAutostart(MSIHANDLE install) {
     const std::wstring program = ProgramOfCommand(AutostartCommand());
     if (!SameProgramFile(program, InstalledProgram(install))) MsiSetPropertyW(install, L"OPTIVANE_AUTOSTART", L"");
+    return ERROR_SUCCESS;
+}
+
+// Removes the autostart value that the program writes when "start with Windows" is on: the value
+// only, through the registry functions (a policy may forbid the registry tools), and never the Run
+// key, which the program opens but does not make. Never fails the removal of the package.
+extern "C" __declspec(dllexport) UINT __stdcall RemoveOptivaneAutostart(MSIHANDLE) {
+    HKEY run = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, &run) == ERROR_SUCCESS) {
+        RegDeleteValueW(run, kProgramName);
+        RegCloseKey(run);
+    }
     return ERROR_SUCCESS;
 }

@@ -63,11 +63,13 @@ add_custom_command(OUTPUT ${_licences}
   VERBATIM)
 
 # The custom actions of the package (packaging/setup_actions.cpp), carried in its Binary table.
-add_library(optivane_setup SHARED packaging/setup_actions.cpp app/running_copy.cpp)
+add_library(optivane_setup SHARED packaging/setup_actions.cpp app/running_copy.cpp packaging/setup_actions.rc)
+set_source_files_properties(packaging/setup_actions.rc PROPERTIES OBJECT_DEPENDS ${CMAKE_BINARY_DIR}/generated/version.h)
 target_include_directories(optivane_setup PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(optivane_setup PRIVATE ${OPTIVANE_WARNINGS})
-target_link_libraries(optivane_setup PRIVATE msi user32 kernel32)
+target_link_libraries(optivane_setup PRIVATE msi user32 kernel32 advapi32)
 set_target_properties(optivane_setup PROPERTIES PREFIX "")
+optivane_harden(optivane_setup)
 
 # The release files take the last commit's time and, for the package code, its name
 # (packaging/release_stamp.cmake); the stamp changes only with the commit.

@@ -6,9 +6,16 @@
 // as a typed pointer, null when either is missing. Every API area of platform/ resolves its
 // functions once with these and callers test the pointer before the call.
 
-// A system library from the program's folder and the system folders, never from the current
-// folder, where anyone could place a file of that name; null when it is missing.
+// A system library from the system folder only, never from the program's folder or the current
+// folder, where anyone could place a file of that name (a download folder, an unpacked archive);
+// the libraries it brings come from there too. Null when it is missing.
 HMODULE LoadSystemLibrary(const wchar_t* name);
+
+// Makes the system folder the only place from which the process loads libraries at run time,
+// the ones that system libraries load for themselves included, where the system can (Windows 7
+// with its loader update and every later one). Made once; the first library loaded makes it too.
+// True when the search is restricted.
+bool RestrictLibrarySearch();
 
 // An entry of a module as the function type Fn; null for a null module or a missing entry.
 template <typename Fn>

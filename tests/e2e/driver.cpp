@@ -71,6 +71,27 @@ void RemoveTree(const std::wstring& folder) {
     RemoveDirectoryW(folder.c_str());
 }
 
+std::wstring SystemFolderPath(const wchar_t* name) {
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return L"";
+    return std::wstring(folder) + L"\\" + name;
+}
+
+bool SystemFolderHolds(const wchar_t* name) {
+    const std::wstring path = SystemFolderPath(name);
+    return !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+SystemFolderLibrary::SystemFolderLibrary(const std::wstring& source, const wchar_t* name)
+    : m_path(SystemFolderPath(name)) {
+    m_installed = !m_path.empty() && CopyFileW(source.c_str(), m_path.c_str(), FALSE);
+}
+
+SystemFolderLibrary::~SystemFolderLibrary() {
+    if (m_installed) DeleteFileW(m_path.c_str());
+}
+
 bool WaitFor(const std::function<bool()>& condition, Millis deadline, Millis poll) {
     auto end = std::chrono::steady_clock::now() + deadline;
     for (;;) {

@@ -25,6 +25,26 @@ std::wstring MakeTempFolder(const wchar_t* tag);
 std::wstring MakeProgramFolder(const wchar_t* tag);
 void RemoveTree(const std::wstring& folder);
 
+// The system folder's path of a library name, and whether a file of that name is there.
+std::wstring SystemFolderPath(const wchar_t* name);
+bool SystemFolderHolds(const wchar_t* name);
+
+// A library put into the system folder while it lives, where a program finds it as the system's own
+// (the stand-in of a library that Wine lacks), and removed at destruction. Only where nothing else
+// runs at the same time that must not find it.
+class SystemFolderLibrary {
+public:
+    SystemFolderLibrary(const std::wstring& source, const wchar_t* name);
+    ~SystemFolderLibrary();
+    SystemFolderLibrary(const SystemFolderLibrary&) = delete;
+    SystemFolderLibrary& operator=(const SystemFolderLibrary&) = delete;
+    bool Installed() const { return m_installed; }
+
+private:
+    std::wstring m_path;
+    bool m_installed = false;
+};
+
 // Polls until the condition holds or the deadline passes; true when it held.
 bool WaitFor(const std::function<bool()>& condition, Millis deadline, Millis poll = 10ms);
 

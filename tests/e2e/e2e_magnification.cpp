@@ -1,8 +1,8 @@
-// The Magnification path of the lens, with the stand-in Magnification.dll placed beside a copy of
-// the program: what the lens hands the control, and the picture the control then shows.
+// The Magnification path of the lens, with the stand-in Magnification.dll in the system folder (of a
+// prefix of its own, which the test set-up prepares): what the lens hands the control, and the
+// picture the control then shows.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "driver.h"
@@ -25,13 +25,11 @@ protected:
         ASSERT_NE(m_record, nullptr);
         ZeroMemory(m_record, sizeof(MagRecord));
 
+        ASSERT_TRUE(SystemFolderHolds(L"Magnification.dll")) << "the stand-in is not in the system folder";
         m_folder = MakeProgramFolder(L"mag");
         ASSERT_FALSE(m_folder.empty());
-        const char* stub = std::getenv("OPTIVANE_MAGSTUB");
-        ASSERT_NE(stub, nullptr);
         m_exe = m_folder + L"\\Optivane.exe";
         ASSERT_TRUE(CopyFileW(ProgramPath().c_str(), m_exe.c_str(), FALSE));
-        ASSERT_TRUE(CopyFileW(ToWindowsPath(stub).c_str(), (m_folder + L"\\Magnification.dll").c_str(), FALSE));
         MovePointer(640, 400);
     }
     void TearDown() override {
@@ -210,18 +208,6 @@ TEST_F(Magnification, TheColourFilterReachesTheControlAsItsMatrix) {
         PostMessageW(m_main, WM_COMMAND, kExit, 0);
         EXPECT_EQ(m_app.WaitExit(10s), 0) << "filter " << filter;
     }
-}
-
-// A Magnification.dll in the current folder (not the program's) is never loaded.
-TEST_F(Magnification, ALibraryInTheCurrentFolderIsNotLoaded) {
-    ASSERT_TRUE(m_app.Start(m_folder + L"\\optivane.ini", L"-bg", L"", m_folder));
-    m_main = m_app.Main();
-    m_lens = m_app.Lens();
-    PostMessageW(m_main, WM_COMMAND, kShowHide, 0);
-    EXPECT_TRUE(WaitFor([&] { return IsVisible(m_lens); }, 5s));
-    EXPECT_EQ(FindWindowExW(m_lens, nullptr, L"Magnifier", nullptr), nullptr);
-    EXPECT_EQ(m_record->initializeCalls, 0);
-    EXPECT_EQ(m_record->filterCalls, 0);
 }
 
 TEST_F(Magnification, ExitReleasesTheApiOnce) {

@@ -108,6 +108,60 @@ TEST_F(Startup, ExitSavesTheSettingsAfterTheLoop) {
     EXPECT_EQ(ReadIni(m_ini, L"Program", L"zoom"), L"2.000000");
 }
 
+// The end of the session (log-off, shutdown, or the system closing the program for an installer):
+// by the time the program has answered, its settings are saved as Exit saves them (a zoom the user
+// chose replaces what was put into the file behind its back) and its tray icon is gone; then it
+// ends with 0 and without a message box. An end that is called off leaves it running as it was.
+TEST_F(Startup, TheEndOfTheSessionSavesTheSettingsAndEndsTheProgram) {
+    const struct {
+        const char* name;
+        LPARAM why;          // lParam of both messages
+        UINT end;            // WM_ENDSESSION or WM_CLOSE after the question
+        WPARAM sessionEnds;  // wParam of WM_ENDSESSION
+        bool ends;
+    } rows[] = {
+        {"log-off", static_cast<LPARAM>(ENDSESSION_LOGOFF), WM_ENDSESSION, TRUE, true},
+        {"shutdown", 0, WM_ENDSESSION, TRUE, true},
+        {"closed for an installer", ENDSESSION_CLOSEAPP, WM_ENDSESSION, TRUE, true},
+        {"closed for an installer by WM_CLOSE", ENDSESSION_CLOSEAPP, WM_CLOSE, 0, true},
+        {"end of the session called off", 0, WM_ENDSESSION, FALSE, false},
+        {"closing for an installer called off", ENDSESSION_CLOSEAPP, WM_ENDSESSION, FALSE, false},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        DeleteFileW(m_ini.c_str());
+        const int iconsBefore = CountTrayIconWindows();
+        RunningProgram app;
+        ASSERT_TRUE(app.Start(m_ini, L"-bg"));
+        HWND main = app.Main();
+        ASSERT_TRUE(WaitFor([&] { return TrayIconPresent(main, 107); }, 10s));
+        app.Command(33102);  // one zoom step in, saved at once
+        ASSERT_TRUE(WaitFor([&] { return ReadIni(m_ini, L"Program", L"zoom") == L"3.000000"; }, 5s));
+        ASSERT_TRUE(WritePrivateProfileStringW(L"Program", L"zoom", L"7.000000", m_ini.c_str()));
+
+        DWORD_PTR answer = 0;
+        ASSERT_TRUE(SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, rows[i].why, SMTO_BLOCK, 5000, &answer));
+        EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
+        ASSERT_TRUE(SendMessageTimeoutW(main, rows[i].end, rows[i].sessionEnds,
+                                        rows[i].end == WM_CLOSE ? 0 : rows[i].why, SMTO_BLOCK, 5000, &answer));
+        if (rows[i].ends) {
+            // Answered: from here on the system may end the process at any moment.
+            EXPECT_EQ(ReadIni(m_ini, L"Program", L"zoom"), L"3.000000");
+            EXPECT_EQ(CountTrayIconWindows(), iconsBefore);
+            EXPECT_EQ(app.WaitExit(10s), 0);
+            EXPECT_EQ(FindWindowOf(L"#32770", app.Id()), nullptr);
+        } else {
+            // A WM_CLOSE after the end was called off hides the help screen, as at any other time.
+            ASSERT_TRUE(SendMessageTimeoutW(main, WM_CLOSE, 0, 0, SMTO_BLOCK, 5000, &answer));
+            EXPECT_TRUE(app.Running());
+            EXPECT_TRUE(TrayIconPresent(main, 107));
+            EXPECT_EQ(ReadIni(m_ini, L"Program", L"zoom"), L"7.000000");
+            EXPECT_EQ(app.Exit(), 0);
+            EXPECT_EQ(ReadIni(m_ini, L"Program", L"zoom"), L"3.000000");
+        }
+    }
+}
+
 // "-bg" in any letter case and at any place: the tray only, no lens until it is asked for.
 TEST_F(Startup, BackgroundOptionInAnyCase) {
     const wchar_t* rows[] = {L"-BG", L"-bg", L"x=1 -Bg", L"-bG y"};
@@ -182,6 +236,29 @@ TEST_F(Startup, ExitOptionWithoutARunningCopyEndsWithZeroAndWritesNothing) {
     RunningProgram app;
     ASSERT_TRUE(app.Start(m_ini, L"-bg"));
     EXPECT_EQ(app.Exit(), 0);
+}
+
+// "-exit" returns only once the copy has ended: while the copy's thread is held, "-exit" goes on
+// waiting (its wait is longer than the two seconds looked at here); let go, the copy ends first.
+TEST_F(Startup, ExitOptionReturnsOnlyOnceTheCopyHasEnded) {
+    RunningProgram app;
+    ASSERT_TRUE(app.Start(m_ini, L"-bg"));
+    ASSERT_TRUE(WaitFor([&] { return TrayIconPresent(app.Main(), 107); }, 10s));
+    const DWORD threadId = GetWindowThreadProcessId(app.Main(), nullptr);
+    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_NE(SuspendThread(thread), static_cast<DWORD>(-1));
+
+    Process exit;
+    const bool started = exit.Start(ProgramPath(), L"-exit");
+    const long whileHeld = started ? exit.WaitExit(2s) : 0;
+    ResumeThread(thread);
+    CloseHandle(thread);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(whileHeld, -1) << "\"-exit\" returned while the copy still ran";
+    EXPECT_EQ(exit.WaitExit(10s), 0);
+    EXPECT_FALSE(app.Running()) << "\"-exit\" returned before the copy had ended";
+    EXPECT_EQ(app.WaitExit(5s), 0);
 }
 
 // A copy that does not answer: "-exit" gives up after its wait and still ends with 0; the copy ends

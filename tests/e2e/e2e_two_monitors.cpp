@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,20 +55,21 @@ protected:
     }
     void TearDown() override {
         m_app.Exit();
+        m_systemMagnification.reset();
         RemoveTree(m_folder);
     }
 
-    // The program, or a copy of it beside the stand-in Magnification.dll, in the background.
+    // The program in the background, with the stand-in Magnification.dll in the system folder or
+    // without it (the group runs alone on its display: no other test meets the stand-in there).
     void StartProgram(bool magnification) {
-        std::wstring exe;
+        m_systemMagnification.reset();
         if (magnification) {
             const char* stub = std::getenv("OPTIVANE_MAGSTUB");
             ASSERT_NE(stub, nullptr);
-            exe = m_folder + L"\\Optivane.exe";
-            ASSERT_TRUE(CopyFileW(ProgramPath().c_str(), exe.c_str(), FALSE));
-            ASSERT_TRUE(CopyFileW(ToWindowsPath(stub).c_str(), (m_folder + L"\\Magnification.dll").c_str(), FALSE));
+            m_systemMagnification = std::make_unique<SystemFolderLibrary>(ToWindowsPath(stub), L"Magnification.dll");
+            ASSERT_TRUE(m_systemMagnification->Installed());
         }
-        ASSERT_TRUE(m_app.Start(m_ini, L"-bg", exe));
+        ASSERT_TRUE(m_app.Start(m_ini, L"-bg"));
         m_main = m_app.Main();
         m_lens = m_app.Lens();
         WaitForInputIdle(m_app.Handle(), 10000);
@@ -142,6 +144,7 @@ protected:
     HWND m_main = nullptr;
     HWND m_lens = nullptr;
     HWND m_control = nullptr;
+    std::unique_ptr<SystemFolderLibrary> m_systemMagnification;
 };
 
 // Centred on the pointer on the left monitor, across the seam and at the far left, in every mode,
