@@ -6,11 +6,11 @@
 #include <msiquery.h>
 // clang-format on
 
-#include "base/program_name.h"
-#include "settings/autostart_entry.h"
-
 #include <string>
 #include <vector>
+
+#include "base/program_name.h"
+#include "settings/autostart_entry.h"
 
 namespace {
 
