@@ -73,11 +73,13 @@ const wchar_t* BuildHelpText(wchar_t (&buffer)[kHelpTextUnits], const LanguageAr
         after(id);
     }
     for (int id : {kTextHelpColorFilter, kTextHelpSmoothing, kTextHelpFollow, kTextHelpShape, kTextHelpCrosshair,
-                   kTextHelpPointer})
+                   kTextHelpPointer, kTextHelpViewSettings})
         optional(id);
     out.Add(L"\r\n");
     out.Line(text(kTextHelpAlways));
     out.Line(text(kTextHelpHotkey));
+    optional(kTextHelpWindowsPlusMinus);
+    optional(kTextHelpCtrlAltWheel);
     out.Add(L"\r\n");
     out.Line(text(kTextHelpWindowTitle));
     out.Line(text(kTextHelpWindowKeys));

@@ -4,6 +4,8 @@
 
 // The virtual-key codes the program's portable code names, with their Windows values: the hotkey and
 // its hook, and the lens's own keys.
+constexpr int32_t kVkControl = 0x11;  // either Ctrl key
+constexpr int32_t kVkMenu = 0x12;     // either Alt key
 constexpr int32_t kVkEscape = 0x1B;
 constexpr int32_t kVkLeft = 0x25;
 constexpr int32_t kVkUp = 0x26;

@@ -14,6 +14,8 @@ constexpr uint32_t kWmSysKeyUp = 0x0105;
 // The mouse presses that the tray icon's callback carries in its lParam.
 constexpr uint32_t kWmLButtonDown = 0x0201;
 constexpr uint32_t kWmRButtonDown = 0x0204;
+// The wheel message of a low-level mouse event.
+constexpr uint32_t kWmMouseWheel = 0x020A;
 
 // The scroll codes of WM_HSCROLL and WM_VSCROLL, in the low word of wParam.
 constexpr int kSbLineUp = 0;

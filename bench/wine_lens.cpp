@@ -4,7 +4,8 @@
 // With "rest SECONDS" it runs the lens at rest in modes 0, 1 and 2 (and 0 and 1 following the
 // keyboard) instead, each as a stretch
 // announced on its standard output, for bench/rest.py to measure from outside. With "overlays" it
-// prints only what the pointer, the round lens and the crosshair cost against the plain refresh.
+// prints only what the pointer, the round lens and the crosshair cost against the plain refresh;
+// with "views" only what full screen on one monitor costs against the lens of the same size.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -141,6 +142,72 @@ void OverlayCosts() {
     g_lens.SetSettings(s);
 }
 
+// The lens as large as the screen, in a window without a frame (view 0), or full screen on the
+// pointer's monitor (view 1): on one monitor the two cover the same pixels.
+void PrepareView(int mode, int view) {
+    g_lens.Hide();
+    LensSettings s = g_lens.Settings();
+    s.cx = GetSystemMetrics(SM_CXSCREEN);
+    s.cy = GetSystemMetrics(SM_CYSCREEN);
+    s.border = 0;
+    s.zoom = 2.0f;
+    s.fullScreenMonitor = view;
+    g_lens.SetSettings(s);
+    g_lens.ApplyBorder();
+    Prepare(mode, view);
+}
+
+double MedianViewMs(int mode, int view, int force, int rounds, int perRound) {
+    PrepareView(mode, view);
+    std::vector<double> perRefresh;
+    for (int r = 0; r < rounds; ++r) {
+        const double w0 = WallMs();
+        for (int i = 0; i < perRound; ++i) g_lens.Tick(force);
+        perRefresh.push_back((WallMs() - w0) / perRound);
+    }
+    std::sort(perRefresh.begin(), perRefresh.end());
+    return perRefresh[perRefresh.size() / 2];
+}
+
+// Full screen on the pointer's monitor against the lens of the same size, in turns: a forced
+// refresh of the live picture (mode 1) and the unchanged refresh at rest (modes 0 and 1).
+void ViewCosts() {
+    const struct {
+        const char* what;
+        int mode;
+        int force;
+        int perRound;
+    } rows[] = {{"mode 1, GDI path, forced refresh", 1, 1, 20},
+                {"mode 0, unchanged refresh", 0, 0, 400},
+                {"mode 1, GDI path, unchanged refresh", 1, 0, 400}};
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    for (int view = 0; view < 2; ++view) {
+        PrepareView(1, view);
+        const RECT r = g_lens.WindowRect();
+        std::printf("%s at %ld,%ld-%ld,%ld\n", view ? "full screen on one monitor" : "the lens as large as the screen",
+                    r.left, r.top, r.right, r.bottom);
+    }
+    for (const auto& row : rows) {
+        std::vector<double> lens, monitor;
+        for (int turn = 0; turn < 5; ++turn) {
+            lens.push_back(MedianViewMs(row.mode, 0, row.force, 5, row.perRound));
+            monitor.push_back(MedianViewMs(row.mode, 1, row.force, 5, row.perRound));
+        }
+        std::sort(lens.begin(), lens.end());
+        std::sort(monitor.begin(), monitor.end());
+        std::printf("%s, lens %d x %d: %.3f ms; full screen on one monitor: %.3f ms median per refresh; ratio %.2f\n",
+                    row.what, w, h, lens[2], monitor[2], lens[2] > 0 ? monitor[2] / lens[2] : 0.0);
+    }
+    PrepareView(0, 0);
+    g_lens.Hide();
+    LensSettings s = g_lens.Settings();
+    s.cx = 600;
+    s.cy = 150;
+    s.fullScreen = 0;
+    s.fullScreenMonitor = 0;
+    g_lens.SetSettings(s);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -164,6 +231,18 @@ int wmain(int argc, wchar_t** argv) {
             RunRestPhase(following[mode], seconds);
             g_lens.SetFollow(0);
         }
+        // Full screen on the pointer's monitor against the lens of the same size.
+        const char* views[] = {"mode0lensfull", "mode0monitor", "mode1lensfull", "mode1monitor"};
+        for (int i = 0; i < 4; ++i) {
+            PrepareView(i / 2, i % 2);
+            RunRestPhase(views[i], seconds);
+        }
+        g_lens.Hide();
+        return 0;
+    }
+    // "views": only full screen on one monitor against the lens of the same size.
+    if (argc > 1 && std::wcscmp(argv[1], L"views") == 0) {
+        ViewCosts();
         g_lens.Hide();
         return 0;
     }
@@ -186,6 +265,7 @@ int wmain(int argc, wchar_t** argv) {
     PerRefresh("mode 1, GDI path, 600 x 150, zoom 2, unchanged:", 1, 0, 2000, 0);
     PictureOptions();
     OverlayCosts();
+    ViewCosts();
     g_lens.Hide();
     return 0;
 }

@@ -12,8 +12,8 @@ HookAction DecideKeyEvent(int32_t modifierState, const KeyEvent& event, const Ho
     if (modifierState == hotkey.modifierMask && key == hotkey.key)
         return keyDown ? HookAction::FireHotkey : HookAction::Swallow;
     if (modifierState == kModLWin && keyDown) {
-        if (key == kVkAdd) return HookAction::ZoomIn;
-        if (key == kVkSubtract) return HookAction::ZoomOut;
+        if (IsZoomInKey(key)) return HookAction::ZoomIn;
+        if (IsZoomOutKey(key)) return HookAction::ZoomOut;
     }
     return HookAction::Pass;
 }

@@ -24,9 +24,15 @@ enum class HookAction {
     OwnEvent,    // one of ours: let it through without looking at it
     FireHotkey,  // release the keys, post the hotkey's command, swallow the event
     Swallow,     // the release of a hotkey press: swallowed like its press, nothing fired again
-    ZoomIn,      // release keypad plus and the left Windows key, send zoom in, pass the event on
-    ZoomOut,     // the same with keypad minus and zoom out
+    ZoomIn,      // release the plus key and the left Windows key, send zoom in, pass the event on
+    ZoomOut,     // the same with the minus key and zoom out
 };
+
+// The keys that zoom with the left Windows key: plus and minus of the keypad and of the main
+// keyboard, for keyboards without a keypad.
+constexpr bool IsZoomInKey(int32_t key) { return key == kVkAdd || key == kVkOemPlus; }
+constexpr bool IsZoomOutKey(int32_t key) { return key == kVkSubtract || key == kVkOemMinus; }
+constexpr bool IsZoomKey(int32_t key) { return IsZoomInKey(key) || IsZoomOutKey(key); }
 
 // One low-level key event as the hook sees it.
 struct KeyEvent {
@@ -54,7 +60,7 @@ HookAction DecideKeyEvent(const KeyEvent& event, const HotkeyBinding& hotkey, Is
     int wantedCount = 0;
     if (key == hotkey.key && hotkey.modifierMask != 0) wanted[wantedCount++] = hotkey.modifierMask;
     const bool keyDown = event.message == kWmKeyDown || event.message == kWmSysKeyDown;
-    if ((key == kVkAdd || key == kVkSubtract) && keyDown) wanted[wantedCount++] = kModLWin;
+    if (IsZoomKey(key) && keyDown) wanted[wantedCount++] = kModLWin;
     if (wantedCount == 0) return HookAction::Pass;
     int32_t known = 0;
     int32_t state = 0;

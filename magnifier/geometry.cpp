@@ -69,7 +69,20 @@ LensPlacement ComputeLensPlacement(const LensLayout& layout, LensPoint p) {
     out.source = {Trunc((p.x - sw) + offX), Trunc((p.y - sh) + offY), Trunc((p.x + sw) + offX),
                   Trunc((p.y + sh) + offY)};
     out.lens = {p.x - Trunc(hw), p.y - Trunc(hh), p.x + Trunc(hw), p.y + Trunc(hh)};
+    if (layout.keepOnScreen && !layout.fullScreen) out.lens = KeptInside(out.lens, layout.monitor);
     return out;
+}
+
+LensRect KeptInside(const LensRect& lens, const LensRect& bounds) {
+    // In 64 bits: a lens far off the screen moves by more than an int holds.
+    long long dx = 0;
+    long long dy = 0;
+    if (lens.right > bounds.right) dx = static_cast<long long>(bounds.right) - lens.right;
+    if (static_cast<long long>(lens.left) + dx < bounds.left) dx = static_cast<long long>(bounds.left) - lens.left;
+    if (lens.bottom > bounds.bottom) dy = static_cast<long long>(bounds.bottom) - lens.bottom;
+    if (static_cast<long long>(lens.top) + dy < bounds.top) dy = static_cast<long long>(bounds.top) - lens.top;
+    return LensRect{static_cast<int>(lens.left + dx), static_cast<int>(lens.top + dy),
+                    static_cast<int>(lens.right + dx), static_cast<int>(lens.bottom + dy)};
 }
 
 int SourceExtent(int lensExtent, float zoom, int screenExtent) {

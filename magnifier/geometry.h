@@ -32,6 +32,10 @@ struct LensLayout {
     float zoom = 2.0f;
     int frameLeft = 0;  // from the window's outer corner to its client area
     int frameTop = 0;
+    // In a window: the lens is held inside `monitor` (the pointer's monitor), while the source
+    // stays centred on the pointer.
+    int keepOnScreen = 0;
+    LensRect monitor;
 };
 
 struct LensPlacement {
@@ -44,8 +48,13 @@ struct LensPlacement {
 // Lens and source for the pointer p. In a window both are centred on p; in full screen the lens is
 // pinned to the screen and the source slides so that a pointer at an edge shows that edge. Whatever
 // the zoom, the source is no larger than the virtual screen (or the lens, where that is larger) and
-// slides no further than the screen and the lens together.
+// slides no further than the screen and the lens together. With keepOnScreen a window lens is moved
+// into the monitor (a lens wider or taller than it starts at its left or top edge); its source does
+// not move with it.
 LensPlacement ComputeLensPlacement(const LensLayout& layout, LensPoint p);
+
+// `lens` moved, not resized, into `bounds`; where it is wider or taller it starts at their left or top.
+LensRect KeptInside(const LensRect& lens, const LensRect& bounds);
 
 // The source extent the lens stretches a partial capture from: lensExtent / zoom in single
 // precision, truncated, and no larger than the screen extent (or the lens's, where that is larger).

@@ -174,11 +174,13 @@ private:
     EscPresses m_escPresses;  // the Esc presses that count towards a double press
     int m_follow = 0;         // "follow": the text caret and the focus are followed too
 
-    int m_smoothing = 0;    // "smoothing": 1 enlarges bilinearly instead of by nearest pixels
-    int m_colorFilter = 0;  // "color_filter", a ColorFilter
-    int m_shape = 0;        // "shape": 1 the round lens (window mode only)
-    int m_crosshair = 0;    // "crosshair": 1 the cross through the centre
-    int m_pointer = 0;      // "pointer": 1 the pointer drawn enlarged in the picture
+    int m_smoothing = 0;          // "smoothing": 1 enlarges bilinearly instead of by nearest pixels
+    int m_colorFilter = 0;        // "color_filter", a ColorFilter
+    int m_shape = 0;              // "shape": 1 the round lens (window mode only)
+    int m_crosshair = 0;          // "crosshair": 1 the cross through the centre
+    int m_pointer = 0;            // "pointer": 1 the pointer drawn enlarged in the picture
+    int m_fullScreenMonitor = 0;  // "full_screen_monitor": 1 full screen covers the pointer's monitor only
+    int m_keepOnScreen = 0;       // "keep_on_screen": 1 the lens window stays inside the pointer's monitor
 
     // What the refresh remembers between calls.
     struct TrackingState {
@@ -285,6 +287,12 @@ private:
     POINT FollowKeyboard(POINT p);
     // The rectangle of all monitors together, in screen coordinates.
     static RECT VirtualScreen();
+    // The rectangle of the monitor at p (the nearest one off every monitor). The last one is kept
+    // and asked again only when p leaves it, or after ForgetMonitor (a Show, a display change).
+    RECT MonitorAt(POINT p);
+    void ForgetMonitor() { m_monitorKnown = false; }
+    RECT m_monitor{};
+    bool m_monitorKnown = false;
     bool IsOwnWindow(HWND window) const;
 
     ScreenSource& Source() { return m_screenSource ? *m_screenSource : TheScreen(); }

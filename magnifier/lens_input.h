@@ -35,8 +35,9 @@ struct LensKey {
     int mode = 0;                             // for Mode
 };
 
-// zoomedByHook: the keyboard hook has zoomed at this very press (left Windows + keypad plus or
-// minus) and passed the key on; the lens then leaves it alone instead of taking a second step.
+// zoomedByHook: the keyboard hook has zoomed at this very press (left Windows + plus or minus of
+// the keypad or the main keyboard) and passed the key on; the lens then leaves it alone instead of taking a second
+// step.
 LensKey DecideLensKey(uint32_t virtualKey, bool zoomedByHook = false);
 
 // The arrow step: 2 pixels while Shift is held, else 20.

@@ -52,6 +52,7 @@ Answer CRevEzid::OnMessage(UINT message, WPARAM wParam, LPARAM) {
         case WM_VSCROLL: return OnScroll(LOWORD(wParam));
         case WM_SETCURSOR: return OnSetCursor();
         case WM_LENS_SET_MODE: ApplyRequestedMode(static_cast<int>(wParam)); return kDefault;
+        case WM_DISPLAYCHANGE: ForgetMonitor(); return kDefault;
         default: return kDefault;
     }
 }

@@ -224,6 +224,19 @@ int CRevEzid::ComputeGeometry(RECT& lensOut, RECT& sourceOut, const POINT* point
     layout.originX = m_originX;
     layout.originY = m_originY;
     layout.zoom = m_zoom;
+    if (m_fullScreen && m_fullScreenMonitor) {
+        // Full screen on one monitor: that monitor is the screen the lens covers and slides in.
+        const RECT monitor = MonitorAt(p);
+        layout.screenW = monitor.right - monitor.left;
+        layout.screenH = monitor.bottom - monitor.top;
+        layout.originX = monitor.left;
+        layout.originY = monitor.top;
+    }
+    if (!m_fullScreen && m_keepOnScreen) {
+        const RECT monitor = MonitorAt(p);
+        layout.keepOnScreen = 1;
+        layout.monitor = ToLensRect(monitor);
+    }
     if (m_fullScreen) GetFrameOffsets(layout.frameLeft, layout.frameTop);
     const LensPlacement placement = ComputeLensPlacement(layout, LensPoint{p.x, p.y});
     m_width = placement.width;
@@ -231,6 +244,20 @@ int CRevEzid::ComputeGeometry(RECT& lensOut, RECT& sourceOut, const POINT* point
     lensOut = ToRect(placement.lens);
     sourceOut = ToRect(placement.source);
     return 1;
+}
+
+RECT CRevEzid::MonitorAt(POINT p) {
+    // At rest the pointer stays on its monitor: no question to the system at each refresh.
+    if (m_monitorKnown && PtInRect(&m_monitor, p)) return m_monitor;
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoW(MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST), &info)) {
+        m_monitor = info.rcMonitor;
+        m_monitorKnown = true;
+        return m_monitor;
+    }
+    // No monitor to be had: the screen area the lens knows.
+    return RECT{m_originX, m_originY, m_originX + m_screenW, m_originY + m_screenH};
 }
 
 void CRevEzid::GetFrameOffsets(int& left, int& top) {

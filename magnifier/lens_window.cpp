@@ -8,6 +8,7 @@
 #include "lang/text_catalogue.h"
 #include "magnifier/lens.h"
 #include "magnifier/lens_input.h"
+#include "magnifier/mouse_hook_win.h"
 #include "magnifier/touch_bar_win.h"
 #include "platform/dwm.h"
 #include "platform/layered_window.h"
@@ -62,6 +63,8 @@ LensSettings CRevEzid::Settings() const {
     settings.shape = m_shape;
     settings.crosshair = m_crosshair;
     settings.pointer = m_pointer;
+    settings.fullScreenMonitor = m_fullScreenMonitor;
+    settings.keepOnScreen = m_keepOnScreen;
     return settings;
 }
 
@@ -83,6 +86,8 @@ void CRevEzid::SetSettings(const LensSettings& settings) {
     SetShape(settings.shape);
     SetCrosshair(settings.crosshair);
     SetPointer(settings.pointer);
+    m_fullScreenMonitor = settings.fullScreenMonitor;
+    m_keepOnScreen = settings.keepOnScreen;
 }
 
 void CRevEzid::SaveSettings() const { SaveProfileSettings(Settings()); }
@@ -202,6 +207,7 @@ int CRevEzid::Show() {
         CaptureScreen(nullptr);
     }
     SetSize(SIZE{m_cx, m_cy}, 0, 0, 0);
+    ForgetMonitor();
     SetTimer(m_hwnd, kRefreshTimer, 5, nullptr);
     Tick(1);
     SetWindowPos(m_hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
@@ -209,6 +215,8 @@ int CRevEzid::Show() {
     if (m_keyboardBack) SetForegroundWindow(m_hwnd);
     m_keyboardBack = false;
     SetFocus(m_hwnd);
+    // Ctrl + Alt + the wheel zooms from anywhere while the lens is shown, and only then.
+    if (!MouseHookInstalled()) InstallMouseHook(m_hwnd);
     // The Show that ends a mode change keeps the mode caption for its time.
     if (CaptionLifetime() != kModeCaptionMs) SetZoomCaption();
     return 1;
@@ -219,6 +227,7 @@ void CRevEzid::Hide() {
     if (!m_visible) return;
     m_visible = 0;
     ReleaseCapture();
+    RemoveMouseHook();
     ShowWindow(m_hwnd, SW_HIDE);
     g_touchHelper.Hide();
     KillTimer(m_hwnd, kRefreshTimer);

@@ -16,6 +16,7 @@ if(WIN32)
     magnifier/lens_engine.cpp
     magnifier/lens_tracking.cpp
     magnifier/touch_bar_win.cpp
+    magnifier/mouse_hook_win.cpp
     magnifier/screen_source.cpp
     magnifier/picture_file_win.cpp
   )

@@ -27,3 +27,5 @@ inline constexpr const wchar_t* kKeyColorFilter = L"color_filter";
 inline constexpr const wchar_t* kKeyShape = L"shape";
 inline constexpr const wchar_t* kKeyCrosshair = L"crosshair";
 inline constexpr const wchar_t* kKeyPointer = L"pointer";
+inline constexpr const wchar_t* kKeyFullScreenMonitor = L"full_screen_monitor";
+inline constexpr const wchar_t* kKeyKeepOnScreen = L"keep_on_screen";

@@ -11,14 +11,16 @@ struct LensSettings {
     int mode = 0;  // window mode 0..2
     int fullScreen = 0;
     int border = 1;
-    int closeByClick = 1;  // "close_by_mouse_down": a mouse press on the lens hides it
-    int escSetting = 0;    // "always_hide_by_esc", 0..2
-    int follow = 0;        // "follow": 1 follows the text caret and the focus too
-    int smoothing = 0;     // "smoothing": 0 exact pixels, 1 smoothed enlargement
-    int colorFilter = 0;   // "color_filter": 0 none, 1 inverted, 2 greyscale, 3 inverted greyscale
-    int shape = 0;         // "shape": 0 rectangle, 1 the ellipse inscribed in the lens (window mode only)
-    int crosshair = 0;     // "crosshair": 1 draws a one-pixel cross through the lens centre
-    int pointer = 0;       // "pointer": 1 draws the pointer enlarged inside the lens
+    int closeByClick = 1;       // "close_by_mouse_down": a mouse press on the lens hides it
+    int escSetting = 0;         // "always_hide_by_esc", 0..2
+    int follow = 0;             // "follow": 1 follows the text caret and the focus too
+    int smoothing = 0;          // "smoothing": 0 exact pixels, 1 smoothed enlargement
+    int colorFilter = 0;        // "color_filter": 0 none, 1 inverted, 2 greyscale, 3 inverted greyscale
+    int shape = 0;              // "shape": 0 rectangle, 1 the ellipse inscribed in the lens (window mode only)
+    int crosshair = 0;          // "crosshair": 1 draws a one-pixel cross through the lens centre
+    int pointer = 0;            // "pointer": 1 draws the pointer enlarged inside the lens
+    int fullScreenMonitor = 0;  // "full_screen_monitor": 1 full screen covers the pointer's monitor only
+    int keepOnScreen = 0;       // "keep_on_screen": 1 holds the lens window inside the pointer's monitor
 };
 
 // How many values "color_filter" has (0 to 3, as the field says).
@@ -47,6 +49,8 @@ inline constexpr LensSettingKey kLensSettingKeys[] = {
     {kKeyShape, &LensSettings::shape, nullptr},
     {kKeyCrosshair, &LensSettings::crosshair, nullptr},
     {kKeyPointer, &LensSettings::pointer, nullptr},
+    {kKeyFullScreenMonitor, &LensSettings::fullScreenMonitor, nullptr},
+    {kKeyKeepOnScreen, &LensSettings::keepOnScreen, nullptr},
 };
 
 // A stored value the program does not know reads as the default.
@@ -57,5 +61,7 @@ inline LensSettings WithKnownValues(LensSettings settings) {
     if (settings.shape != 0 && settings.shape != 1) settings.shape = 0;
     if (settings.crosshair != 0 && settings.crosshair != 1) settings.crosshair = 0;
     if (settings.pointer != 0 && settings.pointer != 1) settings.pointer = 0;
+    if (settings.fullScreenMonitor != 0 && settings.fullScreenMonitor != 1) settings.fullScreenMonitor = 0;
+    if (settings.keepOnScreen != 0 && settings.keepOnScreen != 1) settings.keepOnScreen = 0;
     return settings;
 }

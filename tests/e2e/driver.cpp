@@ -243,6 +243,14 @@ void Click(int x, int y) {
     SendInput(2, input, sizeof(INPUT));
 }
 
+void Wheel(int delta) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    input.mi.mouseData = static_cast<DWORD>(delta);
+    SendInput(1, &input, sizeof(input));
+}
+
 void KeyDown(WORD key) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
@@ -318,6 +326,7 @@ int KeyWindow::Downs(WORD key) const { return m_downs[key & 0xFF]; }
 int KeyWindow::Ups(WORD key) const { return m_ups[key & 0xFF]; }
 
 void KeyWindow::Clear() {
+    m_wheels = 0;
     for (int i = 0; i < 256; ++i) m_downs[i] = m_ups[i] = 0;
 }
 
@@ -344,6 +353,9 @@ LRESULT CALLBACK KeyWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARA
         case WM_SYSKEYUP:
             if (self) ++self->m_ups[wParam & 0xFF];
             return 0;  // no menu mode on a lone Alt release
+        case WM_MOUSEWHEEL:
+            if (self) ++self->m_wheels;
+            return 0;
         case WM_SYSCHAR:
         case WM_SYSCOMMAND:
             if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) != SC_KEYMENU) break;
@@ -515,7 +527,7 @@ std::string HandKeptSettingsFile() {
         "; My magnifier, set up by hand\r\n[Program]\r\nTestIni=eeee\r\nm_profil=0\r\ncx=600\r\ncy=150\r\n"
         "zoom=2.000000\r\nzoom_mode=0\r\nfull_screen=0\r\nwindow_border=1\r\nclose_by_mouse_down=1\r\n"
         "always_hide_by_esc=0\r\nfollow=0\r\nsmoothing=0\r\ncolor_filter=0\r\nshape=0\r\ncrosshair=0\r\npointer="
-        "0\r\n\r\n"
+        "0\r\nfull_screen_monitor=0\r\nkeep_on_screen=0\r\n\r\n"
         "[My notes]\r\n";
     for (int i = 0; text.size() < 32600; ++i) text += "note" + std::to_string(i) + "=keep this line as it is\r\n";
     text += "\r\n[Profil-3]\r\ncx=640\r\ncy=200\r\nzoom=5.000000\r\n";

@@ -117,6 +117,8 @@ void PostCommand(HWND window, unsigned command);
 void MovePointer(int x, int y);
 // A left click at a screen point, injected as real mouse input.
 void Click(int x, int y);
+// One turn of the mouse wheel by delta (120 a notch, positive away from the user), as real input.
+void Wheel(int delta);
 // Key presses by virtual key, in order: down for each, then up in reverse order.
 void PressKeys(std::initializer_list<WORD> keys);
 void KeyDown(WORD key);
@@ -147,6 +149,8 @@ public:
     // Key-down (WM_KEYDOWN, WM_SYSKEYDOWN) and key-up messages seen for a virtual key so far.
     int Downs(WORD key) const;
     int Ups(WORD key) const;
+    // WM_MOUSEWHEEL messages seen so far.
+    int Wheels() const { return m_wheels; }
     void Clear();
     // Focuses the window, presses and releases a key nobody else uses, and waits until it arrived:
     // every key event injected before has then been handled, and so has the focus change (under
@@ -158,6 +162,7 @@ private:
     HWND m_window = nullptr;
     int m_downs[256] = {};
     int m_ups[256] = {};
+    int m_wheels = 0;
 };
 
 // A pixel of the screen as 0x00RRGGBB.

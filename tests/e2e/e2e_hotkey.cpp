@@ -2,6 +2,10 @@
 // keys, and the hotkey dialog opened by its command.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <iterator>
+#include <string>
+
 #include "driver.h"
 
 using namespace e2e;
@@ -11,6 +15,8 @@ namespace {
 constexpr unsigned kShowHide = 32773;
 constexpr unsigned kSetHotkey = 32777;
 constexpr unsigned kEnglish = 33001;
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 // The items of a combo box of another process, each followed by "|".
 std::wstring ListTexts(HWND combo) {
@@ -37,7 +43,8 @@ protected:
 
     void TearDown() override {
         // Whatever a failed step left pressed is released for the tests after this one.
-        for (WORD key : {VK_ESCAPE, VK_F12, VK_ADD, VK_LMENU, VK_LCONTROL, VK_RWIN, VK_LWIN}) KeyUp(key);
+        for (WORD key : {VK_ESCAPE, VK_F12, VK_ADD, VK_OEM_PLUS, VK_OEM_MINUS, VK_LMENU, VK_LCONTROL, VK_RWIN, VK_LWIN})
+            KeyUp(key);
         for (WORD key : {VK_RMENU, VK_RCONTROL}) KeyUpExtended(key);
         m_app.Exit();
         RemoveTree(m_folder);
@@ -262,6 +269,88 @@ TEST_F(Hotkey, LeftWindowsKeypadPlusZoomsInAndTheKeyGoesOn) {
     EXPECT_TRUE(LensShown());
     EXPECT_TRUE(WaitFor([&] { return ReadIni(m_ini, L"Program", L"zoom") == L"3.000000"; }, 5s))
         << "zoom was " << std::string(zoomBefore.begin(), zoomBefore.end());
+}
+
+// Left Windows + the main keyboard's plus and minus, for keyboards without a keypad, as + and - of
+// the keypad: while another program's window has the keyboard, plus shows the hidden lens and
+// zooms one step, and each press takes one step (the lens, which takes the keyboard as it
+// appears, does not take a second one); with the lens shown the key still goes on to the window.
+TEST_F(Hotkey, LeftWindowsMainKeyboardPlusAndMinusZoomFromAnotherProgram) {
+    WriteSetting(L"zoom", L"2.0");
+    Start();
+    ASSERT_TRUE(LensWorks());
+    ASSERT_TRUE(SettingsWork());
+    const struct {
+        WORD key;
+        const wchar_t* zoom;  // after the press
+        bool shownBefore;
+    } rows[] = {
+        {VK_OEM_PLUS, L"3.000000", false},
+        {VK_OEM_PLUS, L"4.000000", true},
+        {VK_OEM_MINUS, L"3.000000", true},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        ASSERT_EQ(LensShown(), rows[i].shownBefore) << "row " << i;
+        ASSERT_TRUE(m_keys.Sync()) << "row " << i;
+        m_keys.Clear();
+        Hold(VK_LWIN);
+        KeyDown(rows[i].key);
+        EXPECT_TRUE(WaitFor([] { return !KeyHeld(VK_LWIN); }, 5s)) << "row " << i;
+        KeyUp(rows[i].key);
+        KeyUp(VK_LWIN);
+        EXPECT_TRUE(LensBecomes(true)) << "row " << i;
+        ASSERT_TRUE(m_keys.Sync()) << "row " << i;
+        if (rows[i].shownBefore) EXPECT_EQ(m_keys.Downs(rows[i].key), 1) << "row " << i;
+        EXPECT_TRUE(WaitFor([&] { return ReadIni(m_ini, L"Program", L"zoom") == rows[i].zoom; }, 5s))
+            << "row " << i << ": zoom " << Narrow(ReadIni(m_ini, L"Program", L"zoom"));
+    }
+}
+
+// Ctrl + Alt + the wheel zooms the shown lens while another program's window has the keyboard and
+// lies under the pointer, and that window does not get the wheel; without both keys the wheel goes
+// on to it, and while the lens is hidden Ctrl + Alt + the wheel is the window's too (the mouse hook
+// is in place only while the lens is shown). The lens lets the mouse through (mode 2), so that
+// the wheel would reach the window below it.
+TEST_F(Hotkey, CtrlAltWheelZoomsTheShownLensAndTakesTheWheel) {
+    WriteSetting(L"zoom", L"2.0");
+    WriteSetting(L"zoom_mode", L"2");
+    const RECT window = WindowRect(m_keys.Handle());
+    MovePointer((window.left + window.right) / 2, (window.top + window.bottom) / 2 + 10);
+    Start();
+    ASSERT_TRUE(LensWorks());
+    ASSERT_TRUE(SettingsWork());
+    const struct {
+        bool shown;
+        std::initializer_list<WORD> held;
+        int delta;
+        const wchar_t* zoom;  // after the turn
+        int wheelsToWindow;
+    } rows[] = {
+        {false, {VK_LCONTROL, VK_LMENU}, 120, L"2.000000", 1},
+        {true, {VK_LCONTROL, VK_LMENU}, 120, L"3.000000", 0},
+        {true, {VK_LCONTROL, VK_LMENU}, 120, L"4.000000", 0},
+        {true, {VK_LCONTROL, VK_LMENU}, -120, L"3.000000", 0},
+        {true, {}, 120, L"3.000000", 1},
+        {true, {VK_LCONTROL}, -120, L"3.000000", 1},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        if (LensShown() != rows[i].shown) {
+            PostCommand(m_main, kShowHide);
+            ASSERT_TRUE(LensBecomes(rows[i].shown)) << "row " << i;
+        }
+        ASSERT_TRUE(m_keys.Sync()) << "row " << i;
+        m_keys.Clear();
+        for (WORD key : rows[i].held) Hold(key);
+        Wheel(rows[i].delta);
+        for (WORD key : rows[i].held) KeyUp(key);
+        ASSERT_TRUE(m_keys.Sync()) << "row " << i;
+        ASSERT_TRUE(WaitIdle()) << "row " << i;
+        EXPECT_TRUE(WaitFor([&] { return ReadIni(m_ini, L"Program", L"zoom") == rows[i].zoom; }, 5s))
+            << "row " << i << ": zoom " << Narrow(ReadIni(m_ini, L"Program", L"zoom"));
+        EXPECT_TRUE(WaitFor([&] { return m_keys.Wheels() == rows[i].wheelsToWindow; }, 2s))
+            << "row " << i << ": the window got " << m_keys.Wheels() << " wheel messages";
+        EXPECT_EQ(LensShown(), rows[i].shown) << "row " << i;
+    }
 }
 
 }  // namespace

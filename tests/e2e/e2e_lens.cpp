@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 #include "driver.h"
 #include "lens_picture.h"
@@ -186,6 +187,58 @@ TEST_F(Lens, FullScreenFromARestingPointerCoversTheScreenAtOnce) {
             << WindowRect(m_lens).right << "," << WindowRect(m_lens).bottom;
         EXPECT_EQ(m_app.Exit(), 0) << "row " << i;
     }
+}
+
+// With keep_on_screen the lens stays inside the screen at each of its four edges, while its
+// picture stays the one around the pointer: 600 x 150 at zoom 2 shows 300 x 74 around it. The
+// points are near enough to the edges for the lens to move, and far enough for the source to stay
+// on the screen (what lies off it would show black). Without the setting the lens is centred there.
+TEST_F(Lens, KeptOnTheScreenAtItsFourEdgesItShowsWhatIsAroundThePointer) {
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    PatternWindow pattern(RECT{0, 0, w, h});
+    const struct {
+        const char* edge;
+        POINT pointer;
+        RECT lens;
+    } rows[] = {
+        {"left", {200, h / 2}, {0, h / 2 - 75, 600, h / 2 + 75}},
+        {"right", {w - 200, h / 2}, {w - 600, h / 2 - 75, w, h / 2 + 75}},
+        {"top", {w / 2, 50}, {w / 2 - 300, 0, w / 2 + 300, 150}},
+        {"bottom", {w / 2, h - 50}, {w / 2 - 300, h - 150, w / 2 + 300, h}},
+    };
+    ASSERT_TRUE(WriteFileBytes(m_ini, "[Program]\r\nwindow_border=0\r\nkeep_on_screen=1\r\n"));
+    MovePointer(w / 2, h / 2);
+    StartProgram(false);
+    ASSERT_TRUE(WaitPlaced({w / 2, h / 2}, 2.0f, false));
+    for (const auto& row : rows) {
+        const POINT p = row.pointer;
+        MovePointer(p.x, p.y);
+        ExpectedLens want;
+        want.lens = {row.lens.left, row.lens.top, row.lens.right, row.lens.bottom};
+        want.source = {p.x - 150, p.y - 37, p.x + 150, p.y + 37};
+        want.width = 600;
+        want.height = 150;
+        std::string mismatch = "lens not placed";
+        WaitFor(
+            [&] {
+                if (!IsVisible(m_lens) || !SameRect(WindowRect(m_lens), want.lens)) {
+                    const RECT r = WindowRect(m_lens);
+                    mismatch = "lens at " + std::to_string(r.left) + "," + std::to_string(r.top) + "-" +
+                               std::to_string(r.right) + "," + std::to_string(r.bottom);
+                    return false;
+                }
+                mismatch = LensPictureMismatch(m_lens, want);
+                return mismatch.empty();
+            },
+            5s, 50ms);
+        EXPECT_EQ(mismatch, "") << row.edge << " edge";
+    }
+    EXPECT_EQ(m_app.Exit(), 0);
+    // The same place without the setting: the lens hangs over the edge, centred on the pointer.
+    ASSERT_TRUE(WriteFileBytes(m_ini, "[Program]\r\nwindow_border=0\r\n"));
+    MovePointer(rows[0].pointer.x, rows[0].pointer.y);
+    StartProgram(false);
+    EXPECT_TRUE(WaitPlaced(rows[0].pointer, 2.0f, false));
 }
 
 TEST_F(Lens, ClickHidesInModesZeroAndOneAndFallsThroughInModeTwo) {

@@ -214,6 +214,53 @@ TEST_F(TwoMonitors, FullScreenFromTheLeftMonitorAndBack) {
     }
 }
 
+// With full_screen_monitor the full-screen lens covers exactly the monitor under the pointer and
+// goes with the pointer to the other one; within each the source slides as in full screen across
+// all: its centre is c + (p - c) / 2 at zoom 2 for the monitor's centre c, 960 x 540 around it. On
+// the own GDI path the picture is checked; with the Magnification control, where the lens is.
+TEST_F(TwoMonitors, FullScreenOnOneMonitorGoesWithThePointer) {
+    PatternWindow pattern(kVirtual);
+    const struct {
+        POINT pointer;
+        RECT lens;
+        RECT source;
+    } steps[] = {
+        {{-1000, 500}, kLeft, {-1460, 250, -500, 790}},
+        {{1500, 300}, kPrimary, {750, 150, 1710, 690}},
+        {{1919, 1079}, kPrimary, {959, 539, 1919, 1079}},
+        {{-1920, 0}, kLeft, {-1920, 0, -960, 540}},
+    };
+    for (bool magnification : {false, true}) {
+        RemoveTree(m_folder);
+        m_folder = MakeProgramFolder(L"two");
+        m_ini = m_folder + L"\\optivane.ini";
+        ASSERT_TRUE(WriteFileBytes(m_ini, std::string("[Program]\r\nfull_screen=1\r\nfull_screen_monitor=1\r\n"
+                                                      "zoom_mode=") +
+                                              (magnification ? "1" : "0") + "\r\n"));
+        MovePointer(steps[0].pointer.x, steps[0].pointer.y);
+        StartProgram(magnification);
+        Command(kShowHide);
+        for (size_t i = 0; i < std::size(steps); ++i) {
+            const POINT p = steps[i].pointer;
+            MovePointer(p.x, p.y);
+            EXPECT_TRUE(WaitPlaced(steps[i].lens))
+                << (magnification ? "control" : "GDI") << ", step " << i << ": lens at " << Text(WindowRect(m_lens));
+            if (magnification) continue;
+            ExpectedLens want;
+            const RECT& l = steps[i].lens;
+            const RECT& s = steps[i].source;
+            want.lens = {l.left, l.top, l.right, l.bottom};
+            want.source = {s.left, s.top, s.right, s.bottom};
+            want.width = l.right - l.left;
+            want.height = l.bottom - l.top;
+            std::string mismatch;
+            WaitFor([&] { return (mismatch = LensPictureMismatch(m_lens, want)).empty(); }, 5s, 50ms);
+            EXPECT_EQ(mismatch, "") << "step " << i;
+        }
+        EXPECT_EQ(m_app.Exit(), 0);
+    }
+}
+
 // The bar beside the lens while a caption shows stays on the lens's monitor, the left one here:
 // above the lens with a free row between them where that fits, else below it (its window's top 10
 // transparent rows over the lens), and moved sideways into the monitor where the lens hangs off it.

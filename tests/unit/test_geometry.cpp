@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <limits>
+#include <string>
 
 #include "magnifier/geometry.h"
 
@@ -134,6 +135,79 @@ TEST(LensGeometry, PlacementTable) {
                                         << got.source.top << "," << got.source.right << "," << got.source.bottom;
         EXPECT_EQ(got.width, got.lens.Width()) << "row " << i;
         EXPECT_EQ(got.height, got.lens.Height()) << "row " << i;
+    }
+}
+
+LensLayout KeptOnScreen(int cx, int cy, LensRect monitor, int fullScreen = 0) {
+    LensLayout layout = Window(cx, cy, 2.0f, 3840, 1080, -1920, 0);
+    layout.fullScreen = fullScreen;
+    layout.keepOnScreen = 1;
+    layout.monitor = monitor;
+    return layout;
+}
+
+// A lens kept on the screen moves into the pointer's monitor; its source stays centred on the
+// pointer: at zoom 2 a 600 x 150 lens shows 300 x 74 around it (half sizes 150 and 37).
+TEST(LensGeometry, KeptOnScreenTable) {
+    const LensRect primary{0, 0, 1920, 1080};
+    const LensRect left{-1920, 0, 0, 1080};
+    const auto around = [](LensPoint p) { return LensRect{p.x - 150, p.y - 37, p.x + 150, p.y + 37}; };
+    const struct {
+        const char* what;
+        LensLayout layout;
+        LensPoint pointer;
+        LensRect lens;
+    } cases[] = {
+        {"inside: centred as ever", KeptOnScreen(600, 150, primary), {1000, 500}, {700, 425, 1300, 575}},
+        {"left edge", KeptOnScreen(600, 150, primary), {100, 500}, {0, 425, 600, 575}},
+        {"right edge", KeptOnScreen(600, 150, primary), {1900, 500}, {1320, 425, 1920, 575}},
+        {"top edge", KeptOnScreen(600, 150, primary), {1000, 20}, {700, 0, 1300, 150}},
+        {"bottom edge", KeptOnScreen(600, 150, primary), {1000, 1070}, {700, 930, 1300, 1080}},
+        {"top-left corner", KeptOnScreen(600, 150, primary), {0, 0}, {0, 0, 600, 150}},
+        // At the seam of two monitors the lens stays on the pointer's one.
+        {"left monitor, right edge at the seam", KeptOnScreen(600, 150, left), {-10, 1075}, {-600, 930, 0, 1080}},
+        {"primary monitor, left edge at the seam", KeptOnScreen(600, 150, primary), {10, 500}, {0, 425, 600, 575}},
+        // A lens wider than the monitor starts at its left edge.
+        {"wider than the monitor", KeptOnScreen(2400, 150, primary), {960, 500}, {0, 425, 2400, 575}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const LensPlacement got = ComputeLensPlacement(c.layout, c.pointer);
+        EXPECT_EQ(got.lens, c.lens) << "row " << i << " (" << c.what << "): lens " << got.lens.left << ","
+                                    << got.lens.top << "," << got.lens.right << "," << got.lens.bottom;
+        const LensRect source = c.what == std::string("wider than the monitor")
+                                    ? LensRect{c.pointer.x - 600, c.pointer.y - 37, c.pointer.x + 600, c.pointer.y + 37}
+                                    : around(c.pointer);
+        EXPECT_EQ(got.source, source) << "row " << i << " (" << c.what << "): source " << got.source.left << ","
+                                      << got.source.top << "," << got.source.right << "," << got.source.bottom;
+        EXPECT_EQ(got.width, c.layout.cx) << "row " << i;
+        EXPECT_EQ(got.height, c.layout.cy) << "row " << i;
+    }
+    // Full screen is pinned to its screen area anyway: the setting changes nothing there.
+    const LensPlacement full = ComputeLensPlacement(KeptOnScreen(600, 150, primary, 1), LensPoint{100, 500});
+    EXPECT_EQ(full.lens, (LensRect{-1920, 0, 1920, 1080}));
+    // Without the setting the lens hangs over the edge.
+    LensLayout off = KeptOnScreen(600, 150, primary);
+    off.keepOnScreen = 0;
+    EXPECT_EQ(ComputeLensPlacement(off, LensPoint{100, 500}).lens, (LensRect{-200, 425, 400, 575}));
+}
+
+// Full screen on one monitor is full screen with that monitor as the screen area: the lens covers
+// it exactly and the source slides within it.
+TEST(LensGeometry, FullScreenOnOneMonitorOfTwo) {
+    const struct {
+        LensPoint pointer;
+        LensRect source;
+    } rows[] = {
+        {{-960, 540}, {-1440, 270, -480, 810}},  // centre of the left monitor
+        {{-1920, 0}, {-1920, 0, -960, 540}},     // its top-left corner
+        {{-1, 1079}, {-960, 539, 0, 1079}},      // its bottom-right corner, truncated toward zero
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const LensPlacement got = ComputeLensPlacement(FullScreen(2.0f, 1920, 1080, -1920, 0), rows[i].pointer);
+        EXPECT_EQ(got.lens, (LensRect{-1920, 0, 0, 1080})) << "row " << i;
+        EXPECT_EQ(got.source, rows[i].source) << "row " << i << ": " << got.source.left << "," << got.source.top << ","
+                                              << got.source.right << "," << got.source.bottom;
     }
 }
 

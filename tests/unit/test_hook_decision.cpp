@@ -90,7 +90,17 @@ TEST(HookDecision, Table) {
         {L"Alt+0", {kVkLMenu}, kWmSysKeyDown, 0x30, 0, HookAction::FireHotkey},
         // another left-Windows-key hotkey leaves the zoom shortcuts as they are
         {L"L-Win+A", {kVkLWin}, kWmKeyDown, kVkAdd, 0, HookAction::ZoomIn},
-        // 32: hotkeys that never fire
+        // the main keyboard's plus and minus, for keyboards without a keypad, as the keypad's
+        {L"L-Win+ESC", {kVkLWin}, kWmKeyDown, kVkOemPlus, 0, HookAction::ZoomIn},
+        {L"L-Win+ESC", {kVkLWin}, kWmKeyDown, kVkOemMinus, 0, HookAction::ZoomOut},
+        {L"L-Win+ESC", {kVkLWin, kVkLShift}, kWmKeyDown, kVkOemPlus, 0, HookAction::ZoomIn},  // "+" is Shift + "="
+        {L"L-Win+ESC", {kVkLWin}, kWmKeyUp, kVkOemPlus, 0, HookAction::Pass},
+        {L"L-Win+ESC", {kVkLWin}, kWmSysKeyDown, kVkOemMinus, 0, HookAction::ZoomOut},
+        {L"L-Win+ESC", {kVkLWin, kVkRWin}, kWmKeyDown, kVkOemPlus, 0, HookAction::Pass},
+        {L"L-Win+ESC", {kVkLWin, kVkLControl}, kWmKeyDown, kVkOemMinus, 0, HookAction::Pass},
+        {L"L-Win+ESC", {}, kWmKeyDown, kVkOemPlus, 0, HookAction::Pass},
+        {L"L-Win+ESC", {kVkLWin}, kWmKeyDown, kVkOemPlus, kInjectionMarker, HookAction::OwnEvent},
+        // hotkeys that never fire
         {L"Disabled+ESC", {}, kWmKeyDown, 0x1B, 0, HookAction::Pass},
         {L"Disabled+ESC", {kVkLWin}, kWmKeyDown, 0x1B, 0, HookAction::Pass},
         {L"Win+X", {}, kWmKeyDown, 0, 0, HookAction::Pass},
@@ -124,9 +134,10 @@ TEST(HookDecision, ReadingOnlyTheNeededKeysChangesNoDecision) {
                     };
                     ASSERT_EQ(DecideKeyEvent(event, hotkey, isHeld), DecideKeyEvent(state, event, hotkey))
                         << "hotkey " << h << " key " << key << " extra " << extra << " state " << state;
-                    const bool canFire = extra != kInjectionMarker &&
-                                         ((static_cast<int32_t>(key) == hotkey.key && hotkey.modifierMask != 0) ||
-                                          key == kVkAdd || key == kVkSubtract);
+                    const bool canFire =
+                        extra != kInjectionMarker &&
+                        ((static_cast<int32_t>(key) == hotkey.key && hotkey.modifierMask != 0) || key == kVkAdd ||
+                         key == kVkSubtract || key == kVkOemPlus || key == kVkOemMinus);
                     if (!canFire) ASSERT_EQ(reads, 0) << "hotkey " << h << " key " << key;
                 }
             }

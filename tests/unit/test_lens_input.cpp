@@ -77,15 +77,16 @@ TEST(LensKeys, EveryKeyOfTheTableAndOnlyThose) {
     }
 }
 
-// A press the keyboard hook has zoomed at already: keypad plus and minus are not taken a second
-// time; every other key is the lens's as before.
+// A press the keyboard hook has zoomed at already: plus and minus of the keypad and of the main
+// keyboard are not taken a second time; every other key is the lens's as before.
 TEST(LensKeys, KeypadPlusAndMinusZoomedByTheHookAreLeftAlone) {
     const struct {
         uint32_t key;
         LensKeyAction action;
     } rows[] = {
         {0x6B, LensKeyAction::None},       {0x6D, LensKeyAction::None},   {0x33, LensKeyAction::Zoom},
-        {0x46, LensKeyAction::FullScreen}, {0x1B, LensKeyAction::Escape},
+        {0x46, LensKeyAction::FullScreen}, {0x1B, LensKeyAction::Escape}, {0xBB, LensKeyAction::None},
+        {0xBD, LensKeyAction::None},
     };
     for (size_t i = 0; i < std::size(rows); ++i)
         EXPECT_EQ(DecideLensKey(rows[i].key, true).action, rows[i].action) << "row " << i;

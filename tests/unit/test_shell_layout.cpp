@@ -258,6 +258,24 @@ TEST(HelpText, TheLinesOfTheLaterKeysFollow114WhereDefined) {
     }
 }
 
+// The lines of the keys that work from anywhere follow text 116, the line of the settings of full
+// screen on one monitor and of the lens kept on the screen follows the lens's keys, where the
+// language has them.
+TEST(HelpText, TheLinesOfTheKeysFromAnywhereAndOfTheViewSettingsFollowTheirLines) {
+    std::wstring text = ArchiveText(false, false);
+    const std::wstring english = L"##=Englisch\tEnglish\r\n";
+    text.insert(text.find(english) + english.size(), L"220=winplus\r\n221=wheel\r\n222=views\r\n");
+    LanguageArchive archive;
+    ASSERT_TRUE(archive.LoadText(Owned(text)));
+    wchar_t buffer[kHelpTextUnits];
+    std::wstring expected = ExpectedHelp(L"en", false);
+    const std::wstring after114 = L"en114\r\n";
+    expected.insert(expected.find(after114) + after114.size(), L"views\r\n");
+    const std::wstring after116 = L"en116\r\n";
+    expected.insert(expected.find(after116) + after116.size(), L"winplus\r\nwheel\r\n");
+    EXPECT_EQ(std::wstring(BuildHelpText(buffer, archive, 1)), expected);
+}
+
 // The lines of T, Q / W, the main keyboard's + / -, Ctrl held and of how the lens gets the keyboard
 // each follow the line they belong to, where the language has them.
 TEST(HelpText, TheLinesOfLaterKeysAndRulesFollowTheirLines) {

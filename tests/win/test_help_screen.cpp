@@ -126,7 +126,7 @@ TEST_F(ScreenHelp, PaintMatchesTheGradientFontAndShadowOfEachWidth) {
         bool smaller;  // the text does not fit in fontHeight
     };
     const Case cases[] = {
-        {1680, 1400, -30, -3, false}, {1280, 1100, -22, -2, false}, {1920, 1600, -34, -3, false},
+        {1680, 1560, -30, -3, false}, {1280, 1100, -22, -2, false}, {1920, 1800, -34, -3, false},
         {560, 1200, -10, -1, false},  {559, 1200, -9, 0, false},    {1280, 800, -22, -2, true},
         {1920, 1080, -34, -3, true},  {1680, 420, -30, -3, true},   {560, 300, -10, -1, true},
     };

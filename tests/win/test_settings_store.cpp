@@ -31,15 +31,19 @@ struct LensValues {
     int shape = 0;
     int crosshair = 0;
     int pointer = 0;
+    int fullScreenMonitor = 0;
+    int keepOnScreen = 0;
 };
 
 // The lens settings in memory, as the lens holds them between loads and saves.
 LensSettings g_memory;
 
 LensValues Current() {
-    return {g_memory.cx,          g_memory.cy,           g_memory.zoom,       g_memory.mode,   g_memory.fullScreen,
-            g_memory.border,      g_memory.closeByClick, g_memory.escSetting, g_memory.follow, g_memory.smoothing,
-            g_memory.colorFilter, g_memory.shape,        g_memory.crosshair,  g_memory.pointer};
+    return {
+        g_memory.cx,          g_memory.cy,           g_memory.zoom,       g_memory.mode,    g_memory.fullScreen,
+        g_memory.border,      g_memory.closeByClick, g_memory.escSetting, g_memory.follow,  g_memory.smoothing,
+        g_memory.colorFilter, g_memory.shape,        g_memory.crosshair,  g_memory.pointer, g_memory.fullScreenMonitor,
+        g_memory.keepOnScreen};
 }
 
 void SetCurrent(const LensValues& v) {
@@ -57,6 +61,8 @@ void SetCurrent(const LensValues& v) {
     g_memory.shape = v.shape;
     g_memory.crosshair = v.crosshair;
     g_memory.pointer = v.pointer;
+    g_memory.fullScreenMonitor = v.fullScreenMonitor;
+    g_memory.keepOnScreen = v.keepOnScreen;
 }
 
 // What the lens does with the store: load into memory, save from it, switch profiles.
@@ -79,6 +85,8 @@ void ExpectValues(const LensValues& actual, const LensValues& expected, const ch
     EXPECT_EQ(actual.shape, expected.shape) << where;
     EXPECT_EQ(actual.crosshair, expected.crosshair) << where;
     EXPECT_EQ(actual.pointer, expected.pointer) << where;
+    EXPECT_EQ(actual.fullScreenMonitor, expected.fullScreenMonitor) << where;
+    EXPECT_EQ(actual.keepOnScreen, expected.keepOnScreen) << where;
 }
 
 constexpr LensValues kDefaults{600, 150, 2.0f, 0, 0, 1, 1, 0};
@@ -91,7 +99,8 @@ std::wstring LensLines(const LensValues& v, const std::wstring& zoomText) {
            L"|always_hide_by_esc=" + std::to_wstring(v.esc) + L"|follow=" + std::to_wstring(v.follow) + L"|smoothing=" +
            std::to_wstring(v.smoothing) + L"|color_filter=" + std::to_wstring(v.colorFilter) + L"|shape=" +
            std::to_wstring(v.shape) + L"|crosshair=" + std::to_wstring(v.crosshair) + L"|pointer=" +
-           std::to_wstring(v.pointer);
+           std::to_wstring(v.pointer) + L"|full_screen_monitor=" + std::to_wstring(v.fullScreenMonitor) +
+           L"|keep_on_screen=" + std::to_wstring(v.keepOnScreen);
 }
 
 class SettingsStore : public ::testing::Test {
@@ -189,7 +198,7 @@ TEST_F(SettingsStore, WrittenTextsAreTheDecimalForms) {
 }
 
 TEST_F(SettingsStore, SaveWritesTheLensKeysInOrderAndLoadReadsThemBack) {
-    const LensValues stored{812, 333, 3.5f, 2, 1, 0, 0, 2, 1, 1, 3};
+    const LensValues stored{812, 333, 3.5f, 2, 1, 0, 0, 2, 1, 1, 3, 0, 0, 0, 1, 1};
     SetCurrent(stored);
     Save();
     EXPECT_EQ(SectionLines(m_ini, L"Program"), LensLines(stored, L"3.500000"));
@@ -225,6 +234,22 @@ TEST_F(SettingsStore, UnknownPictureOptionsReadAsTheDefaults) {
         Load();
         EXPECT_EQ(g_memory.smoothing, rows[i].expectedSmoothing) << "row " << i;
         EXPECT_EQ(g_memory.colorFilter, rows[i].expectedFilter) << "row " << i;
+    }
+}
+
+TEST_F(SettingsStore, UnknownViewSettingsReadAsOff) {
+    const struct {
+        const char* stored;
+        int expected;
+    } rows[] = {{"1", 1}, {"0", 0}, {"2", 0}, {"-1", 0}, {"abc", 0}, {"1x", 1}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        Write(std::string("[Program]\r\nfull_screen_monitor=") + rows[i].stored +
+              "\r\nkeep_on_screen=" + rows[i].stored + "\r\n");
+        g_memory.fullScreenMonitor = 1;
+        g_memory.keepOnScreen = 1;
+        Load();
+        EXPECT_EQ(g_memory.fullScreenMonitor, rows[i].expected) << "row " << i;
+        EXPECT_EQ(g_memory.keepOnScreen, rows[i].expected) << "row " << i;
     }
 }
 
@@ -433,19 +458,19 @@ struct FullDiskRow {
 std::vector<FullDiskRow> FullDiskRows(const std::string& user, const std::wstring& file) {
     return {
         {"a program value", [] { WriteProgramInt(L"lng", 7); },
-         Replaced(user, "pointer=0\r\n", "pointer=0\r\nlng=7\r\n")},
+         Replaced(user, "keep_on_screen=0\r\n", "keep_on_screen=0\r\nlng=7\r\n")},
         {"the lens settings",
          [] {
-             SetCurrent({812, 333, 3.5f, 2, 1, 0, 0, 2, 1, 1, 3, 1, 1, 1});
+             SetCurrent({812, 333, 3.5f, 2, 1, 0, 0, 2, 1, 1, 3, 1, 1, 1, 1, 1});
              Save();
          },
          Replaced(user,
                   "cx=600\r\ncy=150\r\nzoom=2.000000\r\nzoom_mode=0\r\nfull_screen=0\r\nwindow_border=1\r\n"
                   "close_by_mouse_down=1\r\nalways_hide_by_esc=0\r\nfollow=0\r\nsmoothing=0\r\ncolor_filter=0\r\n"
-                  "shape=0\r\ncrosshair=0\r\npointer=0\r\n",
+                  "shape=0\r\ncrosshair=0\r\npointer=0\r\nfull_screen_monitor=0\r\nkeep_on_screen=0\r\n",
                   "cx=812\r\ncy=333\r\nzoom=3.500000\r\nzoom_mode=2\r\nfull_screen=1\r\nwindow_border=0\r\n"
                   "close_by_mouse_down=0\r\nalways_hide_by_esc=2\r\nfollow=1\r\nsmoothing=1\r\ncolor_filter=3\r\n"
-                  "shape=1\r\ncrosshair=1\r\npointer=1\r\n")},
+                  "shape=1\r\ncrosshair=1\r\npointer=1\r\nfull_screen_monitor=1\r\nkeep_on_screen=1\r\n")},
         {"a new profile section",
          [] {
              g_currentProfile = 4;
@@ -454,7 +479,8 @@ std::vector<FullDiskRow> FullDiskRows(const std::string& user, const std::wstrin
          },
          user + "[Profil-4]\r\ncx=812\r\ncy=333\r\nzoom=3.500000\r\nzoom_mode=2\r\nfull_screen=1\r\n"
                 "window_border=0\r\nclose_by_mouse_down=0\r\nalways_hide_by_esc=2\r\nfollow=0\r\nsmoothing=0\r\n"
-                "color_filter=0\r\nshape=0\r\ncrosshair=0\r\npointer=0\r\n"},
+                "color_filter=0\r\nshape=0\r\ncrosshair=0\r\npointer=0\r\nfull_screen_monitor=0\r\n"
+                "keep_on_screen=0\r\n"},
         {"a profile switch", [] { Select(33112); }, Replaced(user, "m_profil=0", "m_profil=2")},
         {"the write test", [file] { PassesWriteTest(file.c_str(), L"4711"); },
          Replaced(user, "TestIni=eeee", "TestIni=4711")},
