@@ -69,10 +69,11 @@ private:
     UniqueBitmap m_barBitmap;
     UniqueBitmap m_layerBitmap;
     SIZE m_size{};
-    // The work area that Place last asked for, and for which lens rectangle.
+    // The work area that Place last asked for, for which lens rectangle, and its monitor.
     bool m_workKnown = false;
     RECT m_workLens{};
     RECT m_work{};
+    RECT m_workMonitor{};
     int m_barTop = 0;  // the bar's first row in the window: below the lens it lies under its free rows
     int m_dpi = 96;    // the bar's sizes and fonts are those of 96 DPI scaled to this one
 };
