@@ -400,7 +400,7 @@ COLORREF PictureMiddle(const std::wstring& path, UINT& w, UINT& h) {
 }
 
 // T with the lens on the left monitor exports the picture of that monitor: the red of the left
-// monitor, not the blue of the primary one nor black.
+// monitor, not the blue of the primary one nor black; its Save dialog stands on that monitor.
 TEST_F(TwoMonitors, TheExportFromTheLeftMonitorShowsItsPicture) {
     ColourWindow red(kLeft, RGB(200, 60, 40));
     ColourWindow blue(kPrimary, RGB(20, 30, 160));
@@ -417,6 +417,16 @@ TEST_F(TwoMonitors, TheExportFromTheLeftMonitorShowsItsPicture) {
             return dialog && IsVisible(dialog) && (field = FileNameField(dialog)) != nullptr;
         },
         20s));
+    DialogGuard closed(m_app.Id());
+    // The Save dialog stands in the middle of the lens's monitor, once it has set itself up.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const RECT d = WindowRect(dialog);
+            return std::abs((d.left + d.right) - (kLeft.left + kLeft.right)) <= 2 &&
+                   std::abs((d.top + d.bottom) - (kLeft.top + kLeft.bottom)) <= 2;
+        },
+        5s))
+        << "dialog at " << Text(WindowRect(dialog));
     for (wchar_t c : name) SendMessageW(field, WM_CHAR, c, 1);
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
     UINT w = 0, h = 0;
