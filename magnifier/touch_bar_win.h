@@ -27,7 +27,8 @@ public:
     // Presses on the buttons.
     Answer OnBarMessage(UINT message);
     // Moves the window to the lens (above it, or below it where the monitor's work area has no room
-    // above; over its top in full screen), re-rendering on a new size, side or caption.
+    // above; over its top in full screen, on the pointer's monitor), within one monitor's work area,
+    // re-rendering on a new size, side or caption.
     void Place(RECT lensRect, int fullScreen, int captionChanged);
     // At the end of each lens refresh: shows the bar with the lens caption, or hides it. With
     // onTop the lens has found the bar shown and on top already.

@@ -275,6 +275,10 @@ TEST_F(Export, PicturesLeaveTheCrosshairAndThePointerOut) {
         int darkest;  // JPEG: what its compression may leave of white
     } rows[] = {{L"\\overlays.jpg", 1, 250, 200, 235}, {L"\\overlays.png", 2, 600, 150, 255}};
     for (size_t i = 0; i < std::size(rows); ++i) {
+        // The white is back where the lens and the last dialog stood before the lens takes its
+        // picture.
+        if (IsVisible(m_lens)) m_app.Command(kShowHide);
+        ASSERT_TRUE(WaitFor([&] { return !IsVisible(m_lens) && dark(ScreenRect(lens)) == 0; }, 10s)) << "row " << i;
         ShowLens();
         HWND dialog = PressT();
         ASSERT_NE(dialog, nullptr) << "row " << i;
