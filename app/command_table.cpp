@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "app/app_state.h"
+#include "app/help_win.h"
 #include "app/web_address.h"
 #include "keyboard/hotkey_dialog.h"
 #include "lang/language_archive.h"
@@ -32,9 +33,9 @@ void OpenWebPage(int textId) {
     if (IsWebAddress(address)) ShellOpen(address);
 }
 
-void ShowHelp(HWND window) {
-    ShowWindow(window, SW_SHOWMAXIMIZED);
-    SetFocus(window);
+void SetHotkey(HWND window) {
+    // The help screen names the hotkey: shown, it is painted again with the new one.
+    if (ShowHotkeyDialog(g_instance, window) == IDOK) InvalidateRect(window, nullptr, FALSE);
 }
 
 void ToggleAutostart() {
@@ -56,9 +57,8 @@ const Command kCommands[] = {
     {IDM_EXIT, IDM_EXIT, L"IDM_EXIT", MainWindow, kDefault, [](HWND window, int) { DestroyWindow(window); }},
     {ID_SHOW_HIDE, ID_SHOW_HIDE, L"ID_SHOW_HIDE", MainWindow, kDefault, [](HWND, int) { g_lens.ShowOrHide(); }},
     {ID_HOMEPAGE, ID_HOMEPAGE, L"ID_HOMEPAGE", MainWindow, 0, [](HWND, int) { OpenWebPage(kTextHomepageAddress); }},
-    {ID_HELP, ID_HELP, L"ID_HELP", MainWindow, kDefault, [](HWND window, int) { ShowHelp(window); }},
-    {ID_SET_HOTKEY, ID_SET_HOTKEY, L"ID_SET_HOTKEY", MainWindow, kDefault,
-     [](HWND w, int) { ShowHotkeyDialog(g_instance, w); }},
+    {ID_HELP, ID_HELP, L"ID_HELP", MainWindow, kDefault, [](HWND window, int) { ShowHelpScreen(window); }},
+    {ID_SET_HOTKEY, ID_SET_HOTKEY, L"ID_SET_HOTKEY", MainWindow, kDefault, [](HWND w, int) { SetHotkey(w); }},
     {ID_AUTOSTART, ID_AUTOSTART, L"ID_AUTOSTART", MainWindow, kDefault, [](HWND, int) { ToggleAutostart(); }},
     {ID_SET_MODE1, ID_SET_MODE3, L"ID_SET_MODE1 + n", MainWindow, kDefault, [](HWND, int n) { g_lens.SetMode(n); }},
     {ID_DONATE, ID_DONATE, L"ID_DONATE", MainWindow, 0, [](HWND, int) { OpenWebPage(kTextDonateAddress); }},

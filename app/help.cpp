@@ -1,5 +1,8 @@
 #include "app/help.h"
 
+#include <iterator>
+
+#include "keyboard/hotkey.h"
 #include "lang/language_archive.h"
 #include "lang/text_catalogue.h"
 
@@ -17,6 +20,16 @@ int HelpShadowOffset(int clientWidth) { return static_cast<int>(clientWidth * -3
 int HelpGradientRed(int y, int height) {
     if (height <= 0) return 0;
     return static_cast<int>(static_cast<float>(y) / static_cast<float>(height) * 200.0f);
+}
+
+std::wstring HelpHotkeyLine(const wchar_t* text, const wchar_t* hotkey) {
+    std::wstring line = text ? text : L"";
+    if (!hotkey || !*hotkey || std::wstring(hotkey) == kDefaultHotkeyText) return line;
+    // Every language writes the default hotkey in the same form, in square brackets.
+    static constexpr wchar_t kNamed[] = L"[Windows-Logo+ESC]";
+    const size_t at = line.find(kNamed);
+    if (at != std::wstring::npos) line.replace(at, std::size(kNamed) - 1, L"[" + std::wstring(hotkey) + L"]");
+    return line;
 }
 
 namespace {
@@ -41,7 +54,8 @@ private:
 
 }  // namespace
 
-const wchar_t* BuildHelpText(wchar_t (&buffer)[kHelpTextUnits], const LanguageArchive& archive, int language) {
+const wchar_t* BuildHelpText(wchar_t (&buffer)[kHelpTextUnits], const LanguageArchive& archive, int language,
+                             const wchar_t* hotkey) {
     auto text = [&](int id) { return archive.Lookup(id, language); };
     HelpWriter out(buffer);
     out.Line(text(kTextHelpTagline));
@@ -50,7 +64,11 @@ const wchar_t* BuildHelpText(wchar_t (&buffer)[kHelpTextUnits], const LanguageAr
     // The lines of later keys and rules, where the language (or a loaded translation made before
     // them) has them, each after the line it belongs to.
     auto optional = [&](int id) {
-        if (archive.Defines(id, language)) out.Line(text(id));
+        if (!archive.Defines(id, language)) return;
+        if (id == kTextHelpKeyboardFocus)
+            out.Line(HelpHotkeyLine(text(id), hotkey).c_str());
+        else
+            out.Line(text(id));
     };
     auto after = [&](int id) {
         switch (id) {
@@ -77,7 +95,7 @@ const wchar_t* BuildHelpText(wchar_t (&buffer)[kHelpTextUnits], const LanguageAr
         optional(id);
     out.Add(L"\r\n");
     out.Line(text(kTextHelpAlways));
-    out.Line(text(kTextHelpHotkey));
+    out.Line(HelpHotkeyLine(text(kTextHelpHotkey), hotkey).c_str());
     optional(kTextHelpWindowsPlusMinus);
     optional(kTextHelpCtrlAltWheel);
     out.Add(L"\r\n");
@@ -91,5 +109,5 @@ const wchar_t* BuildHelpText(wchar_t (&buffer)[kHelpTextUnits], const LanguageAr
 
 const wchar_t* HelpText() {
     static wchar_t buffer[kHelpTextUnits];
-    return BuildHelpText(buffer, TheLanguageArchive(), g_currentLanguage);
+    return BuildHelpText(buffer, TheLanguageArchive(), g_currentLanguage, HotkeyInForce(g_hotkey).Chars());
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 class LanguageArchive;
 
@@ -22,9 +23,16 @@ int HelpGradientRed(int y, int height);
 
 inline constexpr size_t kHelpTextUnits = 2048;  // 2047 characters and the terminator
 
+// A help line that names the hotkey ("[Windows-Logo+ESC]", the default), with the hotkey in force
+// there instead, written as the menu writes it ("[Ctrl-Alt+M]"). With the default hotkey, or none
+// that can fire (empty), the line stays as it is.
+std::wstring HelpHotkeyLine(const wchar_t* text, const wchar_t* hotkey);
+
 // Builds the help text of a language into the buffer, cut at 2047 characters, and returns it. The
-// line of text 119 appears only where the language (or a loaded translation) defines that text.
-const wchar_t* BuildHelpText(wchar_t (&buffer)[kHelpTextUnits], const LanguageArchive& archive, int language);
+// line of text 119 appears only where the language (or a loaded translation) defines that text. The
+// lines that name the hotkey name the one in force (HelpHotkeyLine).
+const wchar_t* BuildHelpText(wchar_t (&buffer)[kHelpTextUnits], const LanguageArchive& archive, int language,
+                             const wchar_t* hotkey = nullptr);
 
 // The help text of the current language in the program's one buffer, rebuilt at every call.
 const wchar_t* HelpText();

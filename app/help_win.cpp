@@ -1,5 +1,7 @@
 #include "app/help_win.h"
 
+#include <algorithm>
+
 #include "app/help.h"
 #include "platform/gdi_handles.h"
 
@@ -17,7 +19,39 @@ int TextHeight(HDC dc, const LOGFONTW& logFont, const wchar_t* text, RECT rect) 
     return rect.bottom - rect.top;
 }
 
+// A window's rectangle moved onto the work area of a monitor, kept whole where it fits.
+RECT OntoWorkArea(RECT normal, const RECT& work) {
+    const LONG w = std::min(normal.right - normal.left, work.right - work.left);
+    const LONG h = std::min(normal.bottom - normal.top, work.bottom - work.top);
+    LONG left = normal.left, top = normal.top;
+    if (left + w > work.right) left = work.right - w;
+    if (left < work.left) left = work.left;
+    if (top + h > work.bottom) top = work.bottom - h;
+    if (top < work.top) top = work.top;
+    return RECT{left, top, left + w, top + h};
+}
+
 }  // namespace
+
+void ShowHelpScreen(HWND window) {
+    // A window is maximised on the monitor it lies on: one maximised elsewhere, shown or hidden, is
+    // restored, put on the pointer's monitor and maximised there.
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    const HMONITOR here = MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST);
+    MONITORINFO target{};
+    target.cbSize = sizeof(target);
+    if (GetMonitorInfoW(here, &target) && MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST) != here) {
+        if (IsZoomed(window)) ShowWindow(window, SW_RESTORE);
+        RECT normal{};
+        GetWindowRect(window, &normal);
+        normal = OntoWorkArea(normal, target.rcWork);
+        SetWindowPos(window, nullptr, normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ShowWindow(window, SW_SHOWMAXIMIZED);
+    SetFocus(window);
+}
 
 LOGFONTW HelpFont(int clientWidth) {
     LOGFONTW font{};

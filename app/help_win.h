@@ -11,3 +11,7 @@ void DrawShadowedText(HDC dc, const wchar_t* text, RECT rect, int offset);
 
 // The font of the help screen for a client width.
 LOGFONTW HelpFont(int clientWidth);
+
+// Shows the help screen maximised on the monitor of the pointer, with the keyboard focus; a help
+// screen shown on another monitor moves there.
+void ShowHelpScreen(HWND window);

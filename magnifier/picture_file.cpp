@@ -1,5 +1,9 @@
 #include "magnifier/picture_file.h"
 
+#include <cwchar>
+
+#include "base/wide_string.h"
+
 PictureRect FitPicture(int w, int h) {
     const float sx = static_cast<float>(w) / static_cast<float>(kPictureWidth);
     const float sy = static_cast<float>(h) / static_cast<float>(kPictureHeight);
@@ -36,4 +40,34 @@ bool NeedsJpgExtension(const wchar_t* name) { return !HasExtension(name, L".jpg"
 PictureFormat ChosenPictureFormat(const wchar_t* name, unsigned filterIndex) {
     if (filterIndex == kPngFilterIndex || HasExtension(name, L".png")) return PictureFormat::Png;
     return PictureFormat::Jpg;
+}
+
+std::wstring SuggestedPictureName(const wchar_t* programName, const PictureTime& t) {
+    WideString name;
+    name.Format(L"%s %04d-%02d-%02d %02d.%02d.%02d", programName ? programName : L"", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
+    return std::wstring(name.Chars());
+}
+
+bool IsFullFolderPath(const wchar_t* folder) {
+    if (!folder) return false;
+    const size_t length = std::wcslen(folder);
+    if (length == 0 || length >= 260) return false;
+    const wchar_t d = folder[0];
+    const bool letter = (d >= L'A' && d <= L'Z') || (d >= L'a' && d <= L'z');
+    if (letter && folder[1] == L':' && folder[2] == L'\\') return true;
+    // "\\server\share": a server name and a share name, neither empty.
+    if (folder[0] != L'\\' || folder[1] != L'\\' || folder[2] == L'\\' || folder[2] == 0) return false;
+    const wchar_t* share = std::wcschr(folder + 2, L'\\');
+    return share && share[1] != 0 && share[1] != L'\\';
+}
+
+std::wstring FolderOfName(const wchar_t* name) {
+    if (!name) return std::wstring();
+    const wchar_t* last = std::wcsrchr(name, L'\\');
+    if (!last) return std::wstring();
+    std::wstring folder(name, static_cast<size_t>(last - name));
+    // "C:\x.jpg": the root keeps its backslash, "C:" alone would be the drive's current folder.
+    if (folder.size() == 2 && folder[1] == L':') folder += L'\\';
+    return folder;
 }

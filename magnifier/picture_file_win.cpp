@@ -6,12 +6,16 @@
 
 #include <optional>
 
+#include "base/program_name.h"
 #include "base/wide_string.h"
 #include "magnifier/lens.h"
 #include "magnifier/picture_file.h"
 #include "platform/gdi_handles.h"
+#include "platform/hook_handle.h"
 #include "platform/module_path.h"
 #include "platform/shell_library.h"
+#include "settings/ini_names.h"
+#include "settings/settings_store.h"
 
 // Constructed in this order before the program's start-up code; destroyed in reverse order.
 GdiPlusLibrary g_exportLibrary;
@@ -41,6 +45,82 @@ WideString OverlayPath() {
     return FolderOf(module) + L"water.png";
 }
 
+// Where the Save dialog opens: the folder of the last picture written, as the settings file
+// remembers it, while it is a folder that exists; else the user's Pictures folder. Empty: the
+// system's choice.
+WideString ExportStartFolder() {
+    // The file may have been edited by hand, or the folder removed since.
+    const WideString remembered = ReadProgramString(kKeyExportFolder);
+    if (IsFullFolderPath(remembered)) {
+        const DWORD attributes = GetFileAttributesW(remembered);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return remembered;
+    }
+    WideString pictures;
+    if (ShellPicturesFolder(pictures)) return pictures;
+    return WideString();
+}
+
+// The suggested name for a picture taken now.
+std::wstring SuggestedNameNow() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return SuggestedPictureName(kProgramName,
+                                PictureTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond});
+}
+
+// The Save dialog centred over a work area: a hook on the dialog's thread for as long as the dialog
+// runs (the dialog may be the system's newer one, which takes no hook of its own). It centres the
+// dialog when it is shown and again whenever the dialog changes its own size while it sets itself
+// up, until the user starts to move or size it.
+class DialogCentring {
+public:
+    explicit DialogCentring(const RECT& area) : m_area(area) {
+        s_current = this;
+        m_hook.reset(SetWindowsHookExW(WH_CALLWNDPROCRET, Hook, nullptr, GetCurrentThreadId()));
+    }
+    ~DialogCentring() {
+        m_hook.reset();
+        s_current = nullptr;
+    }
+    DialogCentring(const DialogCentring&) = delete;
+    DialogCentring& operator=(const DialogCentring&) = delete;
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) noexcept {
+        const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (code == HC_ACTION && s_current && sent) s_current->Seen(sent->hwnd, sent->message);
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    void Seen(HWND window, UINT message) {
+        if (m_userMoves || (message != WM_WINDOWPOSCHANGED && message != WM_ENTERSIZEMOVE)) return;
+        wchar_t name[16] = {};
+        if ((GetWindowLongW(window, GWL_STYLE) & WS_CHILD) || !GetClassNameW(window, name, 16) ||
+            lstrcmpW(name, L"#32770") != 0)
+            return;
+        if (message == WM_ENTERSIZEMOVE) {
+            m_userMoves = true;  // a dialog the user moves stays where they put it
+            return;
+        }
+        RECT r{};
+        if (!IsWindowVisible(window) || !GetWindowRect(window, &r)) return;
+        const SIZE size{r.right - r.left, r.bottom - r.top};
+        if (size.cx == m_centred.cx && size.cy == m_centred.cy) return;
+        m_centred = size;
+        LONG left = m_area.left + (m_area.right - m_area.left - size.cx) / 2;
+        LONG top = m_area.top + (m_area.bottom - m_area.top - size.cy) / 2;
+        // Larger than the area: its top left corner stays on it, with the title bar.
+        if (left < m_area.left) left = m_area.left;
+        if (top < m_area.top) top = m_area.top;
+        SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    static inline DialogCentring* s_current = nullptr;
+    RECT m_area;
+    SIZE m_centred{};
+    bool m_userMoves = false;
+    UniqueHook m_hook;
+};
+
 }  // namespace
 
 bool GdiPlusStartedForProcess() { return g_exportLibrary.Started() || g_overlayLibrary.Started(); }
@@ -65,6 +145,16 @@ void CRevEzid::ExportLensPicture() {
     GetWindowRect(m_hwnd, &lens);
     const int w = lens.right - lens.left;
     const int h = lens.bottom - lens.top;
+    // The lens's monitor, where the Save dialog goes; a full-screen lens over several monitors has
+    // the pointer's, as its touch bar does.
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    monitor.rcWork = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    GetMonitorInfoW(m_fullScreen ? MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST)
+                                 : MonitorFromRect(&lens, MONITOR_DEFAULTTONEAREST),
+                    &monitor);
 
     UniqueMemoryDc lensDc(CreateCompatibleDC(screen.get()));
     UniqueBitmap lensBitmap(CreateCompatibleBitmap(screen.get(), w, h));
@@ -97,7 +187,11 @@ void CRevEzid::ExportLensPicture() {
     // GDI+ takes its copy of a bitmap that no device context holds.
     if (g_exportLibrary.FromBitmap(thumbBitmap.get()) != 0) return;
 
+    // The suggestion: the date and time, without an extension, so that the type chosen in the
+    // dialog gives it its own.
     wchar_t name[kNameCapacity] = {};
+    lstrcpynW(name, SuggestedNameNow().c_str(), static_cast<int>(kNameCapacity));
+    const WideString startFolder = ExportStartFolder();
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
     dialog.hInstance = GetModuleHandleW(nullptr);
@@ -105,9 +199,13 @@ void CRevEzid::ExportLensPicture() {
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = name;
     dialog.nMaxFile = kNameCapacity;
-    // An empty name is no choice: the dialog can end with success and no name when the program is
-    // ended while it is open, and the picture would go to ".jpg" in the working folder.
-    if (!SaveFileDialog(&dialog) || name[0] == L'\0') return;
+    dialog.lpstrInitialDir = startFolder.IsEmpty() ? nullptr : startFolder.Chars();
+    {
+        DialogCentring centring(monitor.rcWork);
+        // An empty name is no choice: the dialog can end with success and no name when the program
+        // is ended while it is open, and the picture would go to ".jpg" in the working folder.
+        if (!SaveFileDialog(&dialog) || name[0] == L'\0') return;
+    }
 
     WideString target(name);
     const PictureFormat format = ChosenPictureFormat(name, dialog.nFilterIndex);
@@ -120,5 +218,9 @@ void CRevEzid::ExportLensPicture() {
     } else if (NeedsJpgExtension(name)) {
         target.Append(L".jpg");
     }
-    WritePictureFile(g_exportLibrary, target, format);  // a failed write shows nothing
+    // A failed write shows nothing; a written picture's folder is where the next export opens.
+    if (WritePictureFile(g_exportLibrary, target, format)) {
+        const std::wstring folder = FolderOfName(target);
+        if (IsFullFolderPath(folder.c_str())) WriteProgramString(kKeyExportFolder, folder.c_str());
+    }
 }

@@ -24,7 +24,9 @@ TouchBarPlacement PlaceTouchBar(const LensRect& lens, bool fullScreen, const Len
     // above the lens's bottom that its bar begins aboveLens - barHeight rows below it.
     const int belowBarTop = metrics.windowHeight - metrics.barHeight;
     TouchBarPlacement out;
-    const int width = lens.Width();
+    // Never wider than the work area: a lens over two monitors, or one wider than its monitor's
+    // work area, would leave a button off the monitor.
+    const int width = lens.Width() < workArea.Width() ? lens.Width() : workArea.Width();
     int top = 0;
     if (fullScreen) {
         top = lens.top < workArea.top ? workArea.top : lens.top;

@@ -19,8 +19,8 @@ struct TouchBarMetrics {
 int ScaleForDpi(int size, int dpi);
 TouchBarMetrics TouchBarMetricsForDpi(int dpi);
 
-// The bar's window: as wide as the lens and windowHeight rows high, the barHeight-row bar in it
-// from barTop on; the other rows are transparent.
+// The bar's window: as wide as the lens (no wider than the work area) and windowHeight rows high, the barHeight-row bar
+// in it from barTop on; the other rows are transparent.
 struct TouchBarPlacement {
     LensRect window;
     int barTop = 0;
@@ -30,6 +30,8 @@ struct TouchBarPlacement {
 // inside the work area of the lens's monitor; otherwise below it in the same way (the window's top
 // transparent rows over the lens's bottom, then the free rows, then the bar); and where neither
 // fits, at the work area's top. In full screen it lies over the lens's top rows. Horizontally it is
-// kept inside the work area, so that both buttons can be reached.
+// kept inside the work area, and cut to its width where the lens is wider, so that both buttons can
+// be reached. The work area is that of one monitor: in full screen over several monitors, the one
+// the caller chose (the pointer's).
 TouchBarPlacement PlaceTouchBar(const LensRect& lens, bool fullScreen, const LensRect& workArea,
                                 const TouchBarMetrics& metrics = TouchBarMetrics{});

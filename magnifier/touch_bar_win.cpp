@@ -182,15 +182,26 @@ int CTouchHelper::IsOverBar(POINT screenPoint) const {
 }
 
 void CTouchHelper::Place(RECT lensRect, int fullScreen, int captionChanged) {
-    // The work area of the lens's monitor: the bar stays where it can be reached. It is asked for
-    // again only when the lens has moved or the screens or their work areas have changed (see
-    // OnBarMessage): at rest it is the same at every refresh, and each question goes to the window
-    // server.
-    if (!m_workKnown || !EqualRect(&lensRect, &m_workLens)) {
+    // The work area of one monitor: the bar stays where it can be reached. A lens in a window has
+    // its monitor; a full-screen lens may cover several, and the bar goes to the pointer's, where
+    // the user looks and a finger is. The work area is asked for again only when the lens has moved,
+    // the pointer has left that monitor (full screen), or the screens or their work areas have
+    // changed (see OnBarMessage): at rest it is the same at every refresh, and each question goes to
+    // the window server.
+    POINT pointer{};
+    if (fullScreen) GetCursorPos(&pointer);
+    const bool pointerAway = fullScreen && !PtInRect(&m_workMonitor, pointer);
+    if (!m_workKnown || !EqualRect(&lensRect, &m_workLens) || pointerAway) {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof(monitor);
         m_work = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        if (GetMonitorInfoW(MonitorFromRect(&lensRect, MONITOR_DEFAULTTONEAREST), &monitor)) m_work = monitor.rcWork;
+        m_workMonitor = m_work;
+        const HMONITOR chosen = fullScreen ? MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST)
+                                           : MonitorFromRect(&lensRect, MONITOR_DEFAULTTONEAREST);
+        if (GetMonitorInfoW(chosen, &monitor)) {
+            m_work = monitor.rcWork;
+            m_workMonitor = monitor.rcMonitor;
+        }
         m_workLens = lensRect;
         m_workKnown = true;
     }
@@ -207,7 +218,8 @@ void CTouchHelper::Place(RECT lensRect, int fullScreen, int captionChanged) {
         r.top -= metrics.aboveLens;
         r.bottom += metrics.aboveLens;
     }
-    const SIZE size{r.right - r.left, r.bottom - r.top};
+    // As wide as the bar's window: no wider than the monitor's work area.
+    const SIZE size{placement.window.Width(), r.bottom - r.top};
     if (size.cx != m_size.cx || size.cy != m_size.cy || placement.barTop != m_barTop || dpi != m_dpi ||
         captionChanged) {
         m_size = size;

@@ -27,7 +27,8 @@ public:
     // Presses on the buttons.
     Answer OnBarMessage(UINT message);
     // Moves the window to the lens (above it, or below it where the monitor's work area has no room
-    // above; over its top in full screen), re-rendering on a new size, side or caption.
+    // above; over its top in full screen, on the pointer's monitor), within one monitor's work area,
+    // re-rendering on a new size, side or caption.
     void Place(RECT lensRect, int fullScreen, int captionChanged);
     // At the end of each lens refresh: shows the bar with the lens caption, or hides it. With
     // onTop the lens has found the bar shown and on top already.
@@ -69,10 +70,11 @@ private:
     UniqueBitmap m_barBitmap;
     UniqueBitmap m_layerBitmap;
     SIZE m_size{};
-    // The work area that Place last asked for, and for which lens rectangle.
+    // The work area that Place last asked for, for which lens rectangle, and its monitor.
     bool m_workKnown = false;
     RECT m_workLens{};
     RECT m_work{};
+    RECT m_workMonitor{};
     int m_barTop = 0;  // the bar's first row in the window: below the lens it lies under its free rows
     int m_dpi = 96;    // the bar's sizes and fonts are those of 96 DPI scaled to this one
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/wide_string.h"
 #include "platform/win.h"
 // After windows.h, which they need.
 #include <commdlg.h>
@@ -13,5 +14,8 @@ BOOL ShellNotifyIcon(DWORD message, NOTIFYICONDATAW* data);
 UINT_PTR ShellAppBarMessage(DWORD message, APPBARDATA* data);
 HINSTANCE ShellOpen(const wchar_t* file);                // ShellExecuteW(nullptr, "open", file, none, none, SW_SHOW)
 BOOL ShellSpecialFolderPath(wchar_t* path, int folder);  // SHGetSpecialFolderPathW(nullptr, ..., FALSE)
-BOOL OpenFileDialog(OPENFILENAMEW* dialog);              // GetOpenFileNameW
-BOOL SaveFileDialog(OPENFILENAMEW* dialog);              // GetSaveFileNameW
+// The user's Pictures folder (FOLDERID_Pictures, SHGetKnownFolderPath of Windows Vista and later);
+// false where the system has none or does not know it.
+bool ShellPicturesFolder(WideString& path);
+BOOL OpenFileDialog(OPENFILENAMEW* dialog);  // GetOpenFileNameW
+BOOL SaveFileDialog(OPENFILENAMEW* dialog);  // GetSaveFileNameW

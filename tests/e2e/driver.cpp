@@ -175,6 +175,44 @@ long RunningProgram::Exit() {
 
 namespace {
 
+struct DialogSearch {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK FindVisibleDialog(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<DialogSearch*>(param);
+    wchar_t name[16] = {};
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid != search->pid || !IsWindowVisible(window) || !GetClassNameW(window, name, 16) ||
+        lstrcmpW(name, L"#32770") != 0)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+DialogGuard::~DialogGuard() {
+    if (!m_pid) return;
+    int round = 0;
+    WaitFor(
+        [&] {
+            DialogSearch search{m_pid, nullptr};
+            EnumWindows(FindVisibleDialog, reinterpret_cast<LPARAM>(&search));
+            HWND dialog = search.found;
+            if (!dialog) return true;
+            // Cancel first, as Esc would; a dialog that takes no cancel is closed.
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            if (++round % 20 == 0) PostMessageW(dialog, WM_CLOSE, 0, 0);
+            return false;
+        },
+        5s, 50ms);
+}
+
+namespace {
+
 struct FindData {
     const wchar_t* className;
     DWORD pid;

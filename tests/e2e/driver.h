@@ -103,6 +103,21 @@ private:
     HWND m_lens = nullptr;
 };
 
+// Closes, when it goes out of scope, every dialog of the process that is still open (the Save
+// dialog, the hotkey dialog, a message box): a test that fails or stops while one is open leaves
+// none behind on the screen for the tests after it. Each dialog is cancelled, then closed; the
+// guard waits up to 5 s until they are gone.
+class DialogGuard {
+public:
+    explicit DialogGuard(DWORD pid) : m_pid(pid) {}
+    ~DialogGuard();
+    DialogGuard(const DialogGuard&) = delete;
+    DialogGuard& operator=(const DialogGuard&) = delete;
+
+private:
+    DWORD m_pid;
+};
+
 // A top-level window of the class that belongs to the process (any process when pid is 0).
 HWND FindWindowOf(const wchar_t* className, DWORD pid = 0);
 HWND WaitForWindow(const wchar_t* className, DWORD pid, Millis deadline);

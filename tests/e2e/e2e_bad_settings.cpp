@@ -149,6 +149,7 @@ protected:
         exitCode = -2;
         MovePointer(310, 220);  // where a user's pointer may rest, away from the centre
         ASSERT_TRUE(app.Start(ProgramPath(), L"\"ini_path=" + ini + L"\""));
+        DialogGuard closed(app.Id());  // an "ini Error" box left by a failure
         HWND main = nullptr, lens = nullptr;
         WaitFor(
             [&] {

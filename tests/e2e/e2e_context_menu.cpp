@@ -253,6 +253,7 @@ TEST_F(ContextMenu, PictureSubmenuSetsTheColourFilterSmoothingShapeCrosshairAndP
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Start();
+        DialogGuard closed(m_app.Id());
         ASSERT_TRUE(OpenMenu(Open::Tray));
         EXPECT_TRUE(Choose(row.keys));
         EXPECT_TRUE(WaitFor([&] { return Ini(row.key) == row.value; }, 10s));
@@ -292,6 +293,7 @@ TEST_F(ContextMenu, ItemsForwardedToTheMainWindow) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Start();
+        DialogGuard closed(m_app.Id());
         ASSERT_TRUE(OpenMenu(Open::Tray));
         EXPECT_TRUE(Choose(row.keys));
         EXPECT_TRUE(WaitFor(row.done, 10s));
@@ -556,6 +558,7 @@ TEST_F(ContextMenu, ATranslationWithAMebibyteTextStillLetsTheMenuOpen) {
     }();
 
     // "Load from File (Unicode)": the open dialog takes the path as typed, the report box follows.
+    DialogGuard closed(m_app.Id());
     ASSERT_TRUE(OpenMenu(Open::Tray));
     EXPECT_TRUE(Choose({VK_DOWN, VK_RIGHT, VK_UP, VK_RETURN}));
     HWND open = nullptr;

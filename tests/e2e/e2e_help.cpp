@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "driver.h"
@@ -53,11 +55,36 @@ protected:
         const RECT r = Readable();
         return IsGradient(ScreenPixel(r.left + 5, r.top + 40)) && IsGradient(ScreenPixel(r.left + 5, r.bottom - 20));
     }
-    // The white pixels of the readable part, as a pattern.
-    std::vector<bool> TextPattern() const {
+    // The white pixels of the readable part, as a pattern; from row `top` on.
+    std::vector<bool> TextPattern(int top = 0) const {
+        RECT r = Readable();
+        r.top += top;
         std::vector<bool> pattern;
-        for (COLORREF c : ScreenRect(Readable())) pattern.push_back(c == 0xFFFFFF);
+        for (COLORREF c : ScreenRect(r)) pattern.push_back(c == 0xFFFFFF);
         return pattern;
+    }
+    // Where the text is drawn: from 30 rows down, its white copy up to 3 rows above that. Wine's
+    // notification icons show as small windows at the screen's top left, above it.
+    static constexpr int kTextTop = 26;
+
+    // Where a pattern differs from the screen's: how many pixels, within which rows and columns.
+    std::string Differences(const std::vector<bool>& before) const {
+        const std::vector<bool> now = TextPattern(kTextTop);
+        const RECT r = Readable();
+        const int w = r.right - r.left;
+        if (now.size() != before.size() || w <= 0) return "another size";
+        int n = 0;
+        RECT box{w, static_cast<LONG>(now.size()), -1, -1};
+        for (size_t i = 0; i < now.size(); ++i) {
+            if (now[i] == before[i]) continue;
+            ++n;
+            const LONG x = static_cast<LONG>(i % w), y = static_cast<LONG>(i / w);
+            box = RECT{std::min(box.left, x), std::min(box.top, y + kTextTop), std::max(box.right, x),
+                       std::max(box.bottom, y + kTextTop)};
+        }
+        if (n == 0) return "no pixel differs";
+        return std::to_string(n) + " pixels in columns " + std::to_string(box.left) + ".." + std::to_string(box.right) +
+               ", rows " + std::to_string(box.top) + ".." + std::to_string(box.bottom);
     }
 
     std::wstring m_folder;
@@ -109,6 +136,38 @@ TEST_F(Help, KeysEAndDRepaintInEnglishAndGerman) {
     EXPECT_TRUE(WaitFor([&] { return ReadIni(m_ini, L"Program", L"lng") == L"1"; }, 10s));
     KeyUp('E');
     EXPECT_TRUE(WaitFor([&] { return TextPattern() == english; }, 10s, 100ms));
+}
+
+// A hotkey chosen in the hotkey dialog is named by the help screen's lines of the hotkey at once;
+// the default chosen again brings back the texts as they were.
+TEST_F(Help, TheHotkeyLinesFollowTheHotkeyChosenInTheDialog) {
+    ASSERT_TRUE(WaitFor([&] { return Painted(); }, 10s, 50ms));
+    const std::vector<bool> original = TextPattern(kTextTop);
+    const struct {
+        int modifier;  // list positions of the dialog
+        int key;
+        const wchar_t* stored;
+        bool asBefore;
+    } rows[] = {{2, 12, L"Ctrl-Alt+M", false}, {0, 50, L"L-Win+ESC", true}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        PostCommand(m_main, 32777);
+        HWND dialog = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (dialog = FindWindowOf(L"#32770", m_app.Id())) && IsVisible(dialog); }, 10s))
+            << "row " << i;
+        DialogGuard closed(m_app.Id());
+        SendDlgItemMessageW(dialog, 1002, CB_SETCURSEL, static_cast<WPARAM>(rows[i].modifier), 0);
+        SendDlgItemMessageW(dialog, 1003, CB_SETCURSEL, static_cast<WPARAM>(rows[i].key), 0);
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, 10s)) << "row " << i;
+        EXPECT_EQ(ReadIni(m_ini, L"Program", L"hk_new"), rows[i].stored) << "row " << i;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                if (!Painted()) return false;
+                return (TextPattern(kTextTop) == original) == rows[i].asBefore;
+            },
+            10s, 100ms))
+            << "row " << i << ": " << Differences(original);
+    }
 }
 
 }  // namespace

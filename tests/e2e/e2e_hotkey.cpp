@@ -97,6 +97,7 @@ protected:
         PostCommand(m_main, kSetHotkey);
         HWND dialog = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (dialog = FindWindowOf(L"#32770", m_app.Id())) && IsVisible(dialog); }, 10s));
+        DialogGuard closed(m_app.Id());
         EXPECT_EQ(WindowTitle(dialog), L"HotKey ;)");
         EXPECT_EQ(GetWindow(dialog, GW_OWNER), m_main);
         EXPECT_EQ(ListTexts(GetDlgItem(dialog, 1002)),

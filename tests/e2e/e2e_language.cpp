@@ -65,6 +65,7 @@ TEST(LanguageArchiveStart, BrokenArchiveShowsAlertAndEndsWithZero) {
         }
         Process app;
         ASSERT_TRUE(app.Start(exe, L"\"ini_path=" + folder + L"\\optivane.ini\"")) << "row " << row;
+        DialogGuard closed(app.Id());
         HWND box = nullptr;
         EXPECT_TRUE(WaitFor([&] { return (box = FindAlert(app.Id())) != nullptr; }, 15s))
             << "row " << row << " " << cases[row].name;
@@ -109,6 +110,7 @@ std::wstring ModifierListAtStart(const wchar_t* lng) {
                 PostCommand(main, 32777);
                 HWND dialog = nullptr;
                 if (WaitFor([&] { return (dialog = FindWindowOf(L"#32770", app.Id())) && IsVisible(dialog); }, 10s)) {
+                    DialogGuard closed(app.Id());
                     texts.clear();
                     HWND list = GetDlgItem(dialog, 1002);
                     const LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);

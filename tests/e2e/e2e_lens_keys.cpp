@@ -139,6 +139,7 @@ TEST_F(LensKeys, EndingTheProgramDuringThePictureExportWritesNoFile) {
     PostMessageW(m_lens, WM_KEYDOWN, 'T', 0);
     HWND dialog = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (dialog = FindWindowOf(L"#32770", m_app.Id())) && IsVisible(dialog); }, 10s));
+    DialogGuard closed(m_app.Id());
     PostCommand(m_main, kExit);
     EXPECT_EQ(m_app.WaitExit(10s), 0);
     m_main = nullptr;

@@ -167,6 +167,7 @@ TEST_F(SettingsOnAFullDisk, TheStartUpWriteTestFailsAndLeavesTheFileAsItWas) {
     ASSERT_TRUE(filler.Full());
     Process app;
     ASSERT_TRUE(app.Start(ProgramPath(), L"-bg \"ini_path=" + m_ini + L"\""));
+    DialogGuard closed(app.Id());
     HWND box = nullptr;
     EXPECT_TRUE(WaitFor(
         [&] {

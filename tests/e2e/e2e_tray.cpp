@@ -136,6 +136,7 @@ TEST_F(Tray, KeyTHidesTheHelpScreen) {
     // Under Wine it may read a held key as up until it has had the keyboard focus back from a window
     // of its own; it then takes T for a lens key and asks where to save the lens picture. That dialog
     // is cancelled, which gives the focus back, and the press made again.
+    DialogGuard closed(m_app.Id());  // the Save dialog of a T taken for a lens key
     bool hidden = false;
     for (int attempt = 0; attempt < 5 && !hidden; ++attempt) {
         Sync();
@@ -162,6 +163,7 @@ TEST_F(Tray, KeyTHidesTheHelpScreen) {
 // The key H in the help screen opens the hotkey dialog once: closed, it does not come back for the
 // lens's own H, which opens the same dialog.
 TEST_F(Tray, KeyHOpensTheHotkeyDialogOnce) {
+    DialogGuard closed(m_app.Id());
     PostCommand(m_main, 32776);
     ASSERT_TRUE(WaitFor([&] { return IsVisible(m_main); }, 5s));
     SetForegroundWindow(m_main);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -292,6 +293,65 @@ TEST_F(TwoMonitors, TheTouchBarStaysOnTheLeftMonitor) {
     }
 }
 
+// In full screen over both monitors the bar lies on the pointer's monitor, within it: a zoom key
+// shows it there, and taps on its "-" and "+" (real mouse input) zoom down and up, as its caption
+// and the stored zoom say.
+TEST_F(TwoMonitors, FullScreenKeepsTheTouchBarOnThePointersMonitor) {
+    PatternWindow pattern(kVirtual);
+    const struct {
+        POINT pointer;
+        RECT monitor;
+        WORD key;  // zoom 4 or 6
+    } rows[] = {{{-1000, 500}, kLeft, '4'}, {{1000, 500}, kPrimary, '6'}, {{-300, 900}, kLeft, '4'}};
+    MovePointer(rows[0].pointer.x, rows[0].pointer.y);
+    StartProgram(false);
+    HWND bar = FindWindowOf(L"TheTouchHelper-Class", m_app.Id());
+    ASSERT_NE(bar, nullptr);
+    Command(kShowHide);
+    ASSERT_TRUE(WaitFor([&] { return IsVisible(m_lens); }, 5s));
+    Command(kFullScreen);
+    ASSERT_TRUE(WaitPlaced(kVirtual)) << "lens at " << Text(WindowRect(m_lens));
+    const auto zoomShown = [&](const char* zoom, const wchar_t* caption) {
+        return WaitFor(
+            [&] {
+                return ReadIni(m_ini, L"Program", L"zoom") == std::wstring(zoom, zoom + std::strlen(zoom)) &&
+                       IsVisible(bar) && WindowTitle(bar) == caption;
+            },
+            5s);
+    };
+    const auto State = [&] {
+        POINT p{};
+        GetCursorPos(&p);
+        return "caption \"" + Narrow(WindowTitle(bar)) + "\", zoom " + Narrow(ReadIni(m_ini, L"Program", L"zoom")) +
+               (IsVisible(bar) ? ", bar shown at " : ", bar hidden at ") + Text(WindowRect(bar)) + ", pointer at " +
+               std::to_string(p.x) + "," + std::to_string(p.y) +
+               (GetForegroundWindow() == m_lens ? ", lens in front" : ", lens not in front");
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const RECT& monitor = rows[i].monitor;
+        MovePointer(rows[i].pointer.x, rows[i].pointer.y);
+        ASSERT_TRUE(SetForegroundWindow(m_lens) || GetForegroundWindow() == m_lens) << "row " << i;
+        PressKeys({rows[i].key});
+        const bool four = rows[i].key == '4';
+        ASSERT_TRUE(zoomShown(four ? "4.000000" : "6.000000", four ? L"4.0 X " : L"6.0 X "))
+            << "row " << i << ": " << State();
+        // The whole bar on the pointer's monitor, as wide as it (no taskbar here), at its top.
+        const RECT want{monitor.left, 0, monitor.right, 56};
+        EXPECT_TRUE(WaitFor([&] { return Same(WindowRect(bar), want); }, 5s))
+            << "row " << i << ": bar at " << Text(WindowRect(bar));
+        const RECT at = WindowRect(bar);
+        EXPECT_TRUE(Inside(at, monitor)) << "row " << i << ": bar at " << Text(at);
+        // "-" at the bar's left end, "+" at its right end, 85 x 45 each.
+        Click(at.left + 40, at.top + 22);
+        EXPECT_TRUE(zoomShown(four ? "3.000000" : "5.000000", four ? L"3.0 X " : L"5.0 X "))
+            << "row " << i << " after \"-\": " << State();
+        Click(at.right - 40, at.top + 22);
+        EXPECT_TRUE(zoomShown(four ? "4.000000" : "6.000000", four ? L"4.0 X " : L"6.0 X "))
+            << "row " << i << " after \"+\": " << State();
+        EXPECT_TRUE(Same(WindowRect(m_lens), kVirtual)) << "row " << i;
+    }
+}
+
 // P and C at negative coordinates read the pattern's colour under the pointer; B copies the picture
 // the lens shows there, in the modes with a picture of the program's own.
 TEST_F(TwoMonitors, ColourAndPictureFromTheLeftMonitor) {
@@ -390,7 +450,7 @@ COLORREF PictureMiddle(const std::wstring& path, UINT& w, UINT& h) {
 }
 
 // T with the lens on the left monitor exports the picture of that monitor: the red of the left
-// monitor, not the blue of the primary one nor black.
+// monitor, not the blue of the primary one nor black; its Save dialog stands on that monitor.
 TEST_F(TwoMonitors, TheExportFromTheLeftMonitorShowsItsPicture) {
     ColourWindow red(kLeft, RGB(200, 60, 40));
     ColourWindow blue(kPrimary, RGB(20, 30, 160));
@@ -407,6 +467,16 @@ TEST_F(TwoMonitors, TheExportFromTheLeftMonitorShowsItsPicture) {
             return dialog && IsVisible(dialog) && (field = FileNameField(dialog)) != nullptr;
         },
         20s));
+    DialogGuard closed(m_app.Id());
+    // The Save dialog stands in the middle of the lens's monitor, once it has set itself up.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const RECT d = WindowRect(dialog);
+            return std::abs((d.left + d.right) - (kLeft.left + kLeft.right)) <= 2 &&
+                   std::abs((d.top + d.bottom) - (kLeft.top + kLeft.bottom)) <= 2;
+        },
+        5s))
+        << "dialog at " << Text(WindowRect(dialog));
     for (wchar_t c : name) SendMessageW(field, WM_CHAR, c, 1);
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
     UINT w = 0, h = 0;
@@ -458,24 +528,61 @@ TEST_F(TwoMonitors, FollowingTheCaretOnTheLeftMonitor) {
     DestroyWindow(edit);
 }
 
-// The help screen opened from the left monitor is maximised on the primary one.
-TEST_F(TwoMonitors, TheHelpScreenIsMaximisedOnThePrimaryMonitor) {
+// The help screen opens maximised on the pointer's monitor: from the left monitor there, from the
+// primary there, and one shown on the other monitor moves to the pointer's when it is asked for
+// again.
+TEST_F(TwoMonitors, TheHelpScreenIsMaximisedOnThePointersMonitor) {
+    const struct {
+        POINT pointer;
+        RECT monitor;
+        bool hideFirst;  // closed into the notification area before
+    } rows[] = {{{-1000, 500}, kLeft, true},
+                {{1000, 500}, kPrimary, true},
+                {{-300, 900}, kLeft, false},
+                {{1900, 20}, kPrimary, false}};
     StartProgram(false);
-    Command(kShowHide);
-    PostCommand(m_main, kHelp);
-    ASSERT_TRUE(WaitFor([&] { return IsVisible(m_main) && IsZoomed(m_main); }, 10s));
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(m_main, MONITOR_DEFAULTTONULL), &monitor));
-    EXPECT_TRUE(Same(monitor.rcMonitor, kPrimary)) << Text(monitor.rcMonitor);
-    EXPECT_NE(monitor.dwFlags & MONITORINFOF_PRIMARY, 0u);
-    RECT client{};
-    GetClientRect(m_main, &client);
-    POINT origin{0, 0};
-    ClientToScreen(m_main, &origin);
-    const RECT onScreen{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
-    EXPECT_TRUE(Inside(onScreen, kPrimary)) << Text(onScreen);
-    EXPECT_GE(client.right, 1800);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        if (rows[i].hideFirst && IsVisible(m_main)) {
+            PostMessageW(m_main, WM_CLOSE, 0, 0);
+            ASSERT_TRUE(WaitFor([&] { return !IsVisible(m_main); }, 5s)) << "row " << i;
+        }
+        // Wine may hold the pointer inside a maximised window that had the foreground, also after
+        // it was hidden: a window of the test takes the foreground first.
+        HWND away = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"away", WS_POPUP, -200, -200, 20, 20, nullptr,
+                                    nullptr, nullptr, nullptr);
+        ShowWindow(away, SW_SHOW);
+        SetForegroundWindow(away);
+        const POINT p = rows[i].pointer;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                MovePointer(p.x, p.y);
+                POINT at{};
+                return GetCursorPos(&at) && at.x == p.x && at.y == p.y;
+            },
+            5s))
+            << "row " << i;
+        Command(kHelp);
+        DestroyWindow(away);
+        const RECT& want = rows[i].monitor;
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return IsVisible(m_main) && IsZoomed(m_main) &&
+                       GetMonitorInfoW(MonitorFromWindow(m_main, MONITOR_DEFAULTTONULL), &monitor) &&
+                       Same(monitor.rcMonitor, want);
+            },
+            10s))
+            << "row " << i << ": on " << Text(monitor.rcMonitor) << ", window at " << Text(WindowRect(m_main));
+        // Its client area fills that monitor's work area (no taskbar here: the whole monitor).
+        RECT client{};
+        GetClientRect(m_main, &client);
+        POINT origin{0, 0};
+        ClientToScreen(m_main, &origin);
+        const RECT onScreen{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+        EXPECT_TRUE(Inside(onScreen, want)) << "row " << i << ": client at " << Text(onScreen);
+        EXPECT_GE(client.right, 1800) << "row " << i;
+    }
 }
 
 }  // namespace

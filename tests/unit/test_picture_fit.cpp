@@ -1,8 +1,9 @@
-// Where the lens picture goes in the exported 250 x 200 thumbnail, and the ".jpg" rule of the
-// chosen file name.
+// Where the lens picture goes in the exported 250 x 200 thumbnail, the ".jpg" rule of the chosen
+// file name, the name the Save dialog suggests and the folders it may open in.
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string>
 
 #include "magnifier/picture_file.h"
 
@@ -88,6 +89,68 @@ TEST(PictureFit, FormatAndPngExtensionTable) {
         EXPECT_EQ(ChosenPictureFormat(cases[i].name, cases[i].filter), cases[i].format) << "row " << i;
         EXPECT_EQ(HasExtension(cases[i].name, L".png"), cases[i].hasPng) << "row " << i;
     }
+}
+
+// The suggestion: the program's name, the date with hyphens and the time with dots, each field of
+// fixed width; the seconds take the place an extension would, so the export adds the one chosen.
+TEST(PictureFit, SuggestedNameTable) {
+    const struct {
+        PictureTime time;
+        const wchar_t* want;
+    } cases[] = {
+        {{2027, 1, 5, 14, 3, 27}, L"Optivane 2027-01-05 14.03.27"},
+        {{2027, 12, 31, 23, 59, 59}, L"Optivane 2027-12-31 23.59.59"},
+        {{2030, 10, 1, 0, 0, 0}, L"Optivane 2030-10-01 00.00.00"},
+        {{999, 7, 9, 9, 9, 9}, L"Optivane 0999-07-09 09.09.09"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(SuggestedPictureName(L"Optivane", cases[i].time), std::wstring(cases[i].want)) << "case " << i;
+    const std::wstring name = SuggestedPictureName(L"Optivane", PictureTime{2027, 1, 5, 14, 3, 27});
+    EXPECT_TRUE(NeedsJpgExtension(name.c_str()));
+    EXPECT_EQ(ChosenPictureFormat(name.c_str(), 1), PictureFormat::Jpg);
+    EXPECT_EQ(ChosenPictureFormat(name.c_str(), kPngFilterIndex), PictureFormat::Png);
+}
+
+// A folder from the settings file is used only as a full path; its folder is what a chosen name
+// leaves without its file name.
+TEST(PictureFit, RememberedFolderTable) {
+    const struct {
+        const wchar_t* folder;
+        bool full;
+    } folders[] = {
+        {L"C:\\Users\\me\\Pictures", true},
+        {L"d:\\", true},
+        {L"\\\\server\\share", true},
+        {L"\\\\server\\share\\pictures", true},
+        {L"", false},
+        {L"Pictures", false},
+        {L"..\\", false},
+        {L"C:Pictures", false},  // the drive's current folder
+        {L"\\Pictures", false},  // the current drive's
+        {L"\\\\server", false},
+        {L"\\\\server\\", false},
+        {L"\\\\\\share", false},
+        {L"1:\\x", false},
+        {nullptr, false},
+    };
+    for (size_t i = 0; i < std::size(folders); ++i)
+        EXPECT_EQ(IsFullFolderPath(folders[i].folder), folders[i].full) << "folder " << i;
+    const std::wstring longest = L"C:\\" + std::wstring(256, L'a');
+    EXPECT_TRUE(IsFullFolderPath(longest.c_str())) << longest.size();
+    EXPECT_FALSE(IsFullFolderPath((longest + L"a").c_str())) << longest.size() + 1;
+
+    const struct {
+        const wchar_t* name;
+        const wchar_t* folder;
+    } names[] = {
+        {L"C:\\Users\\me\\Pictures\\a.jpg", L"C:\\Users\\me\\Pictures"},
+        {L"C:\\a.jpg", L"C:\\"},
+        {L"\\\\server\\share\\a.png", L"\\\\server\\share"},
+        {L"a.jpg", L""},
+        {nullptr, L""},
+    };
+    for (size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(FolderOfName(names[i].name), std::wstring(names[i].folder)) << "name " << i;
 }
 
 }  // namespace

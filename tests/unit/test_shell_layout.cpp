@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -295,6 +296,54 @@ TEST(HelpText, TheLinesOfLaterKeysAndRulesFollowTheirLines) {
     // German without them takes English's, as every other text would.
     EXPECT_NE(std::wstring(BuildHelpText(buffer, archive, 0)).find(L"\r\nde104\r\nfocus\r\nde105\r\nmain\r\n"),
               std::wstring::npos);
+}
+
+// Where the hotkey is not the default, the lines that name it name the one in force, as the menu
+// writes it; with the default, or none that can fire, they stay as they are.
+TEST(HelpText, TheHotkeyLinesNameTheHotkeyInForce) {
+    const wchar_t* line116 = L"[Windows-Logo+ESC]  = To-Toggle: Hide/Show Optivane";
+    const wchar_t* line173 = L"(The lens takes the keyboard when it appears; [Windows-Logo+ESC] twice gives it back)";
+    const wchar_t* korean = L"[Windows-Logo+ESC]\uB97C \uB450 \uBC88";
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* hotkey;
+        const wchar_t* want;
+    };
+    const Case cases[] = {
+        {line116, L"Ctrl-Alt+M", L"[Ctrl-Alt+M]  = To-Toggle: Hide/Show Optivane"},
+        {line173, L"Ctrl-Alt+M", L"(The lens takes the keyboard when it appears; [Ctrl-Alt+M] twice gives it back)"},
+        {korean, L"R-Win+F12", L"[R-Win+F12]\uB97C \uB450 \uBC88"},
+        {line116, L"Alt-Gr+-", L"[Alt-Gr+-]  = To-Toggle: Hide/Show Optivane"},
+        {line116, L"L-Win+ESC", line116},  // the default
+        {line173, L"L-Win+ESC", line173},
+        {line116, L"", line116},  // no hotkey that can fire
+        {line116, nullptr, line116},
+        {L"Hot-Key: see the menu", L"Ctrl-Alt+M", L"Hot-Key: see the menu"},  // a translation without it
+        {L"", L"Ctrl-Alt+M", L""},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(HelpHotkeyLine(cases[i].text, cases[i].hotkey), std::wstring(cases[i].want)) << "case " << i;
+
+    // In the whole help text only the lines of 116 and 173 change; 115 naming it stays.
+    std::wstring text = ArchiveText(false, false);
+    const std::wstring english = L"##=Englisch\tEnglish\r\n";
+    const size_t at = text.find(english);
+    text.replace(text.find(L"115=en115", at), 9, L"115=[Windows-Logo+ESC] en115");
+    text.replace(text.find(L"116=en116", at), 9, L"116=[Windows-Logo+ESC] en116");
+    text.insert(at + english.size(), L"173=focus [Windows-Logo+ESC] twice\r\n");
+    LanguageArchive archive;
+    ASSERT_TRUE(archive.LoadText(Owned(text)));
+    wchar_t buffer[kHelpTextUnits];
+    const std::wstring n = L"\r\n";
+    for (const wchar_t* hotkey : {L"Ctrl-Alt+M", L"L-Win+ESC"}) {
+        const bool isDefault = std::wstring(hotkey) == L"L-Win+ESC";
+        const std::wstring named = isDefault ? std::wstring(L"[Windows-Logo+ESC]") : L"[" + std::wstring(hotkey) + L"]";
+        const std::wstring help = BuildHelpText(buffer, archive, 1, hotkey);
+        EXPECT_NE(help.find(n + L"en104" + n + L"focus " + named + L" twice" + n + L"en105" + n), std::wstring::npos)
+            << isDefault;
+        EXPECT_NE(help.find(n + L"[Windows-Logo+ESC] en115" + n + named + L" en116" + n + n), std::wstring::npos)
+            << isDefault;
+    }
 }
 
 // Texts longer than the buffer are cut at 2047 characters, terminated, nothing written past it.

@@ -83,6 +83,59 @@ TEST(TouchBarLayout, AboveWhenThereIsRoomElseBelowAndInsideTheWorkArea) {
         {"192 dpi, one row short above", {100, 91, 700, 196}, false, work, {100, 176, 700, 288}, 22, 192},
         {"192 dpi, lens off the right edge", {1000, 325, 1600, 475}, false, work, {680, 233, 1280, 345}, 0, 192},
         {"192 dpi, full screen", {0, 0, 2560, 1600}, true, {0, 0, 2560, 1520}, {0, 0, 2560, 112}, 0, 192},
+        // Work areas narrower than the lens: the bar as wide as the work area, from its left edge.
+        // A 60-pixel taskbar at the left and a lens as wide as the screen.
+        {"lens as wide as the screen, taskbar at the left",
+         {0, 300, 1280, 450},
+         false,
+         {60, 0, 1280, 800},
+         {60, 254, 1280, 310},
+         0},
+        {"full screen, taskbar at the left", {0, 0, 1280, 800}, true, {60, 0, 1280, 800}, {60, 0, 1280, 56}, 0},
+        {"192 dpi, full screen, taskbar at the left",
+         {0, 0, 2560, 1600},
+         true,
+         {120, 0, 2560, 1600},
+         {120, 0, 2560, 112},
+         0,
+         192},
+        // Full screen over two monitors, the second left of the primary: the bar on the one whose
+        // work area is given, the pointer's.
+        {"full screen over two, the left one's",
+         {-1920, 0, 1920, 1080},
+         true,
+         {-1920, 0, 0, 1080},
+         {-1920, 0, 0, 56},
+         0},
+        {"full screen over two, the primary's", {-1920, 0, 1920, 1080}, true, {0, 0, 1920, 1040}, {0, 0, 1920, 56}, 0},
+        // The same with the second monitor above the primary, its taskbar at its top.
+        {"full screen over two, the upper one's",
+         {0, -1080, 1920, 1080},
+         true,
+         {0, -1040, 1920, 0},
+         {0, -1040, 1920, -984},
+         0},
+        // A lens wider than the left monitor's work area (a taskbar at its right edge), past its left.
+        {"lens wider than a work area left of the primary",
+         {-1400, 400, 0, 550},
+         false,
+         {-1280, 0, -60, 1024},
+         {-1280, 354, -60, 410},
+         0},
+        // Work areas at negative origins on both axes; the lens hangs off the top left corner.
+        {"negative origins, lens off the top left",
+         {-2000, -1110, -1400, -960},
+         false,
+         {-1920, -1080, 0, 0},
+         {-1920, -970, -1320, -914},
+         11},
+        {"negative origins, 144 dpi, lens wider",
+         {-1700, -700, -100, -300},
+         false,
+         {-1600, -1080, -400, 0},
+         {-1600, -769, -400, -685},
+         0,
+         144},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
@@ -93,7 +146,10 @@ TEST(TouchBarLayout, AboveWhenThereIsRoomElseBelowAndInsideTheWorkArea) {
         EXPECT_EQ(p.window.right, r.window.right) << r.name;
         EXPECT_EQ(p.window.bottom, r.window.bottom) << r.name;
         EXPECT_EQ(p.barTop, r.barTop) << r.name;
-        // The bar itself never leaves the work area.
+        // The bar itself never leaves the work area, and both buttons are on it.
+        EXPECT_GE(p.window.left, r.workArea.left) << r.name;
+        EXPECT_LE(p.window.right, r.workArea.right) << r.name;
+        EXPECT_GE(p.window.Width(), 2 * m.buttonWidth) << r.name;
         EXPECT_GE(p.window.top + p.barTop, r.workArea.top) << r.name;
         EXPECT_LE(p.window.top + p.barTop + m.barHeight, r.workArea.bottom) << r.name;
     }

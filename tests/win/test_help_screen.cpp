@@ -2,12 +2,14 @@
 // test draws itself from the numbers of each case.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/help.h"
 #include "app/help_win.h"
 #include "driver.h"
+#include "keyboard/hotkey.h"
 #include "lang/language_archive.h"
 #include "lang/language_archive_win.h"
 
@@ -189,6 +191,36 @@ TEST_F(ScreenHelp, EveryLineIsOnTheScreenInEveryLanguage) {
             EXPECT_LT(lowest, size.cy) << size.cx << " x " << size.cy << ", language " << language;
         }
     }
+}
+
+// In every language the two lines that name the hotkey name a changed one as the menu writes it,
+// and the default one as the language writes it.
+TEST_F(ScreenHelp, TheHotkeyLinesNameTheHotkeyInForceInEveryLanguage) {
+    const HotkeyBinding kept = g_hotkey;
+    const auto count = [](const std::wstring& text, const std::wstring& part) {
+        int n = 0;
+        for (size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    };
+    const struct {
+        const wchar_t* stored;
+        const wchar_t* named;
+    } rows[] = {{L"Ctrl-Alt+M", L"[Ctrl-Alt+M]"},
+                {L"R-Win+F12", L"[R-Win+F12]"},
+                {L"L-Win+ESC", L"[Windows-Logo+ESC]"},
+                {L"", L"[Windows-Logo+ESC]"}};  // a stored text too short: the default
+    for (size_t r = 0; r < std::size(rows); ++r) {
+        const auto& row = rows[r];
+        ApplyStoredHotkey(row.stored, nullptr, g_hotkey);
+        for (int language = 0; language < 28; ++language) {
+            g_currentLanguage = language;
+            const std::wstring help = HelpText();
+            EXPECT_EQ(count(help, row.named), 2) << "language " << language << ", row " << r;
+            if (std::wstring(row.named) != L"[Windows-Logo+ESC]")
+                EXPECT_EQ(count(help, L"[Windows-Logo+ESC]"), 0) << "language " << language << ", row " << r;
+        }
+    }
+    g_hotkey = kept;
 }
 
 // Without a shadow offset the white text covers its black copy: no black pixel is left.

@@ -375,7 +375,7 @@ TEST(ScreenPictureExport, ACancelledDialogWritesNothing) {
     const std::wstring folder = e2e::MakeTempFolder(L"export-cancel");
     wchar_t previous[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, previous);
-    SetCurrentDirectoryW(folder.c_str());  // where the dialog starts
+    SetCurrentDirectoryW(folder.c_str());  // where a picture of an empty name would go
     ASSERT_TRUE(ExportLens(600, 150, L"", false));
     SetCurrentDirectoryW(previous);
     EXPECT_EQ(g_lens.Visible(), 0);
