@@ -1,0 +1,103 @@
+// The kill loop: starts Optivane.exe on a settings file of its own, presses zoom keys in the lens (each
+// one a save of the settings) and ends the process with TerminateProcess at a random moment, again and
+// again, as a crash, a power cut or "End task" would. After each kill it looks at the folder: whether
+// the settings file is there and whole, and which other files lie beside it. It prints the counts and
+// fails when any kill left the file missing or cut, or more than one temporary file beside it.
+//   kill_loop.exe [KILLS] [PROGRAM]   (default 300, the program under test)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+
+using namespace e2e;
+
+namespace {
+
+// The user's file: lines of their own around the program's, and a last section of their own whose
+// line at the very end shows that nothing was cut.
+const std::string kHead = "; my own notes\r\n[Program]\r\nTestIni=eeee\r\ncx=600\r\ncy=150\r\nzoom=";
+const std::string kTail =
+    "\r\nzoom_mode=0\r\nfull_screen=0\r\nwindow_border=1\r\nclose_by_mouse_down=1\r\nalways_hide_by_esc=0\r\n"
+    "follow=0\r\nsmoothing=0\r\ncolor_filter=0\r\nshape=0\r\ncrosshair=0\r\npointer=0\r\nmy_key=my value\r\n"
+    "\r\n[My section]\r\na=1\r\nlast=1\r\n";
+
+std::string FileWithZoom(int zoom) { return kHead + std::to_string(zoom) + ".000000" + kTail; }
+
+// The zoom of a whole file (the user's file with a zoom from 1 to 9), or 0.
+int WholeFileZoom(const std::string& bytes) {
+    for (int zoom = 1; zoom <= 9; ++zoom)
+        if (bytes == FileWithZoom(zoom)) return zoom;
+    return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const int kills = argc > 1 ? _wtoi(argv[1]) : 300;
+    const std::wstring program =
+        argc > 2 ? ToWindowsPath(std::string(argv[2], argv[2] + wcslen(argv[2]))) : ProgramPath();
+    const std::wstring folder = MakeTempFolder(L"kill-loop");
+    const std::wstring ini = folder + L"\\optivane.ini";
+    if (folder.empty() || !WriteFileBytes(ini, FileWithZoom(2))) {
+        std::printf("cannot prepare the settings folder\n");
+        return 2;
+    }
+    std::mt19937 random(12345);
+    int whole = 0, missing = 0, cut = 0, notStarted = 0, strayMost = 0, temporaryMost = 0;
+    int lastKnown = 2, changed = 0;
+    for (int kill = 0; kill < kills; ++kill) {
+        {
+            RunningProgram app;
+            MovePointer(400 + kill % 7 * 20, 300 + kill % 5 * 20);
+            if (!app.Start(ini, L"", program) || !WaitFor([&] { return IsVisible(app.Lens()); }, 10s)) {
+                ++notStarted;
+                app.Kill();
+                continue;
+            }
+            // Zoom keys 2 to 9 in turn, each a save, and the kill somewhere among them.
+            const auto deadline = std::chrono::steady_clock::now() + Millis(20 + random() % 400);
+            // Eight zoom keys at a time, each going down a save: the program saves most of the time.
+            while (std::chrono::steady_clock::now() < deadline) PressKeys({'2', '3', '4', '5', '6', '7', '8', '9'});
+            TerminateProcess(app.Handle(), 1);
+            app.WaitExit(10s);
+        }
+        const std::string bytes = ReadFileBytes(ini);
+        const bool present = GetFileAttributesW(ini.c_str()) != INVALID_FILE_ATTRIBUTES;
+        const int zoom = present ? WholeFileZoom(bytes) : 0;
+        if (!present) {
+            ++missing;
+        } else if (!zoom) {
+            ++cut;
+            std::printf("kill %d: the file is not whole (%zu bytes)\n", kill, bytes.size());
+        } else {
+            ++whole;
+            if (zoom != lastKnown) ++changed;
+            lastKnown = zoom;
+        }
+        int stray = 0, temporary = 0;
+        for (const std::wstring& name : FolderEntries(folder)) {
+            if (name == L"optivane.ini") continue;
+            if (name == L"optivane.ini.tmp")
+                ++temporary;
+            else
+                ++stray;
+        }
+        if (stray > strayMost) strayMost = stray;
+        if (temporary > temporaryMost) temporaryMost = temporary;
+        // A lost or cut file is put back as the user had it last, so that each kill starts alike.
+        if (!zoom) WriteFileBytes(ini, FileWithZoom(lastKnown));
+    }
+    int strayEnd = 0;
+    for (const std::wstring& name : FolderEntries(folder))
+        if (name != L"optivane.ini") ++strayEnd;
+    std::printf(
+        "kills %d, whole %d (%d with a zoom other than the kill before's), missing %d, cut %d, not started %d; "
+        "other files at the end %d (most at once: %d foreign, %d temporary)\n",
+        kills - notStarted, whole, changed, missing, cut, notStarted, strayEnd, strayMost, temporaryMost);
+    RemoveTree(folder);
+    return missing == 0 && cut == 0 && strayMost == 0 && temporaryMost <= 1 ? 0 : 1;
+}
