@@ -148,6 +148,23 @@ bool RewriteInPlace(const wchar_t* file, const std::string& bytes) {
            static_cast<size_t>(size.QuadPart) == bytes.size();
 }
 
+#ifdef OPTIVANE_SAVE_STEPS
+// Only in a build for the tests that end the program between the steps of a save (never in the
+// program itself): at the step named by OPTIVANE_SAVE_STOP, of a save whose new text holds
+// OPTIVANE_SAVE_STOP_TEXT, the event "OptivaneSaveStopped" is set and the save goes no further.
+void SaveStep(const char* step, const std::string& bytes) {
+    char wanted[64] = {}, text[256] = {};
+    if (!GetEnvironmentVariableA("OPTIVANE_SAVE_STOP", wanted, sizeof wanted) || lstrcmpA(wanted, step) != 0) return;
+    GetEnvironmentVariableA("OPTIVANE_SAVE_STOP_TEXT", text, sizeof text);
+    if (bytes.find(text) == std::string::npos) return;
+    HANDLE stopped = CreateEventW(nullptr, TRUE, FALSE, L"OptivaneSaveStopped");
+    if (stopped) SetEvent(stopped);
+    Sleep(INFINITE);
+}
+#else
+inline void SaveStep(const char*, const std::string&) {}
+#endif
+
 // The file beside the settings file that a new text is written to before it takes the file's place.
 std::wstring TemporaryName(const wchar_t* file) { return std::wstring(file) + L".tmp"; }
 
@@ -157,7 +174,9 @@ std::wstring TemporaryName(const wchar_t* file) { return std::wstring(file) + L"
 // text's own first byte, which is never zero in a text of the program's.
 bool WriteFirstByteLast(HANDLE file, const std::string& bytes) {
     if (bytes.empty()) return false;
+    SaveStep("created", bytes);
     if (!WriteAt(file, 1, bytes.data() + 1, bytes.size() - 1) || !FlushFileBuffers(file)) return false;
+    SaveStep("written", bytes);
     LARGE_INTEGER size{};
     return WriteAt(file, 0, bytes.data(), 1) && FlushFileBuffers(file) && GetFileSizeEx(file, &size) &&
            static_cast<size_t>(size.QuadPart) == bytes.size();
@@ -195,17 +214,19 @@ bool ReplaceFileBytes(const wchar_t* file, const std::string& bytes,
             CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
         if (!out)
             return exists && GetLastError() == ERROR_ACCESS_DENIED && acceptInPlace && RewriteInPlace(file, bytes);
-        if (exists) SetFileTime(out.get(), &old.ftCreationTime, nullptr, nullptr);
         if (!WriteFirstByteLast(out.get(), bytes)) {
             out.reset();
             DeleteFileW(temporary.c_str());
             return false;
         }
+        if (exists) SetFileTime(out.get(), &old.ftCreationTime, nullptr, nullptr);
     }
     // A rename over the old file is one step: at every moment the file holds the old text or the new.
     bool replaced = !acceptWritten || acceptWritten(temporary.c_str());
+    SaveStep("whole", bytes);
     if (replaced)
         replaced = MoveFileExW(temporary.c_str(), file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (replaced) SaveStep("replaced", bytes);
     if (!replaced) {
         SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileW(temporary.c_str());

@@ -3,7 +3,8 @@
 // again, as a crash, a power cut or "End task" would. After each kill it looks at the folder: whether
 // the settings file is there and whole, and which other files lie beside it. It prints the counts and
 // fails when any kill left the file missing or cut, or more than one temporary file beside it.
-//   kill_loop.exe [KILLS] [PROGRAM]   (default 300, the program under test)
+//   kill_loop.exe [KILLS] [PROGRAM] [NOTES_KIB]   (defaults 300, the program under test, 0: a section of
+//   the user's own of that many KiB makes each save longer)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,13 +26,16 @@ const std::string kTail =
     "follow=0\r\nsmoothing=0\r\ncolor_filter=0\r\nshape=0\r\ncrosshair=0\r\npointer=0\r\nmy_key=my value\r\n"
     "\r\n[My section]\r\na=1\r\nlast=1\r\n";
 
-std::string FileWithZoom(int zoom) { return kHead + std::to_string(zoom) + ".000000" + kTail; }
+// A long section of the user's own, to make each save take longer (its size from the command line).
+std::string g_notes;
+
+std::string FileWithZoom(int zoom) { return kHead + std::to_string(zoom) + ".000000" + kTail + g_notes; }
 
 // The zoom of a whole file (the user's file with a zoom from 1 to 9), or 0.
 int WholeFileZoom(const std::string& bytes) {
-    for (int zoom = 1; zoom <= 9; ++zoom)
-        if (bytes == FileWithZoom(zoom)) return zoom;
-    return 0;
+    if (bytes.size() < kHead.size() + 1 || bytes.compare(0, kHead.size(), kHead) != 0) return 0;
+    const int zoom = bytes[kHead.size()] - '0';
+    return zoom >= 1 && zoom <= 9 && bytes == FileWithZoom(zoom) ? zoom : 0;
 }
 
 }  // namespace
