@@ -3,8 +3,8 @@
 // again, as a crash, a power cut or "End task" would. After each kill it looks at the folder: whether
 // the settings file is there and whole, and which other files lie beside it. It prints the counts and
 // fails when any kill left the file missing or cut, or more than one temporary file beside it.
-//   kill_loop.exe [KILLS] [PROGRAM] [NOTES_KIB]   (defaults 300, the program under test, 0: a section of
-//   the user's own of that many KiB makes each save longer)
+//   kill_loop.exe [KILLS] [PROGRAM] [NOTES_KIB] [outside FOLDER]   (defaults 300, the program under test,
+//   0: a section of the user's own of that many KiB makes each save longer)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,17 +38,75 @@ int WholeFileZoom(const std::string& bytes) {
     return zoom >= 1 && zoom <= 9 && bytes == FileWithZoom(zoom) ? zoom : 0;
 }
 
+// What one kill left in the folder: the file whole (its zoom), missing or cut, and the other files.
+struct Look {
+    bool present = false;
+    int zoom = 0;
+    int temporary = 0;
+    int stray = 0;
+};
+
+Look LookAt(const std::wstring& folder, const std::wstring& ini) {
+    Look look;
+    look.present = GetFileAttributesW(ini.c_str()) != INVALID_FILE_ATTRIBUTES;
+    look.zoom = look.present ? WholeFileZoom(ReadFileBytes(ini)) : 0;
+    for (const std::wstring& name : FolderEntries(folder)) {
+        if (name == L"optivane.ini") continue;
+        if (name == L"optivane.ini.tmp")
+            ++look.temporary;
+        else
+            ++look.stray;
+    }
+    return look;
+}
+
+std::string Narrow(const wchar_t* text) { return std::string(text, text + wcslen(text)); }
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     const int kills = argc > 1 ? _wtoi(argv[1]) : 300;
-    const std::wstring program =
-        argc > 2 ? ToWindowsPath(std::string(argv[2], argv[2] + wcslen(argv[2]))) : ProgramPath();
-    const std::wstring folder = MakeTempFolder(L"kill-loop");
+    const std::wstring program = argc > 2 && *argv[2] ? ToWindowsPath(Narrow(argv[2])) : ProgramPath();
+    const int notesKib = argc > 3 ? _wtoi(argv[3]) : 0;
+    // "outside": one start, which another process ends (kill -9 from the system below, say); the folder
+    // is given as the fifth argument and kept from one start to the next.
+    const bool outside = argc > 4 && lstrcmpW(argv[4], L"outside") == 0;
+    if (notesKib > 0) {
+        g_notes = "[My notes]\r\n";
+        for (int line = 0; g_notes.size() < static_cast<size_t>(notesKib) * 1024; ++line)
+            g_notes += "note" + std::to_string(line) + "=" + std::string(50, 'n') + "\r\n";
+    }
+    const std::wstring folder = outside && argc > 5 ? ToWindowsPath(Narrow(argv[5])) : MakeTempFolder(L"kill-loop");
     const std::wstring ini = folder + L"\\optivane.ini";
-    if (folder.empty() || !WriteFileBytes(ini, FileWithZoom(2))) {
+    if (outside) CreateDirectoryW(folder.c_str(), nullptr);
+    if (folder.empty() ||
+        (GetFileAttributesW(ini.c_str()) == INVALID_FILE_ATTRIBUTES && !WriteFileBytes(ini, FileWithZoom(2)))) {
         std::printf("cannot prepare the settings folder\n");
         return 2;
+    }
+    if (outside) {
+        // Zoom keys until the process is gone, then what it left; a lost or cut file is put back.
+        {
+            RunningProgram app;
+            if (!app.Start(ini, L"", program) || !WaitFor([&] { return IsVisible(app.Lens()); }, 10s)) {
+                std::printf("not started\n");
+                return 3;
+            }
+            std::printf("started\n");
+            std::fflush(stdout);
+            const auto deadline = std::chrono::steady_clock::now() + 30s;
+            while (app.Running() && std::chrono::steady_clock::now() < deadline)
+                PressKeys({'2', '3', '4', '5', '6', '7', '8', '9'});
+            app.WaitExit(10s);
+        }
+        const Look look = LookAt(folder, ini);
+        std::printf("%s temporary %d stray %d\n",
+                    !look.present ? "missing"
+                    : look.zoom   ? "whole"
+                                  : "cut",
+                    look.temporary, look.stray);
+        if (!look.zoom) WriteFileBytes(ini, FileWithZoom(2));
+        return 0;
     }
     std::mt19937 random(12345);
     int whole = 0, missing = 0, cut = 0, notStarted = 0, strayMost = 0, temporaryMost = 0;
@@ -62,38 +120,28 @@ int wmain(int argc, wchar_t** argv) {
                 app.Kill();
                 continue;
             }
-            // Zoom keys 2 to 9 in turn, each a save, and the kill somewhere among them.
+            // Eight zoom keys at a time, each going down a save, so that the program saves most of the
+            // time, and the kill somewhere among them.
             const auto deadline = std::chrono::steady_clock::now() + Millis(20 + random() % 400);
-            // Eight zoom keys at a time, each going down a save: the program saves most of the time.
             while (std::chrono::steady_clock::now() < deadline) PressKeys({'2', '3', '4', '5', '6', '7', '8', '9'});
             TerminateProcess(app.Handle(), 1);
             app.WaitExit(10s);
         }
-        const std::string bytes = ReadFileBytes(ini);
-        const bool present = GetFileAttributesW(ini.c_str()) != INVALID_FILE_ATTRIBUTES;
-        const int zoom = present ? WholeFileZoom(bytes) : 0;
-        if (!present) {
+        const Look look = LookAt(folder, ini);
+        if (!look.present) {
             ++missing;
-        } else if (!zoom) {
+        } else if (!look.zoom) {
             ++cut;
-            std::printf("kill %d: the file is not whole (%zu bytes)\n", kill, bytes.size());
+            std::printf("kill %d: the file is not whole\n", kill);
         } else {
             ++whole;
-            if (zoom != lastKnown) ++changed;
-            lastKnown = zoom;
+            if (look.zoom != lastKnown) ++changed;
+            lastKnown = look.zoom;
         }
-        int stray = 0, temporary = 0;
-        for (const std::wstring& name : FolderEntries(folder)) {
-            if (name == L"optivane.ini") continue;
-            if (name == L"optivane.ini.tmp")
-                ++temporary;
-            else
-                ++stray;
-        }
-        if (stray > strayMost) strayMost = stray;
-        if (temporary > temporaryMost) temporaryMost = temporary;
+        if (look.stray > strayMost) strayMost = look.stray;
+        if (look.temporary > temporaryMost) temporaryMost = look.temporary;
         // A lost or cut file is put back as the user had it last, so that each kill starts alike.
-        if (!zoom) WriteFileBytes(ini, FileWithZoom(lastKnown));
+        if (!look.zoom) WriteFileBytes(ini, FileWithZoom(lastKnown));
     }
     int strayEnd = 0;
     for (const std::wstring& name : FolderEntries(folder))
