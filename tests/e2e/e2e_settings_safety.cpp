@@ -31,6 +31,20 @@ int WholeFileZoom(const std::string& bytes) {
     return 0;
 }
 
+// Waits until the lens, shown, has the keyboard (it takes it when it appears; a late focus change of the
+// display may take it away, and then it is given back as a click on it would).
+bool LensTakesKeys(HWND lens) {
+    auto hasKeyboard = [lens] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        return IsVisible(lens) && GetForegroundWindow() == lens &&
+               GetGUIThreadInfo(GetWindowThreadProcessId(lens, nullptr), &info) && info.hwndFocus == lens;
+    };
+    if (WaitFor(hasKeyboard, 5s)) return true;
+    SetForegroundWindow(lens);
+    return WaitFor(hasKeyboard, 5s);
+}
+
 class SettingsSafety : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -69,7 +83,7 @@ TEST_F(SettingsSafety, KillsWhileSavingLeaveTheFileWhole) {
         RunningProgram app;
         MovePointer(420 + kill * 9, 310 + kill * 5);
         ASSERT_TRUE(app.Start(m_ini, L""));
-        ASSERT_TRUE(WaitFor([&] { return IsVisible(app.Lens()); }, 10s));
+        ASSERT_TRUE(LensTakesKeys(app.Lens()));
         EXPECT_EQ(WholeFileZoom(ReadFileBytes(m_ini)), zoom) << "the start kept the zoom";
         const auto deadline = std::chrono::steady_clock::now() + Millis(random() % 300);
         while (std::chrono::steady_clock::now() < deadline) PressKeys({'3', '4', '5', '6', '7', '8', '9'});
@@ -115,7 +129,7 @@ TEST_F(SettingsSafety, AnEndBetweenTheStepsOfASaveLeavesTheFileWhole) {
             SetEnvironmentVariableW(L"OPTIVANE_SAVE_STOP_TEXT", nullptr);
             if (row.file) {
                 HWND lens = WaitForWindow(L"RealTimeMagnifier1", app.Id(), 10s);
-                ASSERT_TRUE(WaitFor([&] { return lens && IsVisible(lens); }, 10s));
+                ASSERT_TRUE(lens && LensTakesKeys(lens));
                 PressKeys({'7'});
             }
             ASSERT_EQ(WaitForSingleObject(stopped, 10000), WAIT_OBJECT_0) << "the save did not reach the step";
@@ -277,7 +291,7 @@ TEST_F(SettingsSafety, AFolderRemovedWhileRunningGetsAWholeFileWithTheNextSave) 
     RunningProgram app;
     MovePointer(450, 330);
     ASSERT_TRUE(app.Start(m_ini, L""));
-    ASSERT_TRUE(WaitFor([&] { return IsVisible(app.Lens()); }, 10s));
+    ASSERT_TRUE(LensTakesKeys(app.Lens()));
     PressKeys({'E'});  // the border off
     ASSERT_TRUE(WaitFor([&] { return ReadIni(m_ini, L"Program", L"window_border") == L"0"; }, 10s));
     RemoveTree(m_folder);
