@@ -188,6 +188,22 @@ bool IsWholeTemporaryText(const std::string& bytes) { return !bytes.empty() && b
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
+// A rename over a file that someone has open fails (another program reading its settings, this
+// program's tests, a virus scanner); readers hold it only for a moment, so the rename is tried again
+// for a short while before the save counts as failed.
+constexpr int kRenameAttempts = 50;
+constexpr DWORD kRenamePauseMs = 5;
+
+bool RenameOver(const wchar_t* from, const wchar_t* to) {
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+        const DWORD error = GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == kRenameAttempts)
+            return false;
+        Sleep(kRenamePauseMs);
+    }
+}
+
 }  // namespace
 
 bool ReplaceFileBytes(const wchar_t* file, const std::string& bytes,
@@ -224,8 +240,7 @@ bool ReplaceFileBytes(const wchar_t* file, const std::string& bytes,
     // A rename over the old file is one step: at every moment the file holds the old text or the new.
     bool replaced = !acceptWritten || acceptWritten(temporary.c_str());
     SaveStep("whole", bytes);
-    if (replaced)
-        replaced = MoveFileExW(temporary.c_str(), file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (replaced) replaced = RenameOver(temporary.c_str(), file);
     if (replaced) SaveStep("replaced", bytes);
     if (!replaced) {
         SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver.h"
@@ -693,4 +694,24 @@ TEST_F(SettingsStore, AReplaceKeepsTheAttributesAndTheCreationTime) {
     // Under Wine a file's creation time cannot be set: there the check has nothing to see.
     if (SameTime(before.ftCreationTime, kOld)) EXPECT_TRUE(SameTime(after.ftCreationTime, before.ftCreationTime));
     if (!(before.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN)) GTEST_SKIP() << "the file system keeps no hidden attribute";
+}
+
+// A reader that has the file open at the moment of the rename (another program reading its settings)
+// holds it only for a moment: the save waits for it instead of being lost.
+TEST_F(SettingsStore, AReaderHoldingTheFileForAMomentDoesNotLoseTheSave) {
+    Write("[Program]\r\ncx=600\r\n");
+    HANDLE reader = CreateFileW(m_ini.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    // The reader lets go once the new text is whole beside the file, waiting for its rename.
+    const std::wstring temporary = m_ini + L".tmp";
+    const std::string whole = "[Program]\r\ncx=700\r\n";
+    std::thread closer([&] {
+        e2e::WaitFor([&] { return e2e::ReadFileBytes(temporary) == whole; }, e2e::Millis(5000), e2e::Millis(1));
+        CloseHandle(reader);
+    });
+    WriteProgramInt(L"cx", 700);
+    closer.join();
+    EXPECT_TRUE(Holds(m_ini, whole));
+    EXPECT_EQ(e2e::FolderEntries(m_folder), std::vector<std::wstring>{L"settings.ini"});
 }
