@@ -10,9 +10,8 @@ struct Line {
     size_t next;   // where the next line starts
 };
 
-bool IsBlank(char16_t unit) {
-    return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\v' || unit == u'\f' || unit == 0x1A;
-}
+// The blanks the profile functions skip around names and values.
+bool IsBlank(char16_t unit) { return unit == u' ' || unit == u'\t' || unit == u'\v' || unit == u'\f' || unit == 0x1A; }
 
 char16_t FoldAscii(char16_t unit) { return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 32) : unit; }
 
@@ -31,21 +30,26 @@ std::u16string_view Trimmed(std::u16string_view text) {
     return text.substr(first, last - first);
 }
 
+// A line ends at "\r\n", at '\n' or at a lone '\r'.
 std::vector<Line> SplitLines(std::u16string_view text) {
     std::vector<Line> lines;
     size_t start = 0;
     while (start < text.size()) {
-        size_t newline = text.find(u'\n', start);
-        if (newline == std::u16string_view::npos) {
+        size_t end = text.find_first_of(u"\r\n", start);
+        if (end == std::u16string_view::npos) {
             lines.push_back({start, text.size(), text.size()});
             break;
         }
-        size_t end = (newline > start && text[newline - 1] == u'\r') ? newline - 1 : newline;
-        lines.push_back({start, end, newline + 1});
-        start = newline + 1;
+        size_t next = end + 1;
+        if (text[end] == u'\r' && next < text.size() && text[next] == u'\n') ++next;
+        lines.push_back({start, end, next});
+        start = next;
     }
     return lines;
 }
+
+// A name ends at its first NUL.
+std::u16string_view UpToNul(std::u16string_view text) { return text.substr(0, text.find(u'\0')); }
 
 // The name of a section line "[name]", or false when the line is none.
 bool SectionName(std::u16string_view line, std::u16string_view& name) {
@@ -53,20 +57,27 @@ bool SectionName(std::u16string_view line, std::u16string_view& name) {
     if (content.empty() || content.front() != u'[') return false;
     size_t close = content.rfind(u']');
     if (close == 0 || close == std::u16string_view::npos) return false;
-    name = Trimmed(content.substr(1, close - 1));
+    name = Trimmed(UpToNul(content.substr(1, close - 1)));
     return true;
 }
 
-// The key of a key line as written (blanks around it left out); empty for a blank line.
+// The key of a key line as written (blanks around it left out); empty for a blank line and for a
+// comment, a line that starts with ';'.
 std::u16string_view KeyName(std::u16string_view line) {
+    if (!line.empty() && line.front() == u';') return {};
     std::u16string_view content = Trimmed(line);
-    return Trimmed(content.substr(0, content.find(u'=')));
+    return Trimmed(UpToNul(content.substr(0, content.find(u'='))));
 }
 
-// The value of a key line as written, blanks around it left out.
+// The value of a key line as the profile functions read it: up to a NUL, blanks around it left
+// out, and then one pair of like quotes around it.
 std::u16string_view StoredValue(std::u16string_view line) {
     size_t equals = line.find(u'=');
-    return equals == std::u16string_view::npos ? std::u16string_view() : Trimmed(line.substr(equals + 1));
+    if (equals == std::u16string_view::npos) return {};
+    std::u16string_view value = Trimmed(UpToNul(line.substr(equals + 1)));
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return value;
 }
 
 std::u16string_view LineEnding(std::u16string_view text, const std::vector<Line>& lines) {
@@ -155,4 +166,23 @@ std::u16string SetIniValues(std::u16string_view text, std::u16string_view sectio
         }
     }
     return out;
+}
+
+bool FindIniValue(std::u16string_view text, std::u16string_view section, std::u16string_view key,
+                  std::u16string& value) {
+    const std::vector<Line> lines = SplitLines(text);
+    auto lineText = [&](size_t i) { return text.substr(lines[i].start, lines[i].end - lines[i].start); };
+    size_t i = 0;
+    for (std::u16string_view name; i < lines.size(); ++i)
+        if (SectionName(lineText(i), name) && SameName(name, section)) break;
+    for (++i; i < lines.size(); ++i) {
+        std::u16string_view name;
+        if (SectionName(lineText(i), name)) return false;
+        if (!SameName(KeyName(lineText(i)), key)) continue;
+        // A bare name reads as no value at all.
+        if (lineText(i).find(u'=') == std::u16string_view::npos) return false;
+        value = StoredValue(lineText(i));
+        return true;
+    }
+    return false;
 }

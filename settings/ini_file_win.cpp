@@ -1,6 +1,7 @@
 #include "settings/ini_file_win.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "platform/kernel_handle.h"
@@ -104,18 +105,6 @@ std::u16string InFileForm(const wchar_t* text, Encoding encoding) {
     return units;
 }
 
-bool WriteAll(HANDLE file, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written != chunk) return false;
-        done += written;
-    }
-    LARGE_INTEGER size{};
-    return FlushFileBuffers(file) && GetFileSizeEx(file, &size) && static_cast<size_t>(size.QuadPart) == bytes.size();
-}
-
 // Writes the bytes at the offset, whole, without changing the file's length otherwise.
 bool WriteAt(HANDLE file, size_t offset, const char* data, size_t count) {
     LARGE_INTEGER at{};
@@ -159,40 +148,135 @@ bool RewriteInPlace(const wchar_t* file, const std::string& bytes) {
            static_cast<size_t>(size.QuadPart) == bytes.size();
 }
 
+#ifdef OPTIVANE_SAVE_STEPS
+// Only in a build for the tests that end the program between the steps of a save (never in the
+// program itself): at the step named by OPTIVANE_SAVE_STOP, of a save whose new text holds
+// OPTIVANE_SAVE_STOP_TEXT, the event "OptivaneSaveStopped" is set and the save goes no further.
+void SaveStep(const char* step, const std::string& bytes) {
+    char wanted[64] = {}, text[256] = {};
+    if (!GetEnvironmentVariableA("OPTIVANE_SAVE_STOP", wanted, sizeof wanted) || lstrcmpA(wanted, step) != 0) return;
+    GetEnvironmentVariableA("OPTIVANE_SAVE_STOP_TEXT", text, sizeof text);
+    if (bytes.find(text) == std::string::npos) return;
+    HANDLE stopped = CreateEventW(nullptr, TRUE, FALSE, L"OptivaneSaveStopped");
+    if (stopped) SetEvent(stopped);
+    Sleep(INFINITE);
+}
+#else
+inline void SaveStep(const char*, const std::string&) {}
+#endif
+
+// The file beside the settings file that a new text is written to before it takes the file's place.
+std::wstring TemporaryName(const wchar_t* file) { return std::wstring(file) + L".tmp"; }
+
+// The new text goes into the temporary file with its first byte last: everything after it is written and
+// flushed, and only then the first byte. A temporary file cut short by the end of the process therefore
+// starts with a zero byte (the gap the later bytes left) or is empty, while a whole one starts with the
+// text's own first byte, which is never zero in a text of the program's.
+bool WriteFirstByteLast(HANDLE file, const std::string& bytes) {
+    if (bytes.empty()) return false;
+    SaveStep("created", bytes);
+    if (!WriteAt(file, 1, bytes.data() + 1, bytes.size() - 1) || !FlushFileBuffers(file)) return false;
+    SaveStep("written", bytes);
+    LARGE_INTEGER size{};
+    return WriteAt(file, 0, bytes.data(), 1) && FlushFileBuffers(file) && GetFileSizeEx(file, &size) &&
+           static_cast<size_t>(size.QuadPart) == bytes.size();
+}
+
+bool IsWholeTemporaryText(const std::string& bytes) { return !bytes.empty() && bytes[0] != '\0'; }
+
+// The attributes a rename over the old file would lose and that it keeps through the new one.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// A rename over a file that someone has open fails (another program reading its settings, this
+// program's tests, a virus scanner); readers hold it only for a moment, so the rename is tried again
+// for a short while before the save counts as failed.
+constexpr int kRenameAttempts = 50;
+constexpr DWORD kRenamePauseMs = 5;
+
+bool RenameOver(const wchar_t* from, const wchar_t* to) {
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+        const DWORD error = GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == kRenameAttempts)
+            return false;
+        Sleep(kRenamePauseMs);
+    }
+}
+
 }  // namespace
 
-bool ReplaceFileBytes(const wchar_t* file, const std::string& bytes) {
-    const DWORD attributes = GetFileAttributesW(file);
-    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+bool ReplaceFileBytes(const wchar_t* file, const std::string& bytes,
+                      const std::function<bool(const wchar_t* written)>& acceptWritten, bool acceptInPlace) {
+    WIN32_FILE_ATTRIBUTE_DATA old{};
+    const bool exists = GetFileAttributesExW(file, GetFileExInfoStandard, &old) != 0;
     if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
     if (exists) {
         // A read-only file, or one another program holds against writing, keeps what it holds.
-        if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) return false;
+        if (old.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) return false;
         UniqueKernelHandle probe(CreateFileW(file, GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
         if (!probe) return false;
     }
 
-    const std::wstring temporary = std::wstring(file) + L".tmp";
+    // One temporary file of the program's own at most: one left by an earlier end goes first.
+    const std::wstring temporary = TemporaryName(file);
+    SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(temporary.c_str());
     {
+        const DWORD attributes = exists && (old.dwFileAttributes & kKeptAttributes)
+                                     ? old.dwFileAttributes & kKeptAttributes
+                                     : FILE_ATTRIBUTE_NORMAL;
         UniqueKernelHandle out(
-            CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!out) return exists && GetLastError() == ERROR_ACCESS_DENIED && RewriteInPlace(file, bytes);
-        if (!WriteAll(out.get(), bytes)) {
+            CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
+        if (!out)
+            return exists && GetLastError() == ERROR_ACCESS_DENIED && acceptInPlace && RewriteInPlace(file, bytes);
+        if (!WriteFirstByteLast(out.get(), bytes)) {
             out.reset();
             DeleteFileW(temporary.c_str());
             return false;
         }
+        if (exists) SetFileTime(out.get(), &old.ftCreationTime, nullptr, nullptr);
     }
-    // ReplaceFileW keeps the old file's attributes and security; a plain move is the fall-back.
-    bool replaced =
-        exists && ReplaceFileW(file, temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
-    if (!replaced)
-        replaced = MoveFileExW(temporary.c_str(), file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!replaced) DeleteFileW(temporary.c_str());
+    // A rename over the old file is one step: at every moment the file holds the old text or the new.
+    bool replaced = !acceptWritten || acceptWritten(temporary.c_str());
+    SaveStep("whole", bytes);
+    if (replaced) replaced = RenameOver(temporary.c_str(), file);
+    if (replaced) SaveStep("replaced", bytes);
+    if (!replaced) {
+        SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(temporary.c_str());
+    }
     return replaced;
 }
 
-bool WriteIniFileValues(const wchar_t* file, const wchar_t* section, const IniFileValue* values, size_t count) {
+void RecoverIniFile(const wchar_t* file) {
+    const std::wstring temporary = TemporaryName(file);
+    if (GetFileAttributesW(temporary.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+    std::string bytes;
+    {
+        // A temporary file that another copy of the program is still writing is left to it.
+        UniqueKernelHandle in(CreateFileW(temporary.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!in) return;
+        LARGE_INTEGER size{};
+        if (!GetFileSizeEx(in.get(), &size) || size.QuadPart > kLargestFile) return;
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        DWORD read = 0;
+        if (!bytes.empty() && (!ReadFile(in.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+                               read != bytes.size()))
+            return;
+    }
+    const bool fileMissing =
+        GetFileAttributesW(file) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND;
+    // A replace cut short between the old file's end and the new one's arrival: the new text is whole.
+    if (fileMissing && IsWholeTemporaryText(bytes) && MoveFileExW(temporary.c_str(), file, MOVEFILE_WRITE_THROUGH))
+        return;
+    // Otherwise the file holds the last text that was put in place, and the temporary one goes.
+    SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(temporary.c_str());
+}
+
+bool WriteIniFileValues(const wchar_t* file, const wchar_t* section, const IniFileValue* values, size_t count,
+                        bool readBackFirst) {
     std::string bytes;
     if (!ReadFileBytes(file, bytes)) return false;
     FileText text = Decode(bytes);
@@ -206,8 +290,29 @@ bool WriteIniFileValues(const wchar_t* file, const wchar_t* section, const IniFi
     std::vector<IniEntry> entries(count);
     for (size_t i = 0; i < count; ++i) entries[i] = {forms[2 * i], forms[2 * i + 1]};
 
-    std::u16string edited = SetIniValues(text.units, InFileForm(section, text.encoding), entries.data(), count);
+    const std::u16string sectionForm = InFileForm(section, text.encoding);
+    std::u16string edited = SetIniValues(text.units, sectionForm, entries.data(), count);
     if (edited == text.units) return true;
+
+    // Read back before the file is touched: by the profile functions from the temporary file, or where
+    // the file is changed in place, by the same rules from the new text.
+    bool inPlaceReadsBack = true;
+    for (size_t i = 0; readBackFirst && i < count; ++i) {
+        std::u16string found;
+        inPlaceReadsBack =
+            inPlaceReadsBack && FindIniValue(edited, sectionForm, entries[i].key, found) && found == entries[i].value;
+    }
+    auto readsBack = [&](const wchar_t* written) {
+        for (size_t i = 0; i < count; ++i) {
+            std::vector<wchar_t> read(lstrlenW(values[i].value) + 2, L'\0');
+            DWORD length = GetPrivateProfileStringW(section, values[i].key, L"", read.data(),
+                                                    static_cast<DWORD>(read.size()), written);
+            if (length != static_cast<DWORD>(lstrlenW(values[i].value)) || lstrcmpW(read.data(), values[i].value) != 0)
+                return false;
+        }
+        return true;
+    };
     text.units = std::move(edited);
-    return ReplaceFileBytes(file, Encode(text));
+    if (!readBackFirst) return ReplaceFileBytes(file, Encode(text));
+    return ReplaceFileBytes(file, Encode(text), readsBack, inPlaceReadsBack);
 }

@@ -11,6 +11,7 @@ inline constexpr const wchar_t* kKeyLanguage = L"lng";
 inline constexpr const wchar_t* kKeyHotkey = L"hk_new";
 inline constexpr const wchar_t* kKeyProfile = L"m_profil";
 inline constexpr const wchar_t* kKeyWriteTest = L"TestIni";           // the settings-file choice's write test
+inline constexpr const wchar_t* kFinalTestValue = L"eeee";            // what the write test leaves in the file
 inline constexpr const wchar_t* kKeyExportFolder = L"export_folder";  // where the last picture was saved
 
 // The lens keys of a profile, in the order they are read and written.

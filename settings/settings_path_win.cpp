@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr const wchar_t* kFinalTestValue = L"eeee";
-
 WideString g_programFolder;
 
 // The final write of the test key is still to come (FinishSettingsFile).
@@ -70,7 +68,7 @@ void ReportUnusable(const WideString& candidate) { MessageBoxW(GetActiveWindow()
 void UseAppDataFile() {
     WideString appData = AppDataRoot();
     CreateDirectoryW(AppDataFolder(appData), nullptr);
-    SetSettingsPath(AppDataFile(appData));
+    if (SetSettingsPath(AppDataFile(appData))) RecoverIniFile(SettingsPath);
 }
 
 enum class Choice { kAppData, kTested, kTestedWithFinalValue };
@@ -81,12 +79,15 @@ Choice ChooseTestedFile(const WideString& programFolder, const WideString& ini, 
 
     WideString candidate = CommandLineCandidate(programFolder, ini, iniPath);
     if (!candidate.IsEmpty()) {
-        if (SetSettingsPath(candidate) && PassesWriteTest(SettingsPath, ElapsedSinceStart())) return Choice::kTested;
+        const bool fits = SetSettingsPath(candidate);
+        if (fits) RecoverIniFile(SettingsPath);
+        if (fits && PassesWriteTest(SettingsPath, ElapsedSinceStart())) return Choice::kTested;
         ReportUnusable(candidate);
         return Choice::kAppData;
     }
 
     // A file beside the program is used only when it is already there; it is never created.
+    RecoverIniFile(SettingsPath);
     if (PathKind(SettingsPath) == 1 && PassesWriteTest(SettingsPath, kFinalTestValue))
         return Choice::kTestedWithFinalValue;
     return Choice::kAppData;
@@ -114,7 +115,8 @@ int PathKind(const wchar_t* path) {
 
 bool PassesWriteTest(const wchar_t* file, const wchar_t* value) {
     const IniFileValue test{kKeyWriteTest, value};
-    WriteIniFileValues(file, kProgramSection, &test, 1);
+    // A file that does not read the value back is not written at all.
+    WriteIniFileValues(file, kProgramSection, &test, 1, true);
     wchar_t read[112] = {};
     DWORD length = GetPrivateProfileStringW(kProgramSection, kKeyWriteTest, L"", read, 112, file);
     return WideString(read, static_cast<int32_t>(length)) == value;

@@ -1,6 +1,8 @@
 #include "settings/settings_store.h"
 
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/win.h"
 #include "settings/ini_file_win.h"
@@ -15,13 +17,69 @@ namespace {
 
 constexpr DWORD kValueCapacity = 1024;
 
+// What the program knows of its settings file, to make it whole again when it has gone while the
+// program runs (its folder removed and made again, say): the file that was written last, the lens
+// settings loaded or saved last, and the program-wide keys read or written.
+std::wstring g_writtenFile;
+bool g_lensKnown = false;
+LensSettings g_lens;
+int g_lensProfile = 0;
+
+struct KnownKey {
+    const wchar_t* key;
+    std::wstring value;
+    bool known;
+};
+KnownKey g_programKeys[] = {{kKeyProfile, {}, false}, {kKeyLanguage, {}, false}, {kKeyHotkey, {}, false}};
+
+void Remember(const wchar_t* section, const wchar_t* key, const wchar_t* value) {
+    if (lstrcmpiW(section, kProgramSection) != 0) return;
+    for (KnownKey& known : g_programKeys)
+        if (lstrcmpiW(known.key, key) == 0) {
+            known.value = value;
+            known.known = true;
+        }
+}
+
+void LensValues(const LensSettings& settings, WideString (&texts)[std::size(kLensSettingKeys)],
+                IniFileValue (&values)[std::size(kLensSettingKeys)]) {
+    for (size_t i = 0; i < std::size(kLensSettingKeys); ++i) {
+        const LensSettingKey& key = kLensSettingKeys[i];
+        texts[i] = key.floatField ? FormatIniFloat(settings.*key.floatField) : FormatIniInt(settings.*key.intField);
+        values[i] = {key.name, texts[i]};
+    }
+}
+
+// A settings file that was there and is gone is made again whole before the next write goes in: its
+// test key first, as a new file has it, then the program-wide keys and the lens settings known.
+void MakeWholeAgainIfGone() {
+    if (g_writtenFile != SettingsPath) return;
+    if (GetFileAttributesW(SettingsPath) != INVALID_FILE_ATTRIBUTES || GetLastError() != ERROR_FILE_NOT_FOUND) return;
+    std::vector<IniFileValue> program{{kKeyWriteTest, kFinalTestValue}};
+    for (const KnownKey& known : g_programKeys)
+        if (known.known) program.push_back({known.key, known.value.c_str()});
+    WideString texts[std::size(kLensSettingKeys)];
+    IniFileValue lens[std::size(kLensSettingKeys)];
+    LensValues(g_lens, texts, lens);
+    if (g_lensKnown && g_lensProfile == 0) program.insert(program.end(), std::begin(lens), std::end(lens));
+    if (!WriteIniFileValues(SettingsPath, kProgramSection, program.data(), program.size())) return;
+    if (g_lensKnown && g_lensProfile != 0)
+        WriteIniFileValues(SettingsPath, ProfileSection(g_lensProfile), lens, std::size(lens));
+}
+
+void WriteValues(const wchar_t* section, const IniFileValue* values, size_t count) {
+    MakeWholeAgainIfGone();
+    // A failed write (read-only file, missing folder, full disk) is not reported: the value stays in
+    // memory and the file as it was.
+    if (WriteIniFileValues(SettingsPath, section, values, count)) g_writtenFile = SettingsPath;
+}
+
 }  // namespace
 
 void WriteIniString(const wchar_t* section, const wchar_t* key, const wchar_t* text) {
-    // A failed write (read-only file, missing folder, full disk) is not reported: the value stays in
-    // memory and the file as it was.
+    Remember(section, key, text);
     const IniFileValue value{key, text};
-    WriteIniFileValues(SettingsPath, section, &value, 1);
+    WriteValues(section, &value, 1);
 }
 
 void WriteIniInt(const wchar_t* section, const wchar_t* key, int value) {
@@ -35,6 +93,7 @@ void WriteIniFloat(const wchar_t* section, const wchar_t* key, float value) {
 WideString ReadIniString(const wchar_t* section, const wchar_t* key) {
     wchar_t buffer[kValueCapacity] = {};
     DWORD length = GetPrivateProfileStringW(section, key, L"", buffer, kValueCapacity, SettingsPath);
+    if (length > 0) Remember(section, key, buffer);
     return WideString(buffer, static_cast<int32_t>(length));
 }
 
@@ -70,20 +129,22 @@ LensSettings LoadProfileSettings(const LensSettings& inMemory) {
         else
             settings.*key.intField = ReadIniInt(section, key.name, settings.*key.intField);
     }
-    return WithKnownValues(settings);
+    settings = WithKnownValues(settings);
+    g_lens = settings;
+    g_lensProfile = g_currentProfile;
+    g_lensKnown = true;
+    return settings;
 }
 
 void SaveProfileSettings(const LensSettings& settings) {
     g_currentProfile = ClampProfile(g_currentProfile);
     const WideString section = ProfileSection(g_currentProfile);
+    g_lens = settings;
+    g_lensProfile = g_currentProfile;
+    g_lensKnown = true;
     // All the keys in one replace of the file.
-    constexpr size_t kCount = std::size(kLensSettingKeys);
-    WideString texts[kCount];
-    IniFileValue values[kCount];
-    for (size_t i = 0; i < kCount; ++i) {
-        const LensSettingKey& key = kLensSettingKeys[i];
-        texts[i] = key.floatField ? FormatIniFloat(settings.*key.floatField) : FormatIniInt(settings.*key.intField);
-        values[i] = {key.name, texts[i]};
-    }
-    WriteIniFileValues(SettingsPath, section, values, kCount);
+    WideString texts[std::size(kLensSettingKeys)];
+    IniFileValue values[std::size(kLensSettingKeys)];
+    LensValues(settings, texts, values);
+    WriteValues(section, values, std::size(values));
 }

@@ -38,7 +38,9 @@ const char* const kProgramKeys[] = {"testini", "m_profil", "lng", "hk_new"};
 char16_t Lower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit; }
 
 std::u16string Trim(const std::u16string& text) {
-    auto blank = [](char16_t unit) { return unit == u' ' || unit == u'\t' || unit == u'\r'; };
+    auto blank = [](char16_t unit) {
+        return unit == u' ' || unit == u'\t' || unit == u'\v' || unit == u'\f' || unit == 0x1A;
+    };
     size_t first = 0, last = text.size();
     while (first < last && blank(text[first])) ++first;
     while (last > first && blank(text[last - 1])) --last;
@@ -61,9 +63,13 @@ bool OwnedKey(const std::u16string& key, bool programSection) {
     return false;
 }
 
+// A name as the profile functions read it: up to its first NUL.
+std::u16string UpToNul(const std::u16string& text) { return text.substr(0, text.find(u'\0')); }
+
 // The lines of the file that the program does not own: every line but the section lines of its
 // sections and its keys in them (the first section of each name only, as the profile functions read).
-// A UTF-16 file is taken by its units, any other by its bytes; line ends are left out.
+// A UTF-16 file is taken by its units, any other by its bytes; a line ends at "\r\n", '\n' or a
+// lone '\r', and line ends are left out; a line that starts with ';' is a comment.
 std::vector<std::u16string> ForeignLines(const std::string& bytes) {
     std::u16string units;
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
@@ -79,15 +85,18 @@ std::vector<std::u16string> ForeignLines(const std::string& bytes) {
     int owner = 0;  // 0 none, 1 "Program", 2 a profile section
     size_t start = 0;
     while (start < units.size()) {
-        size_t end = units.find(u'\n', start);
+        size_t end = units.find_first_of(u"\r\n", start);
         if (end == std::u16string::npos) end = units.size();
         std::u16string line = units.substr(start, end - start);
-        start = end + 1;
-        while (!line.empty() && line.back() == u'\r') line.pop_back();
+        start = end + (units.compare(end, 2, u"\r\n") == 0 ? 2 : 1);
         const std::u16string trimmed = Trim(line);
+        if (!line.empty() && line.front() == u';') {
+            foreign.push_back(line);
+            continue;
+        }
         if (!trimmed.empty() && trimmed.front() == u'[' && trimmed.rfind(u']') != std::u16string::npos &&
             trimmed.rfind(u']') > 0) {
-            const std::u16string name = Trim(trimmed.substr(1, trimmed.rfind(u']') - 1));
+            const std::u16string name = Trim(UpToNul(trimmed.substr(1, trimmed.rfind(u']') - 1)));
             const bool first = std::find(seen.begin(), seen.end(), name) == seen.end();
             seen.push_back(name);
             owner = !first               ? 0
@@ -97,7 +106,7 @@ std::vector<std::u16string> ForeignLines(const std::string& bytes) {
                         : 0;
             if (owner) continue;
         } else if (owner) {
-            if (OwnedKey(Trim(trimmed.substr(0, trimmed.find(u'='))), owner == 1)) continue;
+            if (OwnedKey(Trim(UpToNul(trimmed.substr(0, trimmed.find(u'=')))), owner == 1)) continue;
         }
         foreign.push_back(line);
     }

@@ -54,10 +54,77 @@ TEST(IniText, SettingOneKeyChangesOnlyItsLine) {
         {u"cx=1\r\n[Program]\r\n", u"Program", u"cx", u"2", "cx=1\r\n[Program]\r\ncx=2\r\n"},
         // A line "[name" without its bracket starts no section.
         {u"[Program]\r\n[Other\r\ncx=1\r\n", u"Program", u"cx", u"2", "[Program]\r\n[Other\r\ncx=2\r\n"},
+        // A TAB is a blank around names and values, as VT, FF and Ctrl-Z are: the key is changed in its
+        // line, no second one is added.
+        {u"[Program]\r\nzoom\t=\t3\r\n", u"Program", u"zoom", u"4.000000", "[Program]\r\nzoom=4.000000\r\n"},
+        {u"[\tProgram\t]\r\n\tzoom\t=\t3\t\r\n", u"Program", u"zoom", u"3", "[\tProgram\t]\r\n\tzoom\t=\t3\t\r\n"},
+        {u"[Program]\r\n\v\x1Azoom\f=3\r\n", u"Program", u"zoom", u"5", "[Program]\r\n\v\x1Azoom=5\r\n"},
+        // A lone CR ends a line, and new lines end as the first one does.
+        {u"[Program]\rmine=1\rcx=600\r\r[Other]\rcx=1\r", u"Program", u"cx", u"700",
+         "[Program]\rmine=1\rcx=700\r\r[Other]\rcx=1\r"},
+        {u"[Program]\rmine=1\r\r[Other]\rcx=1\r", u"Program", u"TestIni", u"eeee",
+         "[Program]\rmine=1\rTestIni=eeee\r\r[Other]\rcx=1\r"},
+        {u"[Program]\n\rcx=1\n\r", u"Program", u"cx", u"2", "[Program]\n\rcx=2\n\r"},
+        // A line that starts with ';' is a comment, also when it names the key; one after a blank is not.
+        {u"[Program]\r\n;cx=1\r\n", u"Program", u";cx", u"2", "[Program]\r\n;cx=1\r\n;cx=2\r\n"},
+        {u"[Program]\r\n ;cx=1\r\n", u"Program", u";cx", u"2", "[Program]\r\n ;cx=2\r\n"},
+        // A value read with like quotes around it is that value: the line stays.
+        {u"[Program]\r\nzoom=\"3.000000\"\r\nk=' v '\r\n", u"Program", u"zoom", u"3.000000",
+         "[Program]\r\nzoom=\"3.000000\"\r\nk=' v '\r\n"},
+        {u"[Program]\r\nk=' v '\r\n", u"Program", u"k", u" v ", "[Program]\r\nk=' v '\r\n"},
+        {u"[Program]\r\nk=\"v'\r\n", u"Program", u"k", u"v", "[Program]\r\nk=v\r\n"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         EXPECT_EQ(Set(c.text, c.section, {{c.key, c.value}}), c.expected) << "case " << i;
+    }
+}
+
+// A NUL ends a section name, a key name and a value, as the profile functions read them.
+TEST(IniText, ANulEndsANameOrAValue) {
+    using namespace std::literals;
+    const std::vector<IniEntry> cx2{{u"cx", u"2"}};
+    EXPECT_EQ(SetIniValues(u"[Program\0 old]\r\ncx=1\r\n"s, u"Program", cx2.data(), 1),
+              u"[Program\0 old]\r\ncx=2\r\n"s);
+    EXPECT_EQ(SetIniValues(u"[P]\r\ncx\0y=1\r\n"s, u"P", cx2.data(), 1), u"[P]\r\ncx=2\r\n"s);
+    EXPECT_EQ(SetIniValues(u"[P]\r\ncx=2\0old\r\n"s, u"P", cx2.data(), 1), u"[P]\r\ncx=2\0old\r\n"s);
+    // A line that starts with a NUL has an empty name.
+    EXPECT_EQ(SetIniValues(u"[P]\r\n\0cx=1\r\n"s, u"P", cx2.data(), 1), u"[P]\r\n\0cx=1\r\ncx=2\r\n"s);
+}
+
+// A value as the profile functions read it from the text.
+TEST(IniText, FindingAValue) {
+    using namespace std::literals;
+    struct Case {
+        std::u16string text;
+        const char16_t* section;
+        const char16_t* key;
+        bool found;
+        std::u16string value;
+    };
+    const Case cases[] = {
+        {u"[P]\r\n\tk \t= v \x1A\r\n", u"P", u"k", true, u"v"},
+        {u"[p]\rK=\"x\"\r", u"P", u"k", true, u"x"},
+        {u"[P]\r\nk=' a '\r\n", u"P", u"k", true, u" a "},
+        {u"[P]\r\nk=\"\r\n", u"P", u"k", true, u"\""},
+        {u"[P]\r\nk=a=b\r\n", u"P", u"k", true, u"a=b"},
+        {u"[P]\r\nk=\r\n", u"P", u"k", true, u""},
+        {u"[P]\r\nk\r\n", u"P", u"k", false, u""},
+        {u"[P]\r\n;k=1\r\n", u"P", u"k", false, u""},
+        {u"[P]\r\n;k=1\r\n", u"P", u";k", false, u""},
+        {u"[P]\r\n ;k=1\r\n", u"P", u";k", true, u"1"},
+        {u"[Q]\r\nk=1\r\n[P]\r\nk=2", u"P", u"k", true, u"2"},
+        {u"[P]\r\nk=1\r\nk=3\r\n[P]\r\nk=2\r\n", u"P", u"k", true, u"1"},
+        {u"[P]\r\n[Q]\r\nk=1\r\n", u"P", u"k", false, u""},
+        {u"[P]\r\n[Q\r\nk=1\r\n", u"P", u"k", true, u"1"},
+        {u"[P]\r\nk=a\rz=2\r\n", u"P", u"z", true, u"2"},
+        {u"[P\0x]\r\nk=a\0b\r\n"s, u"P", u"k", true, u"a"},
+        {u"[P]\r\n\u00c9=1\r\n", u"P", u"\u00e9", false, u""},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::u16string value = u"<none>";
+        EXPECT_EQ(FindIniValue(cases[i].text, cases[i].section, cases[i].key, value), cases[i].found) << "case " << i;
+        if (cases[i].found) EXPECT_EQ(Narrow(value), Narrow(cases[i].value)) << "case " << i;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver.h"
@@ -634,3 +635,109 @@ TEST_F(SettingsStore, AFileKeepsItsEncodingAndTheProfileFunctionsReadTheNewValue
 }
 
 }  // namespace
+
+namespace {
+
+FILETIME LastWriteTime(const std::wstring& file) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+const FILETIME kOld{0xD53E8000u, 0x01C0D0E0u};  // in 2001
+
+// Sets a file's last write time or its creation time to a moment long past.
+bool SetOldTimes(const std::wstring& file, bool creation) {
+    HANDLE handle = CreateFileW(file.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const bool set = SetFileTime(handle, creation ? &kOld : nullptr, nullptr, creation ? nullptr : &kOld) != 0;
+    CloseHandle(handle);
+    return set;
+}
+
+bool SameTime(const FILETIME& a, const FILETIME& b) {
+    return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
+}
+
+}  // namespace
+
+// A save whose every value the file holds already, however the lines are written (blanks around the
+// names and values, TAB among them, like quotes, CR-only lines), leaves the file alone: its bytes and
+// its time stay.
+TEST_F(SettingsStore, ASaveThatChangesNoValueWritesNothing) {
+    const std::string lens =
+        "cy=150\r\nzoom=3.000000\r\nzoom_mode=0\r\nfull_screen=0\r\nwindow_border=1\r\nclose_by_mouse_down=1\r\n"
+        "always_hide_by_esc=0\r\nfollow=0\r\nsmoothing=0\r\ncolor_filter=0\r\nshape=0\r\ncrosshair=0\r\npointer=0\r\n";
+    const std::string rows[] = {
+        "[Program]\r\ncx=600\r\n" + lens + "[Mine]\r\ncx=1\r\n",
+        "[Program]\r\n\tcx\t=\t600\t\r\n" + lens,
+        "[ Program ]\r\n cx = \"600\" \r\n" + lens,
+        "[Program]\r" + Replaced(Replaced(lens, "\r\n", "\r"), "cy=150", "cx=600\rcy=150"),
+    };
+    for (const std::string& row : rows) {
+        SCOPED_TRACE(row.substr(0, 30));
+        Write(row);
+        ASSERT_TRUE(SetOldTimes(m_ini, false));
+        const FILETIME before = LastWriteTime(m_ini);
+        SetCurrent(kDefaults);
+        Load();
+        ExpectValues(Current(), {600, 150, 3.0f, 0, 0, 1, 1, 0}, "loaded");
+        Save();
+        WriteProgramInt(L"cx", 600);
+        EXPECT_TRUE(Holds(m_ini, row));
+        EXPECT_TRUE(SameTime(LastWriteTime(m_ini), before)) << "the file was written";
+        EXPECT_EQ(e2e::FolderEntries(m_folder), std::vector<std::wstring>{L"settings.ini"});
+    }
+}
+
+// The write test puts nothing into a file that does not read the value back (the profile functions take
+// the blanks around a value off, so " 4711 " never reads back); a value that does read back is written.
+TEST_F(SettingsStore, TheWriteTestWritesNothingThatDoesNotReadBack) {
+    const std::string user = e2e::HandKeptSettingsFile();
+    Write(user);
+    EXPECT_FALSE(PassesWriteTest(m_ini.c_str(), L" 4711 "));
+    EXPECT_TRUE(Holds(m_ini, user));
+    EXPECT_EQ(e2e::FolderEntries(m_folder), std::vector<std::wstring>{L"settings.ini"});
+    EXPECT_TRUE(PassesWriteTest(m_ini.c_str(), L"4711"));
+    EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"TestIni"), L"4711");
+    EXPECT_EQ(e2e::FolderEntries(m_folder), std::vector<std::wstring>{L"settings.ini"});
+}
+
+// The new file takes the old one's place with its attributes (hidden, archive) and creation time.
+TEST_F(SettingsStore, AReplaceKeepsTheAttributesAndTheCreationTime) {
+    Write("[Program]\r\ncx=600\r\n");
+    ASSERT_TRUE(SetOldTimes(m_ini, true));
+    WIN32_FILE_ATTRIBUTE_DATA before{};
+    ASSERT_TRUE(SetFileAttributesW(m_ini.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    ASSERT_TRUE(GetFileAttributesExW(m_ini.c_str(), GetFileExInfoStandard, &before));
+    WriteProgramInt(L"cx", 700);
+    WIN32_FILE_ATTRIBUTE_DATA after{};
+    ASSERT_TRUE(GetFileAttributesExW(m_ini.c_str(), GetFileExInfoStandard, &after));
+    EXPECT_EQ(e2e::ReadIni(m_ini, L"Program", L"cx"), L"700");
+    EXPECT_EQ(after.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN, before.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesW(m_ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+    // Under Wine a file's creation time cannot be set: there the check has nothing to see.
+    if (SameTime(before.ftCreationTime, kOld)) EXPECT_TRUE(SameTime(after.ftCreationTime, before.ftCreationTime));
+    if (!(before.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN)) GTEST_SKIP() << "the file system keeps no hidden attribute";
+}
+
+// A reader that has the file open at the moment of the rename (another program reading its settings)
+// holds it only for a moment: the save waits for it instead of being lost.
+TEST_F(SettingsStore, AReaderHoldingTheFileForAMomentDoesNotLoseTheSave) {
+    Write("[Program]\r\ncx=600\r\n");
+    HANDLE reader = CreateFileW(m_ini.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    // The reader lets go once the new text is whole beside the file, waiting for its rename.
+    const std::wstring temporary = m_ini + L".tmp";
+    const std::string whole = "[Program]\r\ncx=700\r\n";
+    std::thread closer([&] {
+        e2e::WaitFor([&] { return e2e::ReadFileBytes(temporary) == whole; }, e2e::Millis(5000), e2e::Millis(1));
+        CloseHandle(reader);
+    });
+    WriteProgramInt(L"cx", 700);
+    closer.join();
+    EXPECT_TRUE(Holds(m_ini, whole));
+    EXPECT_EQ(e2e::FolderEntries(m_folder), std::vector<std::wstring>{L"settings.ini"});
+}
