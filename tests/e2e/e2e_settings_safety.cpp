@@ -21,7 +21,8 @@ std::string FileWithZoom(int zoom) {
     return "; my own notes\r\n[Program]\r\nTestIni=eeee\r\ncx=600\r\ncy=150\r\nzoom=" + std::to_string(zoom) +
            ".000000\r\nzoom_mode=0\r\nfull_screen=0\r\nwindow_border=1\r\nclose_by_mouse_down=1\r\n"
            "always_hide_by_esc=0\r\nfollow=0\r\nsmoothing=0\r\ncolor_filter=0\r\nshape=0\r\ncrosshair=0\r\n"
-           "pointer=0\r\nmy_key=my value\r\n\r\n[My section]\r\na=1\r\nlast=1\r\n";
+           "pointer=0\r\nfull_screen_monitor=0\r\nkeep_on_screen=0\r\n"
+           "my_key=my value\r\n\r\n[My section]\r\na=1\r\nlast=1\r\n";
 }
 
 // The zoom of a whole file (FileWithZoom of 1 to 9), or 0.

@@ -668,7 +668,8 @@ bool SameTime(const FILETIME& a, const FILETIME& b) {
 TEST_F(SettingsStore, ASaveThatChangesNoValueWritesNothing) {
     const std::string lens =
         "cy=150\r\nzoom=3.000000\r\nzoom_mode=0\r\nfull_screen=0\r\nwindow_border=1\r\nclose_by_mouse_down=1\r\n"
-        "always_hide_by_esc=0\r\nfollow=0\r\nsmoothing=0\r\ncolor_filter=0\r\nshape=0\r\ncrosshair=0\r\npointer=0\r\n";
+        "always_hide_by_esc=0\r\nfollow=0\r\nsmoothing=0\r\ncolor_filter=0\r\nshape=0\r\ncrosshair=0\r\npointer=0\r\n"
+        "full_screen_monitor=0\r\nkeep_on_screen=0\r\n";
     const std::string rows[] = {
         "[Program]\r\ncx=600\r\n" + lens + "[Mine]\r\ncx=1\r\n",
         "[Program]\r\n\tcx\t=\t600\t\r\n" + lens,
