@@ -134,7 +134,15 @@ Answer AnswerMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
         case WM_NCCREATE: g_mainWindow = window; break;
         case WM_CREATE: return OnCreate(window);
         case WM_INSTALL_TRAY_ICON: InstallTrayIcon(window); return 0;
-        case WM_DESTROY: PostQuitMessage(0); return 0;
+        // The docked band's place at the top goes back to the shell on every way out: Exit and
+        // the end of the session, after which the process may end at any moment.
+        case WM_DESTROY:
+            g_lens.RemoveAppBar();
+            PostQuitMessage(0);
+            return 0;
+        case WM_ENDSESSION:
+            if (wParam) g_lens.RemoveAppBar();
+            break;
         case WM_PAINT: return OnPaint(window);
         case WM_CLOSE: Tray().HideToTray(); return 0;
         case WM_CONTEXTMENU:

@@ -87,6 +87,9 @@ inline constexpr int kTextShowPointer = 180;   // the menu item
 inline constexpr int kTextPointerShown = 181;  // the key M's captions
 inline constexpr int kTextPointerHidden = 182;
 inline constexpr int kTextHelpPointer = 183;
+inline constexpr int kTextDockedView = 200;     // the menu item
+inline constexpr int kTextDockedCaption = 201;  // "Docked view: " before on or off
+inline constexpr int kTextHelpDocked = 202;
 
 // Common texts, the same in every language.
 inline constexpr int kCommonTitle = 19;  // "Optivane 5.88.1"

@@ -62,6 +62,7 @@ LensSettings CRevEzid::Settings() const {
     settings.shape = m_shape;
     settings.crosshair = m_crosshair;
     settings.pointer = m_pointer;
+    settings.docked = m_docked;
     return settings;
 }
 
@@ -83,11 +84,18 @@ void CRevEzid::SetSettings(const LensSettings& settings) {
     SetShape(settings.shape);
     SetCrosshair(settings.crosshair);
     SetPointer(settings.pointer);
+    // A profile without the band gives its place back at once; a shown band takes its new size and
+    // place at the next refresh.
+    const int docked = settings.docked && !settings.fullScreen ? 1 : 0;
+    if (m_docked && !docked) RemoveAppBar();
+    const bool changed = docked != m_docked;
+    m_docked = docked;
+    if (changed && m_hwnd) ApplyFrameStyle();
 }
 
 void CRevEzid::SaveSettings() const { SaveProfileSettings(Settings()); }
 
-bool CRevEzid::HasFrame() const { return !m_fullScreen && m_border == 1; }
+bool CRevEzid::HasFrame() const { return !m_fullScreen && !m_docked && m_border == 1; }
 
 void CRevEzid::ApplyFrameStyle() {
     LONG style = GetWindowLongW(m_hwnd, GWL_STYLE) & ~static_cast<LONG>(WS_THICKFRAME);
@@ -220,6 +228,7 @@ void CRevEzid::Hide() {
     m_visible = 0;
     ReleaseCapture();
     ShowWindow(m_hwnd, SW_HIDE);
+    RemoveAppBar();
     g_touchHelper.Hide();
     KillTimer(m_hwnd, kRefreshTimer);
     m_pointerPicture = PointerPicture{};  // the copy of the cursor is made again when needed
@@ -242,7 +251,7 @@ void CRevEzid::HideForChange() {
 }
 
 void CRevEzid::ApplyBorder() {
-    if (m_fullScreen) return;
+    if (m_fullScreen || m_docked) return;
     ApplyFrameStyle();
     HideForChange();
     Show();

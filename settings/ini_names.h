@@ -27,3 +27,4 @@ inline constexpr const wchar_t* kKeyColorFilter = L"color_filter";
 inline constexpr const wchar_t* kKeyShape = L"shape";
 inline constexpr const wchar_t* kKeyCrosshair = L"crosshair";
 inline constexpr const wchar_t* kKeyPointer = L"pointer";
+inline constexpr const wchar_t* kKeyDocked = L"docked";

@@ -19,6 +19,7 @@ struct LensSettings {
     int shape = 0;         // "shape": 0 rectangle, 1 the ellipse inscribed in the lens (window mode only)
     int crosshair = 0;     // "crosshair": 1 draws a one-pixel cross through the lens centre
     int pointer = 0;       // "pointer": 1 draws the pointer enlarged inside the lens
+    int docked = 0;        // "docked": 1 the band across the top of the pointer's monitor
 };
 
 // How many values "color_filter" has (0 to 3, as the field says).
@@ -47,6 +48,7 @@ inline constexpr LensSettingKey kLensSettingKeys[] = {
     {kKeyShape, &LensSettings::shape, nullptr},
     {kKeyCrosshair, &LensSettings::crosshair, nullptr},
     {kKeyPointer, &LensSettings::pointer, nullptr},
+    {kKeyDocked, &LensSettings::docked, nullptr},
 };
 
 // A stored value the program does not know reads as the default.
@@ -57,5 +59,8 @@ inline LensSettings WithKnownValues(LensSettings settings) {
     if (settings.shape != 0 && settings.shape != 1) settings.shape = 0;
     if (settings.crosshair != 0 && settings.crosshair != 1) settings.crosshair = 0;
     if (settings.pointer != 0 && settings.pointer != 1) settings.pointer = 0;
+    // Full screen and the docked band exclude each other; a file that asks for both gets full screen.
+    if (settings.docked != 0 && settings.docked != 1) settings.docked = 0;
+    if (settings.fullScreen) settings.docked = 0;
     return settings;
 }

@@ -30,7 +30,8 @@ const char* const kLensKeys[] = {"cx",
                                  "color_filter",
                                  "shape",
                                  "crosshair",
-                                 "pointer"};
+                                 "pointer",
+                                 "docked"};
 const char* const kProgramKeys[] = {"testini", "m_profil", "lng", "hk_new"};
 
 char16_t Lower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit; }

@@ -433,7 +433,7 @@ struct FullDiskRow {
 std::vector<FullDiskRow> FullDiskRows(const std::string& user, const std::wstring& file) {
     return {
         {"a program value", [] { WriteProgramInt(L"lng", 7); },
-         Replaced(user, "pointer=0\r\n", "pointer=0\r\nlng=7\r\n")},
+         Replaced(user, "docked=0\r\n", "docked=0\r\nlng=7\r\n")},
         {"the lens settings",
          [] {
              SetCurrent({812, 333, 3.5f, 2, 1, 0, 0, 2, 1, 1, 3, 1, 1, 1});
@@ -454,7 +454,7 @@ std::vector<FullDiskRow> FullDiskRows(const std::string& user, const std::wstrin
          },
          user + "[Profil-4]\r\ncx=812\r\ncy=333\r\nzoom=3.500000\r\nzoom_mode=2\r\nfull_screen=1\r\n"
                 "window_border=0\r\nclose_by_mouse_down=0\r\nalways_hide_by_esc=2\r\nfollow=0\r\nsmoothing=0\r\n"
-                "color_filter=0\r\nshape=0\r\ncrosshair=0\r\npointer=0\r\n"},
+                "color_filter=0\r\nshape=0\r\ncrosshair=0\r\npointer=0\r\ndocked=0\r\n"},
         {"a profile switch", [] { Select(33112); }, Replaced(user, "m_profil=0", "m_profil=2")},
         {"the write test", [file] { PassesWriteTest(file.c_str(), L"4711"); },
          Replaced(user, "TestIni=eeee", "TestIni=4711")},
