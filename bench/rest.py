@@ -125,7 +125,8 @@ def main():
     subprocess.run(["wineserver", "-p"], check=False)
     run(["wine", floor_exe, "1"], xserver)
 
-    names = ["floor", "mode0", "mode1", "mode2", "mode0follow", "mode1follow"]
+    names = ["floor", "mode0", "mode1", "mode2", "mode0follow", "mode1follow", "mode0wide", "mode0docked",
+             "mode1wide", "mode1docked"]
     if program_exe:
         names += ["program0", "program1", "program2", "program0follow", "program1follow", "program2follow"]
     # figure name -> list over rounds of [program, wine server, X server] shares
@@ -153,6 +154,10 @@ def main():
         "mode2": "mode 2, pointer at rest, GDI path",
         "mode0follow": "mode 0 following the keyboard, at rest",
         "mode1follow": "mode 1 following the keyboard, at rest",
+        "mode0wide": "mode 0, lens as wide as the screen x 150, at rest",
+        "mode0docked": "mode 0, the docked band of that size, at rest",
+        "mode1wide": "mode 1, lens as wide as the screen x 150, at rest",
+        "mode1docked": "mode 1, the docked band of that size, at rest",
         "program0": "Optivane.exe, mode 0, at rest",
         "program1": "Optivane.exe, mode 1, at rest",
         "program2": "Optivane.exe, mode 2, at rest",
@@ -179,7 +184,8 @@ def main():
         print(f"{labels[n]:46} {text(program):>9} {text(ratio_program, 'x') if n != 'floor' else '':>7}   "
               f"{text(total):>13} {text(ratio_total, 'x') if n != 'floor' else '':>7}   {text(xs):>9}")
     # Following the keyboard against the same mode without it, in the same round.
-    for n, base in (("mode0follow", "mode0"), ("mode1follow", "mode1"), ("program0follow", "program0"),
+    for n, base in (("mode0follow", "mode0"), ("mode1follow", "mode1"), ("mode0docked", "mode0wide"),
+                    ("mode1docked", "mode1wide"), ("program0follow", "program0"),
                     ("program1follow", "program1"), ("program2follow", "program2")):
         rows, bases = per_round[n], per_round[base]
         if rows and len(rows) == len(bases):

@@ -4,7 +4,8 @@
 // With "rest SECONDS" it runs the lens at rest in modes 0, 1 and 2 (and 0 and 1 following the
 // keyboard) instead, each as a stretch
 // announced on its standard output, for bench/rest.py to measure from outside. With "overlays" it
-// prints only what the pointer, the round lens and the crosshair cost against the plain refresh.
+// prints only what the pointer, the round lens and the crosshair cost against the plain refresh;
+// with "docked" only the docked band against a lens of the same size.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -141,6 +142,67 @@ void OverlayCosts() {
     g_lens.SetSettings(s);
 }
 
+// A lens as wide as the screen and 150 rows high, in a window or as the docked band across the top
+// (the same size): the band against the lens it replaces.
+void PrepareWide(int mode, int docked) {
+    g_lens.Hide();
+    LensSettings s = g_lens.Settings();
+    s.cx = GetSystemMetrics(SM_CXSCREEN);
+    s.cy = 150;
+    s.zoom = 2.0f;
+    s.fullScreen = 0;
+    s.docked = docked;
+    g_lens.SetSettings(s);
+    g_lens.SetMode(mode);
+    g_lens.Show();
+    for (int i = 0; i < 20; ++i) g_lens.Tick(1);
+}
+
+double MedianWideMs(int mode, int docked, int force, int rounds, int perRound) {
+    PrepareWide(mode, docked);
+    std::vector<double> perRefresh;
+    for (int r = 0; r < rounds; ++r) {
+        const double w0 = WallMs();
+        for (int i = 0; i < perRound; ++i) g_lens.Tick(force);
+        perRefresh.push_back((WallMs() - w0) / perRound);
+    }
+    std::sort(perRefresh.begin(), perRefresh.end());
+    return perRefresh[perRefresh.size() / 2];
+}
+
+// The docked band against the lens of its size, forced and unchanged refreshes, in turns.
+void DockedCosts() {
+    const struct {
+        const char* what;
+        int mode;
+        int force;
+        int perRound;
+    } rows[] = {
+        {"mode 0, forced refresh", 0, 1, 40},
+        {"mode 0, unchanged refresh", 0, 0, 200},
+        {"mode 1, GDI path, forced refresh", 1, 1, 40},
+        {"mode 1, GDI path, unchanged refresh", 1, 0, 200},
+    };
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    for (const auto& row : rows) {
+        std::vector<double> lens, band;
+        for (int turn = 0; turn < 5; ++turn) {
+            lens.push_back(MedianWideMs(row.mode, 0, row.force, 5, row.perRound));
+            band.push_back(MedianWideMs(row.mode, 1, row.force, 5, row.perRound));
+        }
+        std::sort(lens.begin(), lens.end());
+        std::sort(band.begin(), band.end());
+        std::printf("%d x 150, zoom 2, %-38s lens %.3f ms, docked band %.3f ms, ratio %.2f\n", width, row.what, lens[2],
+                    band[2], lens[2] > 0 ? band[2] / lens[2] : 0.0);
+    }
+    LensSettings s = g_lens.Settings();
+    s.docked = 0;
+    s.cx = 600;
+    s.cy = 150;
+    g_lens.Hide();
+    g_lens.SetSettings(s);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -164,6 +226,20 @@ int wmain(int argc, wchar_t** argv) {
             RunRestPhase(following[mode], seconds);
             g_lens.SetFollow(0);
         }
+        // The docked band against the lens of its size.
+        const char* wide[2][2] = {{"mode0wide", "mode0docked"}, {"mode1wide", "mode1docked"}};
+        for (int mode = 0; mode < 2; ++mode) {
+            for (int docked = 0; docked < 2; ++docked) {
+                PrepareWide(mode, docked);
+                RunRestPhase(wide[mode][docked], seconds);
+            }
+        }
+        g_lens.Hide();
+        return 0;
+    }
+    // "docked": only the docked band against the lens of its size.
+    if (argc > 1 && std::wcscmp(argv[1], L"docked") == 0) {
+        DockedCosts();
         g_lens.Hide();
         return 0;
     }
@@ -186,6 +262,7 @@ int wmain(int argc, wchar_t** argv) {
     PerRefresh("mode 1, GDI path, 600 x 150, zoom 2, unchanged:", 1, 0, 2000, 0);
     PictureOptions();
     OverlayCosts();
+    DockedCosts();
     g_lens.Hide();
     return 0;
 }

@@ -31,15 +31,16 @@ struct LensValues {
     int shape = 0;
     int crosshair = 0;
     int pointer = 0;
+    int docked = 0;
 };
 
 // The lens settings in memory, as the lens holds them between loads and saves.
 LensSettings g_memory;
 
 LensValues Current() {
-    return {g_memory.cx,          g_memory.cy,           g_memory.zoom,       g_memory.mode,   g_memory.fullScreen,
-            g_memory.border,      g_memory.closeByClick, g_memory.escSetting, g_memory.follow, g_memory.smoothing,
-            g_memory.colorFilter, g_memory.shape,        g_memory.crosshair,  g_memory.pointer};
+    return {g_memory.cx,          g_memory.cy,           g_memory.zoom,       g_memory.mode,    g_memory.fullScreen,
+            g_memory.border,      g_memory.closeByClick, g_memory.escSetting, g_memory.follow,  g_memory.smoothing,
+            g_memory.colorFilter, g_memory.shape,        g_memory.crosshair,  g_memory.pointer, g_memory.docked};
 }
 
 void SetCurrent(const LensValues& v) {
@@ -57,6 +58,7 @@ void SetCurrent(const LensValues& v) {
     g_memory.shape = v.shape;
     g_memory.crosshair = v.crosshair;
     g_memory.pointer = v.pointer;
+    g_memory.docked = v.docked;
 }
 
 // What the lens does with the store: load into memory, save from it, switch profiles.
@@ -79,6 +81,7 @@ void ExpectValues(const LensValues& actual, const LensValues& expected, const ch
     EXPECT_EQ(actual.shape, expected.shape) << where;
     EXPECT_EQ(actual.crosshair, expected.crosshair) << where;
     EXPECT_EQ(actual.pointer, expected.pointer) << where;
+    EXPECT_EQ(actual.docked, expected.docked) << where;
 }
 
 constexpr LensValues kDefaults{600, 150, 2.0f, 0, 0, 1, 1, 0};
@@ -91,7 +94,7 @@ std::wstring LensLines(const LensValues& v, const std::wstring& zoomText) {
            L"|always_hide_by_esc=" + std::to_wstring(v.esc) + L"|follow=" + std::to_wstring(v.follow) + L"|smoothing=" +
            std::to_wstring(v.smoothing) + L"|color_filter=" + std::to_wstring(v.colorFilter) + L"|shape=" +
            std::to_wstring(v.shape) + L"|crosshair=" + std::to_wstring(v.crosshair) + L"|pointer=" +
-           std::to_wstring(v.pointer);
+           std::to_wstring(v.pointer) + L"|docked=" + std::to_wstring(v.docked);
 }
 
 class SettingsStore : public ::testing::Test {
