@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "driver.h"
 #include "lens_picture.h"
@@ -77,11 +78,12 @@ protected:
     }
     void TearDown() override {
         m_app.Exit();
-        // A band that a failed test left registered would push every later bar down.
-        if (m_band) {
+        // A band that a failed test left registered would push every later bar down: the shell
+        // keeps it after its program has ended.
+        for (HWND band : m_bands) {
             APPBARDATA data{};
             data.cbSize = sizeof(data);
-            data.hWnd = m_band;
+            data.hWnd = band;
             SHAppBarMessage(ABM_REMOVE, &data);
         }
         RemoveTree(m_folder);
@@ -97,6 +99,7 @@ protected:
     void StartProgram() {
         ASSERT_TRUE(m_app.Start(m_ini, L""));
         m_band = m_app.Lens();
+        m_bands.push_back(m_band);
     }
 
     bool WaitBand() {
@@ -126,6 +129,7 @@ protected:
     std::wstring m_ini;
     RunningProgram m_app;
     HWND m_band = nullptr;
+    std::vector<HWND> m_bands;  // every band of the test, for the cleanup
 };
 
 TEST_F(Docked, TheBandLiesAcrossTheTopAndShowsTheAreaAroundThePointerButNeverItself) {
@@ -157,7 +161,7 @@ TEST_F(Docked, TheBandGivesItsPlaceBackWhenItHidesAtExitAndAtTheEndOfTheSession)
     const struct {
         const char* what;
         Way way;
-    } rows[] = {{"hide", Way::Hide}, {"exit", Way::Exit}, {"end of session", Way::EndOfSession}};
+    } rows[] = {{"exit", Way::Exit}, {"hide", Way::Hide}, {"end of session", Way::EndOfSession}};
     for (const auto& row : rows) {
         WriteSettings(1, 1);
         StartProgram();
