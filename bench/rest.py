@@ -126,7 +126,7 @@ def main():
     run(["wine", floor_exe, "1"], xserver)
 
     names = ["floor", "mode0", "mode1", "mode2", "mode0follow", "mode1follow", "mode0wide", "mode0docked",
-             "mode1wide", "mode1docked"]
+             "mode1wide", "mode1docked", "mode1widewin", "mode1dockedwin"]
     if program_exe:
         names += ["program0", "program1", "program2", "program0follow", "program1follow", "program2follow"]
     # figure name -> list over rounds of [program, wine server, X server] shares
@@ -154,10 +154,12 @@ def main():
         "mode2": "mode 2, pointer at rest, GDI path",
         "mode0follow": "mode 0 following the keyboard, at rest",
         "mode1follow": "mode 1 following the keyboard, at rest",
-        "mode0wide": "mode 0, lens as wide as the screen x 150, at rest",
-        "mode0docked": "mode 0, the docked band of that size, at rest",
-        "mode1wide": "mode 1, lens as wide as the screen x 150, at rest",
-        "mode1docked": "mode 1, the docked band of that size, at rest",
+        "mode0wide": "mode 0, lens screen-wide x 150, at rest",
+        "mode0docked": "mode 0, docked band of that size, at rest",
+        "mode1wide": "mode 1, lens screen-wide x 150, at rest",
+        "mode1docked": "mode 1, docked band of that size, at rest",
+        "mode1widewin": "the same lens, Windows path, at rest",
+        "mode1dockedwin": "the same band, Windows path, at rest",
         "program0": "Optivane.exe, mode 0, at rest",
         "program1": "Optivane.exe, mode 1, at rest",
         "program2": "Optivane.exe, mode 2, at rest",
@@ -185,9 +187,9 @@ def main():
               f"{text(total):>13} {text(ratio_total, 'x') if n != 'floor' else '':>7}   {text(xs):>9}")
     # Following the keyboard against the same mode without it, in the same round.
     for n, base in (("mode0follow", "mode0"), ("mode1follow", "mode1"), ("mode0docked", "mode0wide"),
-                    ("mode1docked", "mode1wide"), ("program0follow", "program0"),
+                    ("mode1docked", "mode1wide"), ("mode1dockedwin", "mode1widewin"), ("program0follow", "program0"),
                     ("program1follow", "program1"), ("program2follow", "program2")):
-        rows, bases = per_round[n], per_round[base]
+        rows, bases = per_round.get(n, []), per_round.get(base, [])
         if rows and len(rows) == len(bases):
             ratio = median([(r[0] + (r[1] or 0)) / (b[0] + (b[1] or 0)) if b[0] else None
                             for r, b in zip(rows, bases)])

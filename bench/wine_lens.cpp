@@ -142,6 +142,16 @@ void OverlayCosts() {
     g_lens.SetSettings(s);
 }
 
+// The screen as Windows copies it, without layered windows: the lens then takes the path it takes
+// on Windows, a copy of its source at every refresh in the live modes. Under Wine the copy still
+// shows the lens, which changes nothing of its cost.
+class WindowsPathSource final : public ScreenSource {
+public:
+    HDC Open() override { return GetDC(nullptr); }
+    void Close(HDC dc) override { ReleaseDC(nullptr, dc); }
+    bool ShowsLayeredWindows() const override { return false; }
+};
+
 // A lens as wide as the screen and 150 rows high, in a window or as the docked band across the top
 // (the same size): the band against the lens it replaces.
 void PrepareWide(int mode, int docked) {
@@ -170,21 +180,29 @@ double MedianWideMs(int mode, int docked, int force, int rounds, int perRound) {
     return perRefresh[perRefresh.size() / 2];
 }
 
-// The docked band against the lens of its size, forced and unchanged refreshes, in turns.
+// The docked band against the lens of its size, forced and unchanged refreshes, in turns. Under
+// Wine the live lens in a window copies nothing at rest (its source lies under it, and Wine's
+// copies would show the lens itself), while the band's source lies below it and is copied at
+// every refresh; the rows of the Windows path compare the two doing the same work.
 void DockedCosts() {
     const struct {
         const char* what;
         int mode;
         int force;
         int perRound;
+        bool windowsPath;
     } rows[] = {
-        {"mode 0, forced refresh", 0, 1, 40},
-        {"mode 0, unchanged refresh", 0, 0, 200},
-        {"mode 1, GDI path, forced refresh", 1, 1, 40},
-        {"mode 1, GDI path, unchanged refresh", 1, 0, 200},
+        {"mode 0, forced refresh", 0, 1, 40, false},
+        {"mode 0, unchanged refresh", 0, 0, 200, false},
+        {"mode 1, Wine path, forced refresh", 1, 1, 40, false},
+        {"mode 1, Wine path, unchanged refresh", 1, 0, 200, false},
+        {"mode 1, Windows path, forced refresh", 1, 1, 40, true},
+        {"mode 1, Windows path, unchanged refresh", 1, 0, 200, true},
     };
     const int width = GetSystemMetrics(SM_CXSCREEN);
+    WindowsPathSource windowsPath;
     for (const auto& row : rows) {
+        g_lens.SetScreenSource(row.windowsPath ? &windowsPath : nullptr);
         std::vector<double> lens, band;
         for (int turn = 0; turn < 5; ++turn) {
             lens.push_back(MedianWideMs(row.mode, 0, row.force, 5, row.perRound));
@@ -192,9 +210,10 @@ void DockedCosts() {
         }
         std::sort(lens.begin(), lens.end());
         std::sort(band.begin(), band.end());
-        std::printf("%d x 150, zoom 2, %-38s lens %.3f ms, docked band %.3f ms, ratio %.2f\n", width, row.what, lens[2],
+        std::printf("%d x 150, zoom 2, %-40s lens %.3f ms, docked band %.3f ms, ratio %.2f\n", width, row.what, lens[2],
                     band[2], lens[2] > 0 ? band[2] / lens[2] : 0.0);
     }
+    g_lens.SetScreenSource(nullptr);
     LensSettings s = g_lens.Settings();
     s.docked = 0;
     s.cx = 600;
@@ -226,14 +245,18 @@ int wmain(int argc, wchar_t** argv) {
             RunRestPhase(following[mode], seconds);
             g_lens.SetFollow(0);
         }
-        // The docked band against the lens of its size.
-        const char* wide[2][2] = {{"mode0wide", "mode0docked"}, {"mode1wide", "mode1docked"}};
-        for (int mode = 0; mode < 2; ++mode) {
+        // The docked band against the lens of its size; mode 1 also on the path Windows takes.
+        WindowsPathSource windowsPath;
+        const char* wide[3][2] = {
+            {"mode0wide", "mode0docked"}, {"mode1wide", "mode1docked"}, {"mode1widewin", "mode1dockedwin"}};
+        for (int row = 0; row < 3; ++row) {
+            g_lens.SetScreenSource(row == 2 ? &windowsPath : nullptr);
             for (int docked = 0; docked < 2; ++docked) {
-                PrepareWide(mode, docked);
-                RunRestPhase(wide[mode][docked], seconds);
+                PrepareWide(row == 0 ? 0 : 1, docked);
+                RunRestPhase(wide[row][docked], seconds);
             }
         }
+        g_lens.SetScreenSource(nullptr);
         g_lens.Hide();
         return 0;
     }
