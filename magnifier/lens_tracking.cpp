@@ -261,7 +261,8 @@ RECT CRevEzid::DockedBand(POINT p) {
     data.cbSize = sizeof(data);
     data.hWnd = m_hwnd;
     data.uCallbackMessage = WM_LENS_APPBAR;
-    if (!m_appBar) m_appBar = ShellAppBarMessage(ABM_NEW, &data) != 0;
+    // Only a shown band holds a place: a mouse move still queued when it hid brings no bar back.
+    if (!m_appBar && m_visible) m_appBar = ShellAppBarMessage(ABM_NEW, &data) != 0;
     m_appBarAsked = asked;
     m_appBarGiven = asked;
     if (!m_appBar) return asked;

@@ -42,6 +42,8 @@ const ModeStyle kModeStyles[3] = {
 CRevEzid::CRevEzid() : m_screenW(GetSystemMetrics(SM_CXSCREEN)), m_screenH(GetSystemMetrics(SM_CYSCREEN)) {}
 
 CRevEzid::~CRevEzid() {
+    // A way out that missed the main window's end still gives the band's place back.
+    RemoveAppBar();
     // Only a lens that was created has loaded the library.
     if (m_hwnd && Magnification().uninitialize) Magnification().uninitialize();
 }

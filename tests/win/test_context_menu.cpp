@@ -361,8 +361,8 @@ TEST_F(ScreenTranslationDialog, TwelveMissingIdsAndTheMenuAfterwards) {
     // The menu now takes its texts from the file, whatever the language; lacking ids show the marker.
     UniqueMenu menu = CreateMenuFromItems(BuildContextMenu(StateOf(*archive, 0)));
     ASSERT_TRUE(menu);
-    EXPECT_EQ(ReadBack(menu.get(), 30).text, L"T22");
-    EXPECT_EQ(ReadBack(menu.get(), 28).text, L"?.Str.?");
+    EXPECT_EQ(ReadBack(menu.get(), 31).text, L"T22");
+    EXPECT_EQ(ReadBack(menu.get(), 29).text, L"?.Str.?");
     EXPECT_EQ(ReadBack(menu.get(), 2).text, L"T152");
     EXPECT_EQ(ReadBack(menu.get(), 7).text, L"?.Str.? (Optivane 5.88.1)");
 }
