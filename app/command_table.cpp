@@ -63,6 +63,7 @@ const Command kCommands[] = {
     {ID_SET_MODE1, ID_SET_MODE3, L"ID_SET_MODE1 + n", MainWindow, kDefault, [](HWND, int n) { g_lens.SetMode(n); }},
     {ID_DONATE, ID_DONATE, L"ID_DONATE", MainWindow, 0, [](HWND, int) { OpenWebPage(kTextDonateAddress); }},
     {ID_FULL_SCREEN, ID_FULL_SCREEN, L"ID_FULL_SCREEN", MainWindow, 0, [](HWND, int) { g_lens.ToggleFullScreen(); }},
+    {ID_DOCKED, ID_DOCKED, L"ID_DOCKED", MainWindow, 0, [](HWND, int) { g_lens.ToggleDocked(); }},
     {ID_WINDOW_BORDER, ID_WINDOW_BORDER, L"ID_WINDOW_BORDER", MainWindow, 0, [](HWND, int) { g_lens.ToggleBorder(); }},
     {ID_TRANSLATE, ID_TRANSLATE, L"ID_TRANSLATE", MainWindow, kDefault, [](HWND, int) { ExportTranslationTemplate(); }},
     {ID_ZOOM_IN, ID_ZOOM_IN, L"ID_ZOOM_IN", MainWindow, kDefault, [](HWND, int) { g_lens.ZoomIn(); }},

@@ -91,7 +91,7 @@ const wchar_t* BuildHelpText(wchar_t (&buffer)[kHelpTextUnits], const LanguageAr
         after(id);
     }
     for (int id : {kTextHelpColorFilter, kTextHelpSmoothing, kTextHelpFollow, kTextHelpShape, kTextHelpCrosshair,
-                   kTextHelpPointer, kTextHelpViewSettings})
+                   kTextHelpPointer, kTextHelpDocked, kTextHelpViewSettings})
         optional(id);
     out.Add(L"\r\n");
     out.Line(text(kTextHelpAlways));

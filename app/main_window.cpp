@@ -152,6 +152,7 @@ void EndSession(HWND window) {
     if (g_sessionEnded) return;
     g_sessionEnded = true;
     SaveProfileSettings(g_lens.Settings());
+    g_lens.RemoveAppBar();
     Tray().Remove();
     DestroyWindow(window);
 }
@@ -175,7 +176,12 @@ Answer AnswerMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
         case WM_NCCREATE: g_mainWindow = window; break;
         case WM_CREATE: return OnCreate(window);
         case WM_INSTALL_TRAY_ICON: InstallTrayIcon(window); return 0;
-        case WM_DESTROY: PostQuitMessage(0); return 0;
+        // The docked band's place at the top goes back to the shell on every way out: Exit here,
+        // the end of the session in EndSession, before the process may end at any moment.
+        case WM_DESTROY:
+            g_lens.RemoveAppBar();
+            PostQuitMessage(0);
+            return 0;
         case WM_PAINT: return OnPaint(window);
         case WM_CLOSE: return OnClose(window);
         case WM_QUERYENDSESSION: return OnQueryEndSession(lParam);

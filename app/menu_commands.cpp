@@ -33,6 +33,7 @@ ContextMenuState CurrentMenuState() {
     state.shape = lens.shape;
     state.crosshair = lens.crosshair;
     state.pointer = lens.pointer;
+    state.docked = lens.docked;
     state.profileDefaultCaption = g_profileDefaultCaption.Chars();
     state.profileCaptionStem = g_profileCaptionStem.Chars();
     state.layeredWindows = LayeredWindows().setAttributes != nullptr;

@@ -35,6 +35,13 @@ ArgumentTable g_arguments;
 
 int CompareIgnoringCase(const wchar_t* a, const wchar_t* b) { return lstrcmpiW(a, b); }
 
+// A crash would leave the docked band's place at the top of the screen reserved for a window that
+// is gone: the band gives it back first, then the crash goes its usual way.
+LONG WINAPI RemoveAppBarOnCrash(EXCEPTION_POINTERS*) {
+    g_lens.RemoveAppBar();
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
 }  // namespace
 
 ATOM RegisterMainWindowClass(HINSTANCE instance) {
@@ -132,6 +139,7 @@ int RunStartup(HINSTANCE instance, const wchar_t* commandLine) {
 
     g_autostart = ProbeAutostart(ProgramNameResource(instance));
 
+    SetUnhandledExceptionFilter(RemoveAppBarOnCrash);
     if (!InitInstance(instance)) {
         FinishSettingsFile();
         return 0;

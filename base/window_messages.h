@@ -30,3 +30,4 @@ constexpr uint32_t kWmApp = 0x8000;
 constexpr uint32_t WM_TRAY_CALLBACK = kWmApp + 100;      // 32868, to the main window: a tray icon event
 constexpr uint32_t WM_INSTALL_TRAY_ICON = kWmApp + 101;  // to the main window: add the tray icon
 constexpr uint32_t WM_LENS_SET_MODE = 12149;             // to the lens: apply the mode in wParam, then show
+constexpr uint32_t WM_LENS_APPBAR = kWmApp + 120;        // to the lens: the shell's news of the docked band's app bar

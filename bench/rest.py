@@ -126,7 +126,8 @@ def main():
     run(["wine", floor_exe, "1"], xserver)
 
     names = ["floor", "mode0", "mode1", "mode2", "mode0follow", "mode1follow", "mode0lensfull", "mode0monitor",
-             "mode1lensfull", "mode1monitor"]
+             "mode1lensfull", "mode1monitor", "mode0wide", "mode0docked", "mode1wide", "mode1docked", "mode1widewin",
+             "mode1dockedwin"]
     if program_exe:
         names += ["program0", "program1", "program2", "program0follow", "program1follow", "program2follow"]
     # figure name -> list over rounds of [program, wine server, X server] shares
@@ -158,6 +159,12 @@ def main():
         "mode0monitor": "mode 0, full screen on one monitor, at rest",
         "mode1lensfull": "mode 1, lens as large as the screen, at rest",
         "mode1monitor": "mode 1, full screen on one monitor, at rest",
+        "mode0wide": "mode 0, lens screen-wide x 150, at rest",
+        "mode0docked": "mode 0, docked band of that size, at rest",
+        "mode1wide": "mode 1, lens screen-wide x 150, at rest",
+        "mode1docked": "mode 1, docked band of that size, at rest",
+        "mode1widewin": "the same lens, Windows path, at rest",
+        "mode1dockedwin": "the same band, Windows path, at rest",
         "program0": "Optivane.exe, mode 0, at rest",
         "program1": "Optivane.exe, mode 1, at rest",
         "program2": "Optivane.exe, mode 2, at rest",
@@ -185,7 +192,8 @@ def main():
               f"{text(total):>13} {text(ratio_total, 'x') if n != 'floor' else '':>7}   {text(xs):>9}")
     # Following the keyboard against the same mode without it, in the same round.
     for n, base in (("mode0follow", "mode0"), ("mode1follow", "mode1"), ("mode0monitor", "mode0lensfull"),
-                    ("mode1monitor", "mode1lensfull"), ("program0follow", "program0"),
+                    ("mode1monitor", "mode1lensfull"), ("mode0docked", "mode0wide"), ("mode1docked", "mode1wide"),
+                    ("mode1dockedwin", "mode1widewin"), ("program0follow", "program0"),
                     ("program1follow", "program1"), ("program2follow", "program2")):
         rows, bases = per_round.get(n, []), per_round.get(base, [])
         if rows and len(rows) == len(bases):

@@ -5,7 +5,8 @@
 // keyboard) instead, each as a stretch
 // announced on its standard output, for bench/rest.py to measure from outside. With "overlays" it
 // prints only what the pointer, the round lens and the crosshair cost against the plain refresh;
-// with "views" only what full screen on one monitor costs against the lens of the same size.
+// with "views" only what full screen on one monitor costs against the lens of the same size; with
+// "docked" only the docked band against a lens of the same size.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -208,6 +209,86 @@ void ViewCosts() {
     g_lens.SetSettings(s);
 }
 
+// The screen as Windows copies it, without layered windows: the lens then takes the path it takes
+// on Windows, a copy of its source at every refresh in the live modes. Under Wine the copy still
+// shows the lens, which changes nothing of its cost.
+class WindowsPathSource final : public ScreenSource {
+public:
+    HDC Open() override { return GetDC(nullptr); }
+    void Close(HDC dc) override { ReleaseDC(nullptr, dc); }
+    bool ShowsLayeredWindows() const override { return false; }
+};
+
+// A lens as wide as the screen and 150 rows high, in a window or as the docked band across the top
+// (the same size): the band against the lens it replaces.
+void PrepareWide(int mode, int docked) {
+    g_lens.Hide();
+    LensSettings s = g_lens.Settings();
+    s.cx = GetSystemMetrics(SM_CXSCREEN);
+    s.cy = 150;
+    s.zoom = 2.0f;
+    s.fullScreen = 0;
+    s.docked = docked;
+    g_lens.SetSettings(s);
+    g_lens.SetMode(mode);
+    g_lens.Show();
+    for (int i = 0; i < 20; ++i) g_lens.Tick(1);
+}
+
+double MedianWideMs(int mode, int docked, int force, int rounds, int perRound) {
+    PrepareWide(mode, docked);
+    std::vector<double> perRefresh;
+    for (int r = 0; r < rounds; ++r) {
+        const double w0 = WallMs();
+        for (int i = 0; i < perRound; ++i) g_lens.Tick(force);
+        perRefresh.push_back((WallMs() - w0) / perRound);
+    }
+    std::sort(perRefresh.begin(), perRefresh.end());
+    return perRefresh[perRefresh.size() / 2];
+}
+
+// The docked band against the lens of its size, forced and unchanged refreshes, in turns. Under
+// Wine the live lens in a window copies nothing at rest (its source lies under it, and Wine's
+// copies would show the lens itself), while the band's source lies below it and is copied at
+// every refresh; the rows of the Windows path compare the two doing the same work.
+void DockedCosts() {
+    const struct {
+        const char* what;
+        int mode;
+        int force;
+        int perRound;
+        bool windowsPath;
+    } rows[] = {
+        {"mode 0, forced refresh", 0, 1, 40, false},
+        {"mode 0, unchanged refresh", 0, 0, 200, false},
+        {"mode 1, Wine path, forced refresh", 1, 1, 40, false},
+        {"mode 1, Wine path, unchanged refresh", 1, 0, 200, false},
+        {"mode 1, Windows path, forced refresh", 1, 1, 40, true},
+        {"mode 1, Windows path, unchanged refresh", 1, 0, 200, true},
+    };
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    WindowsPathSource windowsPath;
+    for (const auto& row : rows) {
+        g_lens.SetScreenSource(row.windowsPath ? &windowsPath : nullptr);
+        std::vector<double> lens, band;
+        for (int turn = 0; turn < 5; ++turn) {
+            lens.push_back(MedianWideMs(row.mode, 0, row.force, 5, row.perRound));
+            band.push_back(MedianWideMs(row.mode, 1, row.force, 5, row.perRound));
+        }
+        std::sort(lens.begin(), lens.end());
+        std::sort(band.begin(), band.end());
+        std::printf("%d x 150, zoom 2, %-40s lens %.3f ms, docked band %.3f ms, ratio %.2f\n", width, row.what, lens[2],
+                    band[2], lens[2] > 0 ? band[2] / lens[2] : 0.0);
+    }
+    g_lens.SetScreenSource(nullptr);
+    LensSettings s = g_lens.Settings();
+    s.docked = 0;
+    s.cx = 600;
+    s.cy = 150;
+    g_lens.Hide();
+    g_lens.SetSettings(s);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -237,6 +318,24 @@ int wmain(int argc, wchar_t** argv) {
             PrepareView(i / 2, i % 2);
             RunRestPhase(views[i], seconds);
         }
+        // The docked band against the lens of its size; mode 1 also on the path Windows takes.
+        WindowsPathSource windowsPath;
+        const char* wide[3][2] = {
+            {"mode0wide", "mode0docked"}, {"mode1wide", "mode1docked"}, {"mode1widewin", "mode1dockedwin"}};
+        for (int row = 0; row < 3; ++row) {
+            g_lens.SetScreenSource(row == 2 ? &windowsPath : nullptr);
+            for (int docked = 0; docked < 2; ++docked) {
+                PrepareWide(row == 0 ? 0 : 1, docked);
+                RunRestPhase(wide[row][docked], seconds);
+            }
+        }
+        g_lens.SetScreenSource(nullptr);
+        g_lens.Hide();
+        return 0;
+    }
+    // "docked": only the docked band against the lens of its size.
+    if (argc > 1 && std::wcscmp(argv[1], L"docked") == 0) {
+        DockedCosts();
         g_lens.Hide();
         return 0;
     }
@@ -266,6 +365,7 @@ int wmain(int argc, wchar_t** argv) {
     PictureOptions();
     OverlayCosts();
     ViewCosts();
+    DockedCosts();
     g_lens.Hide();
     return 0;
 }

@@ -88,6 +88,7 @@ std::vector<MenuItem> BuildContextMenu(const ContextMenuState& state) {
     menu.push_back(Separator());
     menu.push_back(Item(text(kTextHotkey), ID_SET_HOTKEY));
     menu.push_back(Item(text(kTextFullScreen), ID_FULL_SCREEN));
+    menu.push_back(Item(text(kTextDockedView), ID_DOCKED, CheckedIf(state.docked != 0)));
     menu.push_back(Item(text(kTextCloseByMouseClick), ID_CLOSE_BY_MOUSE, CheckedIf(state.closeByClick != 0)));
     menu.push_back(Item(text(kTextFollowKeyboard), ID_FOLLOW_KEYBOARD, CheckedIf(state.follow != 0)));
     menu.push_back(Separator());

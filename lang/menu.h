@@ -33,6 +33,7 @@ struct ContextMenuState {
     int shape = 0;  // 0 rectangle, 1 round
     int crosshair = 0;
     int pointer = 0;                     // the pointer drawn inside the lens
+    int docked = 0;                      // the docked band instead of the lens
     std::wstring profileDefaultCaption;  // "Default"
     std::wstring profileCaptionStem;     // "Profile": the submenu's caption and the stem of profiles 1 to 5
     bool layeredWindows = true;          // SetLayeredWindowAttributes exists: the mode items are offered

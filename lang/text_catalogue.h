@@ -90,6 +90,9 @@ inline constexpr int kTextHelpPointer = 183;
 inline constexpr int kTextHelpWindowsPlusMinus = 220;  // help lines of the keys that work from anywhere,
 inline constexpr int kTextHelpCtrlAltWheel = 221;      // shown after 116 where the language has them,
 inline constexpr int kTextHelpViewSettings = 222;      // and of full_screen_monitor and keep_on_screen
+inline constexpr int kTextDockedView = 200;            // the menu item
+inline constexpr int kTextDockedCaption = 201;         // "Docked view: " before on or off
+inline constexpr int kTextHelpDocked = 202;
 
 // Common texts, the same in every language.
 inline constexpr int kCommonTitle = 19;  // "Optivane 5.88.1"

@@ -85,6 +85,27 @@ LensRect KeptInside(const LensRect& lens, const LensRect& bounds) {
                     static_cast<int>(lens.right + dx), static_cast<int>(lens.bottom + dy)};
 }
 
+LensRect DockedBandRect(const LensRect& monitor, int cy) {
+    const int height = cy < monitor.Height() ? cy : monitor.Height();
+    return LensRect{monitor.left, monitor.top, monitor.right, monitor.top + height};
+}
+
+LensPlacement ComputeDockedPlacement(const LensRect& band, float zoom, int screenW, int screenH, LensPoint p) {
+    LensPlacement out;
+    out.lens = band;
+    out.width = band.Width();
+    out.height = band.Height();
+    const double hw = out.width * 0.5;
+    const double hh = out.height * 0.5;
+    const int sw = Trunc(SourceHalf(hw, zoom, hw > screenW * 0.5 ? hw : screenW * 0.5));
+    const int sh = Trunc(SourceHalf(hh, zoom, hh > screenH * 0.5 ? hh : screenH * 0.5));
+    int top = p.y - sh;
+    // The band would show itself: it shows what lies just below it.
+    if (top < band.bottom) top = band.bottom;
+    out.source = LensRect{p.x - sw, top, p.x + sw, top + 2 * sh};
+    return out;
+}
+
 int SourceExtent(int lensExtent, float zoom, int screenExtent) {
     const float bound = static_cast<float>(lensExtent > screenExtent ? lensExtent : screenExtent);
     if (!(zoom > 0.0f)) return Trunc(bound);

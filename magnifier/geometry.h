@@ -56,6 +56,15 @@ LensPlacement ComputeLensPlacement(const LensLayout& layout, LensPoint p);
 // `lens` moved, not resized, into `bounds`; where it is wider or taller it starts at their left or top.
 LensRect KeptInside(const LensRect& lens, const LensRect& bounds);
 
+// The docked band: across the top of the monitor, as wide as it and cy rows high (at most the
+// monitor's height).
+LensRect DockedBandRect(const LensRect& monitor, int cy);
+
+// The docked view for the pointer p: the band as given, and the source centred on p, as large as
+// the band divided by the zoom and bounded as in ComputeLensPlacement, but never over the band's
+// rows: a source that would reach into them starts just below the band instead.
+LensPlacement ComputeDockedPlacement(const LensRect& band, float zoom, int screenW, int screenH, LensPoint p);
+
 // The source extent the lens stretches a partial capture from: lensExtent / zoom in single
 // precision, truncated, and no larger than the screen extent (or the lens's, where that is larger).
 int SourceExtent(int lensExtent, float zoom, int screenExtent);

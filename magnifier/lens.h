@@ -46,6 +46,8 @@ public:
     void ZoomOut();
     void StepZoom(int direction);
     void ToggleFullScreen();
+    // The docked band across the top of the pointer's monitor, or the lens; full screen goes off.
+    void ToggleDocked();
     void ToggleBorder();
     void ToggleCloseByClick();
     void ToggleFollowKeyboard();
@@ -123,6 +125,11 @@ public:
     // The window's region: the inscribed ellipse for a round lens in a window, else none.
     void ApplyShape();
 
+    // The docked band gives its place on the screen back to the shell (an application desktop
+    // toolbar no longer); nothing when it holds none. Every way out of the program calls it.
+    void RemoveAppBar();
+    bool Docked() const { return m_docked != 0; }
+
     // What the lens is doing now.
     bool Visible() const { return m_visible != 0; }
     int Mode() const { return m_mode; }
@@ -181,6 +188,17 @@ private:
     int m_pointer = 0;            // "pointer": 1 the pointer drawn enlarged in the picture
     int m_fullScreenMonitor = 0;  // "full_screen_monitor": 1 full screen covers the pointer's monitor only
     int m_keepOnScreen = 0;       // "keep_on_screen": 1 the lens window stays inside the pointer's monitor
+    int m_docked = 0;             // "docked": 1 the band across the top of the pointer's monitor
+
+    // The docked band's app bar: registered with the shell while the band shows; the monitor and
+    // the rectangle it last asked for, and the rectangle the shell gave.
+    bool m_appBar = false;
+    RECT m_appBarMonitor{};
+    RECT m_appBarAsked{};
+    RECT m_appBarGiven{};
+    // The band for the pointer p: on its monitor, registered and placed with the shell; the shell is
+    // asked again only when the pointer's monitor or the band's height changed.
+    RECT DockedBand(POINT p);
 
     // What the refresh remembers between calls.
     struct TrackingState {
@@ -205,6 +223,7 @@ private:
     void KeyShape();
     void KeyCrosshair();
     void KeyPointer();
+    void KeyDocked();
     void KeyFollowKeyboard();
     // The handler of WM_LENS_SET_MODE: the mode RequestMode asked for, the lens shown, one save.
     void ApplyRequestedMode(int mode);
@@ -222,6 +241,10 @@ private:
     // The thin frame: only a lens in a window with the border setting on has one.
     bool HasFrame() const;
     void ApplyFrameStyle();
+    // After a change of full screen or the docked band: the frame and shape for the new view, and
+    // the lens hidden and shown again (in mode 0 after a moment, so that the still picture is taken
+    // once the lens has left the screen). Saves nothing.
+    void ChangeView();
     // The zoom into the Magnification control.
     void ApplyTransform();
     // The colour filter into the Magnification control.

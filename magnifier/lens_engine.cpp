@@ -372,7 +372,7 @@ void CRevEzid::ApplyShape() {
     GetWindowRect(m_hwnd, &outer);
     const int w = outer.right - outer.left;
     const int h = outer.bottom - outer.top;
-    const bool round = m_shape == 1 && !m_fullScreen && w > 0 && h > 0;
+    const bool round = m_shape == 1 && !m_fullScreen && !m_docked && w > 0 && h > 0;
     if (round && m_regionSize.cx == w && m_regionSize.cy == h) return;
     if (!round && m_regionSize.cx == 0) return;
     // The window owns the region from here on; what lies outside it is the screen as it is, and

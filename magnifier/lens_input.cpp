@@ -56,6 +56,7 @@ LensKey DecideLensKey(uint32_t virtualKey, bool zoomedByHook) {
         case 'O': return Action(LensKeyAction::Shape);
         case 'G': return Action(LensKeyAction::Crosshair);
         case 'M': return Action(LensKeyAction::Pointer);
+        case 'D': return Action(LensKeyAction::Docked);
         case kVkEscape: return Action(LensKeyAction::Escape);
         case kVkLeft:
         case kVkRight:

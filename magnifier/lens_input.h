@@ -27,6 +27,7 @@ enum class LensKeyAction {
     Shape,           // O: the round lens or the rectangle
     Crosshair,       // G: the crosshair on or off
     Pointer,         // M: the pointer inside the lens on or off
+    Docked,          // D: the docked band or the lens
 };
 
 struct LensKey {

@@ -6,6 +6,7 @@
 #include "magnifier/lens.h"
 #include "magnifier/lens_input.h"
 #include "platform/gdi_handles.h"
+#include "platform/shell_library.h"
 #include "resources/resource.h"
 
 namespace {
@@ -53,6 +54,10 @@ Answer CRevEzid::OnMessage(UINT message, WPARAM wParam, LPARAM) {
         case WM_SETCURSOR: return OnSetCursor();
         case WM_LENS_SET_MODE: ApplyRequestedMode(static_cast<int>(wParam)); return kDefault;
         case WM_DISPLAYCHANGE: ForgetMonitor(); return kDefault;
+        // Another bar came, went or changed: the band asks for its place again at the next refresh.
+        case WM_LENS_APPBAR:
+            if (wParam == ABN_POSCHANGED) m_appBarAsked = RECT{};
+            return 0;
         default: return kDefault;
     }
 }
@@ -157,6 +162,7 @@ int CRevEzid::OnKey(WPARAM key) {
         {LensKeyAction::Shape, 1, [](CRevEzid& l, const LensKey&, uint32_t) { l.KeyShape(); }},
         {LensKeyAction::Crosshair, 1, [](CRevEzid& l, const LensKey&, uint32_t) { l.KeyCrosshair(); }},
         {LensKeyAction::Pointer, 1, [](CRevEzid& l, const LensKey&, uint32_t) { l.KeyPointer(); }},
+        {LensKeyAction::Docked, 1, [](CRevEzid& l, const LensKey&, uint32_t) { l.KeyDocked(); }},
     };
     for (const KeyEntry& entry : kKeys) {
         if (entry.action != decided.action) continue;

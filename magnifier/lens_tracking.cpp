@@ -1,7 +1,10 @@
 // Lens tracking: where the lens goes at each refresh, its size and its zoom.
+#include "base/window_messages.h"
+#include "lang/text_catalogue.h"
 #include "magnifier/lens.h"
 #include "magnifier/touch_bar_win.h"
 #include "platform/magnification.h"
+#include "platform/shell_library.h"
 
 namespace {
 
@@ -54,7 +57,7 @@ void CRevEzid::Tick(int force) {
     }
     ComputeGeometry(m_lensRect, m_source, given);
     // A followed caret stays readable: the lens goes below its line, or above it, never over it.
-    if (m_follow && !m_fullScreen && m_follower.Target() == FollowTarget::Caret) {
+    if (m_follow && !m_fullScreen && !m_docked && m_follower.Target() == FollowTarget::Caret) {
         const LensRect clear =
             LensClearOfCaret(ToLensRect(m_lensRect), m_follower.Caret(), m_originY, m_originY + m_screenH, kCaretGap);
         m_lensRect.top = clear.top;
@@ -215,6 +218,15 @@ int CRevEzid::ComputeGeometry(RECT& lensOut, RECT& sourceOut, const POINT* point
         p = m_tracking.cursor;
         if (GetCursorPos(&p)) m_tracking.cursor = p;
     }
+    if (m_docked && !m_fullScreen) {
+        const LensPlacement placement =
+            ComputeDockedPlacement(ToLensRect(DockedBand(p)), m_zoom, m_screenW, m_screenH, LensPoint{p.x, p.y});
+        m_width = placement.width;
+        m_height = placement.height;
+        lensOut = ToRect(placement.lens);
+        sourceOut = ToRect(placement.source);
+        return 1;
+    }
     LensLayout layout;
     layout.fullScreen = m_fullScreen;
     layout.cx = m_cx;
@@ -260,6 +272,47 @@ RECT CRevEzid::MonitorAt(POINT p) {
     return RECT{m_originX, m_originY, m_originX + m_screenW, m_originY + m_screenH};
 }
 
+RECT CRevEzid::DockedBand(POINT p) {
+    // The monitor is asked for only when the pointer has left the one it was on.
+    if (!m_appBar || !PtInRect(&m_appBarMonitor, p)) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        m_appBarMonitor = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        if (GetMonitorInfoW(MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST), &monitor))
+            m_appBarMonitor = monitor.rcMonitor;
+    }
+    const RECT asked = ToRect(DockedBandRect(ToLensRect(m_appBarMonitor), m_cy));
+    if (m_appBar && EqualRect(&asked, &m_appBarAsked)) return m_appBarGiven;
+    // An application desktop toolbar at the top edge: the shell keeps maximised windows below it.
+    APPBARDATA data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = m_hwnd;
+    data.uCallbackMessage = WM_LENS_APPBAR;
+    // Only a shown band holds a place: a mouse move still queued when it hid brings no bar back.
+    if (!m_appBar && m_visible) m_appBar = ShellAppBarMessage(ABM_NEW, &data) != 0;
+    m_appBarAsked = asked;
+    m_appBarGiven = asked;
+    if (!m_appBar) return asked;
+    data.uEdge = ABE_TOP;
+    data.rc = asked;
+    ShellAppBarMessage(ABM_QUERYPOS, &data);
+    // The shell may move the top below its other bars at that edge; the band keeps its height.
+    data.rc.bottom = data.rc.top + (asked.bottom - asked.top);
+    ShellAppBarMessage(ABM_SETPOS, &data);
+    if (data.rc.right > data.rc.left && data.rc.bottom > data.rc.top) m_appBarGiven = data.rc;
+    return m_appBarGiven;
+}
+
+void CRevEzid::RemoveAppBar() {
+    if (!m_appBar) return;
+    m_appBar = false;
+    m_appBarAsked = RECT{};
+    APPBARDATA data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = m_hwnd;
+    ShellAppBarMessage(ABM_REMOVE, &data);
+}
+
 void CRevEzid::GetFrameOffsets(int& left, int& top) {
     RECT client{};
     GetClientRect(m_hwnd, &client);
@@ -286,15 +339,34 @@ void CRevEzid::SetSize(SIZE size, int ctrl, int dx, int dy) {
 
 void CRevEzid::ToggleFullScreen() {
     m_fullScreen = !m_fullScreen;
+    if (m_fullScreen) m_docked = 0;
+    ChangeView();
+    SaveSettings();
+}
+
+void CRevEzid::ToggleDocked() {
+    m_docked = !m_docked;
+    if (m_docked) m_fullScreen = 0;
+    ChangeView();
+    SaveSettings();
+}
+
+void CRevEzid::KeyDocked() {
+    m_docked = !m_docked;
+    if (m_docked) m_fullScreen = 0;
+    ChangeView();
+    ReportOptionChange(kTextDockedCaption, m_docked ? kTextOn : kTextOff);
+}
+
+void CRevEzid::ChangeView() {
     ApplyFrameStyle();
     HideForChange();
     SetSize(SIZE{m_cx, m_cy}, 0, 0, 0);
-    ApplyShape();  // a full-screen lens is always a rectangle
+    ApplyShape();  // a full-screen lens and the band are always rectangles
     if (m_mode != 0)
         Show();
     else
         SetTimer(m_hwnd, kDelayedShowTimer, 30, nullptr);
-    SaveSettings();
 }
 
 void CRevEzid::ApplyZoom() {

@@ -43,6 +43,8 @@ const ModeStyle kModeStyles[3] = {
 CRevEzid::CRevEzid() : m_screenW(GetSystemMetrics(SM_CXSCREEN)), m_screenH(GetSystemMetrics(SM_CYSCREEN)) {}
 
 CRevEzid::~CRevEzid() {
+    // A way out that missed the main window's end still gives the band's place back.
+    RemoveAppBar();
     // Only a lens that was created has loaded the library.
     if (m_hwnd && Magnification().uninitialize) Magnification().uninitialize();
 }
@@ -65,6 +67,7 @@ LensSettings CRevEzid::Settings() const {
     settings.pointer = m_pointer;
     settings.fullScreenMonitor = m_fullScreenMonitor;
     settings.keepOnScreen = m_keepOnScreen;
+    settings.docked = m_docked;
     return settings;
 }
 
@@ -88,11 +91,18 @@ void CRevEzid::SetSettings(const LensSettings& settings) {
     SetPointer(settings.pointer);
     m_fullScreenMonitor = settings.fullScreenMonitor;
     m_keepOnScreen = settings.keepOnScreen;
+    // A profile without the band gives its place back at once; a shown band takes its new size and
+    // place at the next refresh.
+    const int docked = settings.docked && !settings.fullScreen ? 1 : 0;
+    if (m_docked && !docked) RemoveAppBar();
+    const bool changed = docked != m_docked;
+    m_docked = docked;
+    if (changed && m_hwnd) ApplyFrameStyle();
 }
 
 void CRevEzid::SaveSettings() const { SaveProfileSettings(Settings()); }
 
-bool CRevEzid::HasFrame() const { return !m_fullScreen && m_border == 1; }
+bool CRevEzid::HasFrame() const { return !m_fullScreen && !m_docked && m_border == 1; }
 
 void CRevEzid::ApplyFrameStyle() {
     LONG style = GetWindowLongW(m_hwnd, GWL_STYLE) & ~static_cast<LONG>(WS_THICKFRAME);
@@ -229,6 +239,7 @@ void CRevEzid::Hide() {
     ReleaseCapture();
     RemoveMouseHook();
     ShowWindow(m_hwnd, SW_HIDE);
+    RemoveAppBar();
     g_touchHelper.Hide();
     KillTimer(m_hwnd, kRefreshTimer);
     m_pointerPicture = PointerPicture{};  // the copy of the cursor is made again when needed
@@ -251,7 +262,7 @@ void CRevEzid::HideForChange() {
 }
 
 void CRevEzid::ApplyBorder() {
-    if (m_fullScreen) return;
+    if (m_fullScreen || m_docked) return;
     ApplyFrameStyle();
     HideForChange();
     Show();

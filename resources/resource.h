@@ -47,6 +47,7 @@
 #define ID_SHAPE_FIRST 20025  // + shape 0..1
 #define ID_CROSSHAIR 20027
 #define ID_POINTER 20028
+#define ID_DOCKED 20040
 
 // Commands of the lens window.
 #define ID_LENS_ZOOM_OUT 2221

@@ -31,3 +31,4 @@ inline constexpr const wchar_t* kKeyCrosshair = L"crosshair";
 inline constexpr const wchar_t* kKeyPointer = L"pointer";
 inline constexpr const wchar_t* kKeyFullScreenMonitor = L"full_screen_monitor";
 inline constexpr const wchar_t* kKeyKeepOnScreen = L"keep_on_screen";
+inline constexpr const wchar_t* kKeyDocked = L"docked";

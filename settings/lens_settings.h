@@ -21,6 +21,7 @@ struct LensSettings {
     int pointer = 0;            // "pointer": 1 draws the pointer enlarged inside the lens
     int fullScreenMonitor = 0;  // "full_screen_monitor": 1 full screen covers the pointer's monitor only
     int keepOnScreen = 0;       // "keep_on_screen": 1 holds the lens window inside the pointer's monitor
+    int docked = 0;             // "docked": 1 the band across the top of the pointer's monitor
 };
 
 // How many values "color_filter" has (0 to 3, as the field says).
@@ -51,6 +52,7 @@ inline constexpr LensSettingKey kLensSettingKeys[] = {
     {kKeyPointer, &LensSettings::pointer, nullptr},
     {kKeyFullScreenMonitor, &LensSettings::fullScreenMonitor, nullptr},
     {kKeyKeepOnScreen, &LensSettings::keepOnScreen, nullptr},
+    {kKeyDocked, &LensSettings::docked, nullptr},
 };
 
 // A stored value the program does not know reads as the default.
@@ -63,5 +65,8 @@ inline LensSettings WithKnownValues(LensSettings settings) {
     if (settings.pointer != 0 && settings.pointer != 1) settings.pointer = 0;
     if (settings.fullScreenMonitor != 0 && settings.fullScreenMonitor != 1) settings.fullScreenMonitor = 0;
     if (settings.keepOnScreen != 0 && settings.keepOnScreen != 1) settings.keepOnScreen = 0;
+    // Full screen and the docked band exclude each other; a file that asks for both gets full screen.
+    if (settings.docked != 0 && settings.docked != 1) settings.docked = 0;
+    if (settings.fullScreen) settings.docked = 0;
     return settings;
 }

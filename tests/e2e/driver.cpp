@@ -565,7 +565,7 @@ std::string HandKeptSettingsFile() {
         "; My magnifier, set up by hand\r\n[Program]\r\nTestIni=eeee\r\nm_profil=0\r\ncx=600\r\ncy=150\r\n"
         "zoom=2.000000\r\nzoom_mode=0\r\nfull_screen=0\r\nwindow_border=1\r\nclose_by_mouse_down=1\r\n"
         "always_hide_by_esc=0\r\nfollow=0\r\nsmoothing=0\r\ncolor_filter=0\r\nshape=0\r\ncrosshair=0\r\npointer="
-        "0\r\nfull_screen_monitor=0\r\nkeep_on_screen=0\r\n\r\n"
+        "0\r\nfull_screen_monitor=0\r\nkeep_on_screen=0\r\ndocked=0\r\n\r\n"
         "[My notes]\r\n";
     for (int i = 0; text.size() < 32600; ++i) text += "note" + std::to_string(i) + "=keep this line as it is\r\n";
     text += "\r\n[Profil-3]\r\ncx=640\r\ncy=200\r\nzoom=5.000000\r\n";

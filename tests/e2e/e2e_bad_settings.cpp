@@ -32,7 +32,8 @@ const char* const kLensKeys[] = {"cx",
                                  "crosshair",
                                  "pointer",
                                  "full_screen_monitor",
-                                 "keep_on_screen"};
+                                 "keep_on_screen",
+                                 "docked"};
 const char* const kProgramKeys[] = {"testini", "m_profil", "lng", "hk_new"};
 
 char16_t Lower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit; }

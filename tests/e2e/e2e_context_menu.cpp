@@ -287,6 +287,9 @@ TEST_F(ContextMenu, ItemsForwardedToTheMainWindow) {
         {"Full-Screen",
          {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
          [this] { return Ini(L"full_screen") == L"1"; }},
+        {"Docked view",
+         {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
+         [this] { return Ini(L"docked") == L"1"; }},
         {"show and hide", {VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN}, lensShown},
         {"Disable Window Border", {VK_UP, VK_UP, VK_UP, VK_RETURN}, [this] { return Ini(L"window_border") == L"0"; }},
     };
@@ -362,14 +365,14 @@ TEST_F(ContextMenu, CloseByClickAndEscItems) {
     Start();
     ASSERT_EQ(Ini(L"close_by_mouse_down"), L"1");
     ASSERT_TRUE(OpenMenu(Open::Tray));
-    // "Close by Mouse-Click" is the eighth item: saved at once.
-    EXPECT_TRUE(Choose({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}));
+    // "Close by Mouse-Click" is the ninth item: saved at once.
+    EXPECT_TRUE(Choose({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}));
     EXPECT_TRUE(WaitFor([&] { return Ini(L"close_by_mouse_down") == L"0"; }, 10s));
 
     ASSERT_TRUE(OpenMenu(Open::Tray));
-    // "Hide via double ESC" is the twelfth: kept until the next save.
+    // "Hide via double ESC" is the thirteenth: kept until the next save.
     EXPECT_TRUE(Choose({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN,
-                        VK_DOWN, VK_DOWN, VK_RETURN}));
+                        VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Ini(L"always_hide_by_esc"), L"0");
     PostCommand(m_main, 32791);  // full screen saves the lens settings

@@ -53,7 +53,8 @@ TEST_F(Settings, AFirstStartWritesTheTestKeyAndTheLensDefaults) {
                             L"crosshair=0",
                             L"pointer=0",
                             L"full_screen_monitor=0",
-                            L"keep_on_screen=0"};
+                            L"keep_on_screen=0",
+                            L"docked=0"};
     RunningProgram app;
     Start(app);
     // The creation of the lens already writes its settings, long before the program ends.
@@ -71,7 +72,7 @@ TEST_F(Settings, AStartWithTheLensShownLeavesTheFileWithTheseBytes) {
     const std::string lensKeys =
         "zoom=2.000000\r\nzoom_mode=0\r\nfull_screen=0\r\nwindow_border=1\r\nclose_by_mouse_down=1\r\n"
         "always_hide_by_esc=0\r\nfollow=0\r\nsmoothing=0\r\ncolor_filter=0\r\nshape=0\r\ncrosshair=0\r\npointer=0\r\n"
-        "full_screen_monitor=0\r\nkeep_on_screen=0\r\n";
+        "full_screen_monitor=0\r\nkeep_on_screen=0\r\ndocked=0\r\n";
     struct Case {
         std::string before;
         std::string after;
@@ -118,7 +119,8 @@ TEST_F(Settings, ARestartWithProfile3KeepsSectionProgramAsItWas) {
         const Lines expected = {L"cx=900",      L"cy=300",        L"zoom=5.000000",         L"always_hide_by_esc=2",
                                 L"zoom_mode=0", L"full_screen=0", L"window_border=1",       L"close_by_mouse_down=1",
                                 L"follow=0",    L"smoothing=0",   L"color_filter=0",        L"shape=0",
-                                L"crosshair=0", L"pointer=0",     L"full_screen_monitor=0", L"keep_on_screen=0"};
+                                L"crosshair=0", L"pointer=0",     L"full_screen_monitor=0", L"keep_on_screen=0",
+                                L"docked=0"};
         EXPECT_EQ(ReadIniSection(m_ini, L"Profil-3"), expected) << "start " << start;
     }
 }

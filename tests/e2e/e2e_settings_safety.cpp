@@ -21,7 +21,7 @@ std::string FileWithZoom(int zoom) {
     return "; my own notes\r\n[Program]\r\nTestIni=eeee\r\ncx=600\r\ncy=150\r\nzoom=" + std::to_string(zoom) +
            ".000000\r\nzoom_mode=0\r\nfull_screen=0\r\nwindow_border=1\r\nclose_by_mouse_down=1\r\n"
            "always_hide_by_esc=0\r\nfollow=0\r\nsmoothing=0\r\ncolor_filter=0\r\nshape=0\r\ncrosshair=0\r\n"
-           "pointer=0\r\nfull_screen_monitor=0\r\nkeep_on_screen=0\r\n"
+           "pointer=0\r\nfull_screen_monitor=0\r\nkeep_on_screen=0\r\ndocked=0\r\n"
            "my_key=my value\r\n\r\n[My section]\r\na=1\r\nlast=1\r\n";
 }
 
@@ -280,7 +280,7 @@ TEST_F(SettingsSafety, FilesReadAsTheProfileFunctionsReadThem) {
             std::vector<std::wstring> after;
             for (const Key& key : userKeys) after.push_back(ReadIni(m_ini, key.section, key.key));
             EXPECT_EQ(after, before) << ReadFileBytes(m_ini);
-            EXPECT_EQ(ReadIniSection(m_ini, L"Program").size(), 16u) << "each key once: " << ReadFileBytes(m_ini);
+            EXPECT_EQ(ReadIniSection(m_ini, L"Program").size(), 19u) << "each key once: " << ReadFileBytes(m_ini);
         }
     }
 }
@@ -303,7 +303,7 @@ TEST_F(SettingsSafety, AFolderRemovedWhileRunningGetsAWholeFileWithTheNextSave) 
     const std::string bytes = ReadFileBytes(m_ini);
     EXPECT_EQ(bytes.rfind("[Program]\r\nTestIni=eeee\r\ncx=600\r\ncy=150\r\n", 0), 0u) << bytes;
     EXPECT_EQ(ReadIni(m_ini, L"Program", L"window_border"), L"0");
-    EXPECT_EQ(ReadIniSection(m_ini, L"Program").size(), 15u) << bytes;
+    EXPECT_EQ(ReadIniSection(m_ini, L"Program").size(), 18u) << bytes;
     EXPECT_EQ(app.Exit(), 0);
 }
 

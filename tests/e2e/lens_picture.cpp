@@ -127,7 +127,8 @@ bool SourceMatches(int u, int size, int sourceSize, int got, int sourceStart, bo
 
 // Compares every pixel of the lens's client area with the pattern enlarged from the source.
 // Empty when all match, else a description of the first few that do not.
-std::string LensPictureMismatch(HWND lens, const ExpectedLens& want, float controlZoom, bool inverted) {
+std::string LensPictureMismatch(HWND lens, const ExpectedLens& want, float controlZoom, bool inverted,
+                                const RECT& leaveOut) {
     RECT window = WindowRect(lens);
     RECT client{};
     GetClientRect(lens, &client);
@@ -154,7 +155,7 @@ std::string LensPictureMismatch(HWND lens, const ExpectedLens& want, float contr
         for (int x = area.left; x < area.right; ++x) {
             const int u = x - window.left;
             if (u >= pictureW) continue;
-            if (PtInRect(&barRect, POINT{x, y})) continue;
+            if (PtInRect(&barRect, POINT{x, y}) || PtInRect(&leaveOut, POINT{x, y})) continue;
             const COLORREF got = pixels[static_cast<size_t>(y - area.top) * (area.right - area.left) + (x - area.left)];
             bool ok = false;
             for (int dy : {0, 1}) {

@@ -35,7 +35,9 @@ bool SameRect(const RECT& a, const Rect& b);
 // The lens's own painting fills the lens; a Magnification control (controlZoom > 0) scales the
 // source by exactly the zoom, and only that part is compared. With inverted, against the inverted
 // pattern. Where the program's touch bar covers the lens (full screen), the lens is not compared.
-std::string LensPictureMismatch(HWND lens, const ExpectedLens& want, float controlZoom = 0.0f, bool inverted = false);
+// leaveOut: a screen area that is not compared either.
+std::string LensPictureMismatch(HWND lens, const ExpectedLens& want, float controlZoom = 0.0f, bool inverted = false,
+                                const RECT& leaveOut = RECT{});
 
 // The brightness of a 0x00RRGGBB colour, 0 to 255.
 int Luma(COLORREF c);

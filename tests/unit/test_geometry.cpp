@@ -211,6 +211,51 @@ TEST(LensGeometry, FullScreenOnOneMonitorOfTwo) {
     }
 }
 
+// The docked band across the top of the pointer's monitor, and what it shows: the area around the
+// pointer, never the band's own rows.
+TEST(LensGeometry, DockedBandTable) {
+    const struct {
+        const char* what;
+        LensRect monitor;
+        int cy;
+        float zoom;
+        LensPoint pointer;
+        LensRect band;
+        LensRect source;
+    } rows[] = {
+        // 1280 x 150 at zoom 2: a source of 640 x 74 (half heights 75 / 2 = 37) centred on the pointer.
+        {"below the band", {0, 0, 1280, 800}, 150, 2.0f, {640, 400}, {0, 0, 1280, 150}, {320, 363, 960, 437}},
+        // The pointer in the band's rows: the source starts at the band's bottom.
+        {"in the band", {0, 0, 1280, 800}, 150, 2.0f, {900, 60}, {0, 0, 1280, 150}, {580, 150, 1220, 224}},
+        // Just below the band, half a source high: it would reach 12 rows into the band.
+        {"just below the band", {0, 0, 1280, 800}, 150, 2.0f, {100, 175}, {0, 0, 1280, 150}, {-220, 150, 420, 224}},
+        // Zoom 4: half heights 100 / 4 = 25, half widths 960 / 4 = 240.
+        {"zoom 4, 1920 wide", {0, 0, 1920, 1080}, 200, 4.0f, {1000, 700}, {0, 0, 1920, 200}, {760, 675, 1240, 725}},
+        // A monitor left of the primary, at negative x; the band is that monitor's.
+        {"left monitor", {-1920, 0, 0, 1080}, 150, 2.0f, {-960, 540}, {-1920, 0, 0, 150}, {-1440, 503, -480, 577}},
+        // Higher than the monitor: the monitor's height.
+        {"taller than the monitor",
+         {0, 0, 1280, 800},
+         1000,
+         2.0f,
+         {640, 400},
+         {0, 0, 1280, 800},
+         {320, 800, 960, 1200}},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const auto& r = rows[i];
+        const LensRect band = DockedBandRect(r.monitor, r.cy);
+        EXPECT_EQ(band, r.band) << "row " << i << " (" << r.what << "): band " << band.left << "," << band.top << ","
+                                << band.right << "," << band.bottom;
+        const LensPlacement got = ComputeDockedPlacement(band, r.zoom, 3840, 1080, r.pointer);
+        EXPECT_EQ(got.lens, r.band) << "row " << i;
+        EXPECT_EQ(got.source, r.source) << "row " << i << " (" << r.what << "): source " << got.source.left << ","
+                                        << got.source.top << "," << got.source.right << "," << got.source.bottom;
+        EXPECT_EQ(got.width, r.band.Width()) << "row " << i;
+        EXPECT_EQ(got.height, r.band.Height()) << "row " << i;
+    }
+}
+
 TEST(LensGeometry, SourceExtentOfAPartialCaptureAndStoredZoomBounds) {
     const struct {
         int lens;

@@ -23,6 +23,7 @@ const wchar_t* EnglishText(int id) {
         {15, L"Full-Screen (On/Off)\tF11"},
         {16, L"Close by Mouse-Click "},
         {165, L"Follow the keyboard"},
+        {200, L"Docked view"},
         {18, L"Disable Window Border"},
         {19, L"Options"},
         {20, L"Optivane (On/Off)\tL-Win+Esc"},
@@ -113,6 +114,7 @@ TEST(ContextMenuModel, MainMenuInOrderWithLayeredWindows) {
                                             L"----",
                                             L"Hot-Key #32777",
                                             L"Full-Screen (On/Off)\tF11 #32791",
+                                            L"Docked view #20040",
                                             L"Close by Mouse-Click  #20012 check",
                                             L"Follow the keyboard #20016",
                                             L"----",
@@ -136,16 +138,16 @@ TEST(ContextMenuModel, MainMenuInOrderWithLayeredWindows) {
                                         });
 }
 
-// The Part's 21 entries, and "Follow the keyboard".
-TEST(ContextMenuModel, WithoutLayeredWindowsTwentyTwoEntriesAndNoModes) {
+// The Part's 21 entries, "Follow the keyboard" and "Docked view".
+TEST(ContextMenuModel, WithoutLayeredWindowsTwentyThreeEntriesAndNoModes) {
     ContextMenuState state = BuiltInState();
     state.layeredWindows = false;
     state.border = 0;
     std::vector<MenuItem> menu = BuildContextMenu(state);
-    EXPECT_EQ(menu.size(), 22u);
-    EXPECT_EQ(Describe(menu[18]), L"Optivane (On/Off)\tCtrl-Alt+F12 #32773");
-    EXPECT_EQ(Describe(menu[19]), L"Start with Windows #32778");
-    EXPECT_EQ(Describe(menu[21]), L"Exit #105");
+    EXPECT_EQ(menu.size(), 23u);
+    EXPECT_EQ(Describe(menu[19]), L"Optivane (On/Off)\tCtrl-Alt+F12 #32773");
+    EXPECT_EQ(Describe(menu[20]), L"Start with Windows #32778");
+    EXPECT_EQ(Describe(menu[22]), L"Exit #105");
     for (unsigned command : {11110u, 11111u, 11112u, 32792u}) EXPECT_EQ(FindCommand(menu, command), nullptr) << command;
 }
 
@@ -226,6 +228,7 @@ TEST(ContextMenuModel, CheckMarksFollowEachInput) {
         {"close-by-click off", [](ContextMenuState& s) { s.closeByClick = 0; }, {33110, 20013, 11110}},
         {"close-by-click any non-zero", [](ContextMenuState& s) { s.closeByClick = 7; }, {33110, 20012, 20013, 11110}},
         {"following the keyboard", [](ContextMenuState& s) { s.follow = 1; }, {33110, 20012, 20016, 20013, 11110}},
+        {"docked", [](ContextMenuState& s) { s.docked = 1; }, {33110, 20040, 20012, 20013, 11110}},
         {"Esc 1", [](ContextMenuState& s) { s.escSetting = 1; }, {33110, 20012, 20014, 11110}},
         {"Esc 2", [](ContextMenuState& s) { s.escSetting = 2; }, {33110, 20012, 20015, 11110}},
         {"Esc out of range", [](ContextMenuState& s) { s.escSetting = 3; }, {33110, 20012, 11110}},
@@ -295,9 +298,9 @@ TEST(ContextMenuModel, PictureSubmenuUnderTheModesWithTheFiltersAsRadioItems) {
         state.crosshair = c.crosshair;
         state.pointer = c.pointer;
         std::vector<MenuItem> menu = BuildContextMenu(state);
-        ASSERT_EQ(Describe(menu[24]), L"Picture #0 >12");
+        ASSERT_EQ(Describe(menu[25]), L"Picture #0 >12");
         SCOPED_TRACE(c.colorFilter);
-        ExpectMenu(menu[24].submenu, c.expected);
+        ExpectMenu(menu[25].submenu, c.expected);
     }
 }
 
@@ -320,9 +323,10 @@ TEST(ContextMenuModel, TextsComeFromTheLookup) {
     EXPECT_EQ(menu.back().text, L"Beenden");
     EXPECT_EQ(menu[4].text, L"?.Str.?");
     EXPECT_EQ(menu[7].text, L"?.Str.? (Optivane 5.88.1)");
-    EXPECT_EQ(menu[12].text, L"?.Str.?");  // "Follow the keyboard"
-    EXPECT_EQ(menu[20].text, L"Optivane 5.88.1 ?.Str.?:");
-    EXPECT_EQ(menu[21].text, L"?.Str.? \tF2");
+    EXPECT_EQ(menu[11].text, L"?.Str.?");  // "Docked view"
+    EXPECT_EQ(menu[13].text, L"?.Str.?");  // "Follow the keyboard"
+    EXPECT_EQ(menu[21].text, L"Optivane 5.88.1 ?.Str.?:");
+    EXPECT_EQ(menu[22].text, L"?.Str.? \tF2");
     EXPECT_EQ(menu[0].text, L"Language");
 }
 

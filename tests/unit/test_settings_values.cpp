@@ -238,6 +238,24 @@ TEST(LensSettingsValues, PictureOptionsOutOfRangeReadAsTheDefault) {
     }
 }
 
+// The docked band is 0 or 1, and a file that asks for full screen as well gets full screen alone.
+TEST(LensSettingsValues, DockedOutOfRangeOrWithFullScreenReadsAsOff) {
+    const struct {
+        int docked, fullScreen;
+        int expectedDocked, expectedFullScreen;
+    } rows[] = {{0, 0, 0, 0}, {1, 0, 1, 0}, {2, 0, 0, 0}, {-1, 0, 0, 0}, {1, 1, 0, 1}, {0, 1, 0, 1}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        LensSettings stored;
+        stored.docked = rows[i].docked;
+        stored.fullScreen = rows[i].fullScreen;
+        stored.cy = 200;
+        const LensSettings known = WithKnownValues(stored);
+        EXPECT_EQ(known.docked, rows[i].expectedDocked) << "row " << i;
+        EXPECT_EQ(known.fullScreen, rows[i].expectedFullScreen) << "row " << i;
+        EXPECT_EQ(known.cy, 200) << "row " << i;
+    }
+}
+
 TEST(LensSettingsValues, ShapeCrosshairAndPointerOutOfRangeReadAsTheDefault) {
     const struct {
         int shape, crosshair, pointer;

@@ -245,7 +245,7 @@ TEST(HelpText, TheLinesOfTheLaterKeysFollow114WhereDefined) {
         std::wstring text = ArchiveText(false, false);
         if (defined) {
             const std::wstring english = L"##=Englisch\tEnglish\r\n";
-            text.insert(text.find(english) + english.size(), L"159=en159\r\n160=en160\r\n168=en168\r\n");
+            text.insert(text.find(english) + english.size(), L"159=en159\r\n160=en160\r\n168=en168\r\n202=en202\r\n");
         }
         LanguageArchive archive;
         ASSERT_TRUE(archive.LoadText(Owned(text)));
@@ -253,7 +253,8 @@ TEST(HelpText, TheLinesOfTheLaterKeysFollow114WhereDefined) {
         std::wstring expected = ExpectedHelp(L"en", false);
         if (defined) {
             const std::wstring after114 = L"en114\r\n";
-            expected.insert(expected.find(after114) + after114.size(), L"en159\r\nen160\r\nen168\r\n");
+            // The docked view's line (202) last, after the lines of the other later keys.
+            expected.insert(expected.find(after114) + after114.size(), L"en159\r\nen160\r\nen168\r\nen202\r\n");
         }
         EXPECT_EQ(std::wstring(BuildHelpText(buffer, archive, 1)), expected) << defined;
     }

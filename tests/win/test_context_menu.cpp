@@ -79,7 +79,7 @@ TEST(ContextMenuWin, MenusReadBackAsBuilt) {
     auto archive = BuiltArchive();
     UniqueMenu menu = CreateMenuFromItems(BuildContextMenu(StateOf(*archive, 1)));
     ASSERT_TRUE(menu);
-    ASSERT_EQ(GetMenuItemCount(menu.get()), 31);
+    ASSERT_EQ(GetMenuItemCount(menu.get()), 32);
 
     struct Row {
         int position;
@@ -93,17 +93,17 @@ TEST(ContextMenuWin, MenusReadBackAsBuilt) {
         {4, L"Homepage - More Freeware", 32775, MFS_UNCHECKED, false},
         {7, L"Help (Optivane 5.88.1)", 32776, 0, false},
         {10, L"Full-Screen (On/Off)\tF11", 32791, 0, false},
-        {11, L"Close by Mouse-Click ", 20012, MFS_CHECKED, false},
-        {12, L"Follow the keyboard", 20016, 0, false},
-        {14, L"Don't use Esc (real time)", 20013, 0, false},
-        {15, L"Hide via Esc (Real time)", 20014, MFS_CHECKED, false},
-        {18, L"Optivane (On/Off)\tL-Win+ESC", 32773, 0, false},
-        {20, L"Optivane 5.88.1 Options:", 0, MFS_GRAYED | MFS_DISABLED, false},
-        {21, L"Normal  \tF2", 11110, MFS_CHECKED, false},
-        {23, L"Real time + mouse transparency (working mode) \tF4", 11112, 0, false},
-        {26, L"Close this menu", 0, 0, false},
-        {28, L"Start with Windows", 32778, 0, false},
-        {30, L"Exit", 105, 0, false},
+        {12, L"Close by Mouse-Click ", 20012, MFS_CHECKED, false},
+        {13, L"Follow the keyboard", 20016, 0, false},
+        {15, L"Don't use Esc (real time)", 20013, 0, false},
+        {16, L"Hide via Esc (Real time)", 20014, MFS_CHECKED, false},
+        {19, L"Optivane (On/Off)\tL-Win+ESC", 32773, 0, false},
+        {21, L"Optivane 5.88.1 Options:", 0, MFS_GRAYED | MFS_DISABLED, false},
+        {22, L"Normal  \tF2", 11110, MFS_CHECKED, false},
+        {24, L"Real time + mouse transparency (working mode) \tF4", 11112, 0, false},
+        {27, L"Close this menu", 0, 0, false},
+        {29, L"Start with Windows", 32778, 0, false},
+        {31, L"Exit", 105, 0, false},
     };
     for (const Row& row : rows) {
         ReadItem item = ReadBack(menu.get(), row.position);
@@ -158,7 +158,7 @@ TEST(ContextMenuWin, PictureSubmenuHasRadioFiltersAndTheSmoothingCheck) {
     state.pointer = 1;
     UniqueMenu menu = CreateMenuFromItems(BuildContextMenu(state));
     ASSERT_TRUE(menu);
-    ReadItem picture = ReadBack(menu.get(), 24);
+    ReadItem picture = ReadBack(menu.get(), 25);
     EXPECT_EQ(picture.text, L"Picture");
     ASSERT_NE(picture.submenu, nullptr);
     ASSERT_EQ(GetMenuItemCount(picture.submenu), 12);
@@ -199,8 +199,8 @@ TEST(ContextMenuWin, GermanTextsAndTheGreyedGermanItem) {
     auto archive = BuiltArchive();
     UniqueMenu menu = CreateMenuFromItems(BuildContextMenu(StateOf(*archive, 0)));
     ASSERT_TRUE(menu);
-    EXPECT_EQ(ReadBack(menu.get(), 30).text, archive->Entry(0, 22));
-    EXPECT_NE(ReadBack(menu.get(), 30).text, L"Exit");
+    EXPECT_EQ(ReadBack(menu.get(), 31).text, archive->Entry(0, 22));
+    EXPECT_NE(ReadBack(menu.get(), 31).text, L"Exit");
     HMENU languages = ReadBack(menu.get(), 0).submenu;
     ASSERT_NE(languages, nullptr);
     EXPECT_EQ(ReadBack(languages, 0).state & (MFS_GRAYED | MFS_DISABLED), static_cast<UINT>(MFS_GRAYED | MFS_DISABLED));
@@ -361,8 +361,8 @@ TEST_F(ScreenTranslationDialog, TwelveMissingIdsAndTheMenuAfterwards) {
     // The menu now takes its texts from the file, whatever the language; lacking ids show the marker.
     UniqueMenu menu = CreateMenuFromItems(BuildContextMenu(StateOf(*archive, 0)));
     ASSERT_TRUE(menu);
-    EXPECT_EQ(ReadBack(menu.get(), 30).text, L"T22");
-    EXPECT_EQ(ReadBack(menu.get(), 28).text, L"?.Str.?");
+    EXPECT_EQ(ReadBack(menu.get(), 31).text, L"T22");
+    EXPECT_EQ(ReadBack(menu.get(), 29).text, L"?.Str.?");
     EXPECT_EQ(ReadBack(menu.get(), 2).text, L"T152");
     EXPECT_EQ(ReadBack(menu.get(), 7).text, L"?.Str.? (Optivane 5.88.1)");
 }

@@ -34,6 +34,7 @@ struct LensValues {
     int pointer = 0;
     int fullScreenMonitor = 0;
     int keepOnScreen = 0;
+    int docked = 0;
 };
 
 // The lens settings in memory, as the lens holds them between loads and saves.
@@ -41,10 +42,10 @@ LensSettings g_memory;
 
 LensValues Current() {
     return {
-        g_memory.cx,          g_memory.cy,           g_memory.zoom,       g_memory.mode,    g_memory.fullScreen,
-        g_memory.border,      g_memory.closeByClick, g_memory.escSetting, g_memory.follow,  g_memory.smoothing,
-        g_memory.colorFilter, g_memory.shape,        g_memory.crosshair,  g_memory.pointer, g_memory.fullScreenMonitor,
-        g_memory.keepOnScreen};
+        g_memory.cx,           g_memory.cy,           g_memory.zoom,       g_memory.mode,    g_memory.fullScreen,
+        g_memory.border,       g_memory.closeByClick, g_memory.escSetting, g_memory.follow,  g_memory.smoothing,
+        g_memory.colorFilter,  g_memory.shape,        g_memory.crosshair,  g_memory.pointer, g_memory.fullScreenMonitor,
+        g_memory.keepOnScreen, g_memory.docked};
 }
 
 void SetCurrent(const LensValues& v) {
@@ -64,6 +65,7 @@ void SetCurrent(const LensValues& v) {
     g_memory.pointer = v.pointer;
     g_memory.fullScreenMonitor = v.fullScreenMonitor;
     g_memory.keepOnScreen = v.keepOnScreen;
+    g_memory.docked = v.docked;
 }
 
 // What the lens does with the store: load into memory, save from it, switch profiles.
@@ -88,6 +90,7 @@ void ExpectValues(const LensValues& actual, const LensValues& expected, const ch
     EXPECT_EQ(actual.pointer, expected.pointer) << where;
     EXPECT_EQ(actual.fullScreenMonitor, expected.fullScreenMonitor) << where;
     EXPECT_EQ(actual.keepOnScreen, expected.keepOnScreen) << where;
+    EXPECT_EQ(actual.docked, expected.docked) << where;
 }
 
 constexpr LensValues kDefaults{600, 150, 2.0f, 0, 0, 1, 1, 0};
@@ -101,7 +104,7 @@ std::wstring LensLines(const LensValues& v, const std::wstring& zoomText) {
            std::to_wstring(v.smoothing) + L"|color_filter=" + std::to_wstring(v.colorFilter) + L"|shape=" +
            std::to_wstring(v.shape) + L"|crosshair=" + std::to_wstring(v.crosshair) + L"|pointer=" +
            std::to_wstring(v.pointer) + L"|full_screen_monitor=" + std::to_wstring(v.fullScreenMonitor) +
-           L"|keep_on_screen=" + std::to_wstring(v.keepOnScreen);
+           L"|keep_on_screen=" + std::to_wstring(v.keepOnScreen) + L"|docked=" + std::to_wstring(v.docked);
 }
 
 class SettingsStore : public ::testing::Test {
@@ -459,7 +462,7 @@ struct FullDiskRow {
 std::vector<FullDiskRow> FullDiskRows(const std::string& user, const std::wstring& file) {
     return {
         {"a program value", [] { WriteProgramInt(L"lng", 7); },
-         Replaced(user, "keep_on_screen=0\r\n", "keep_on_screen=0\r\nlng=7\r\n")},
+         Replaced(user, "docked=0\r\n", "docked=0\r\nlng=7\r\n")},
         {"the lens settings",
          [] {
              SetCurrent({812, 333, 3.5f, 2, 1, 0, 0, 2, 1, 1, 3, 1, 1, 1, 1, 1});
@@ -481,7 +484,7 @@ std::vector<FullDiskRow> FullDiskRows(const std::string& user, const std::wstrin
          user + "[Profil-4]\r\ncx=812\r\ncy=333\r\nzoom=3.500000\r\nzoom_mode=2\r\nfull_screen=1\r\n"
                 "window_border=0\r\nclose_by_mouse_down=0\r\nalways_hide_by_esc=2\r\nfollow=0\r\nsmoothing=0\r\n"
                 "color_filter=0\r\nshape=0\r\ncrosshair=0\r\npointer=0\r\nfull_screen_monitor=0\r\n"
-                "keep_on_screen=0\r\n"},
+                "keep_on_screen=0\r\ndocked=0\r\n"},
         {"a profile switch", [] { Select(33112); }, Replaced(user, "m_profil=0", "m_profil=2")},
         {"the write test", [file] { PassesWriteTest(file.c_str(), L"4711"); },
          Replaced(user, "TestIni=eeee", "TestIni=4711")},
@@ -669,7 +672,7 @@ TEST_F(SettingsStore, ASaveThatChangesNoValueWritesNothing) {
     const std::string lens =
         "cy=150\r\nzoom=3.000000\r\nzoom_mode=0\r\nfull_screen=0\r\nwindow_border=1\r\nclose_by_mouse_down=1\r\n"
         "always_hide_by_esc=0\r\nfollow=0\r\nsmoothing=0\r\ncolor_filter=0\r\nshape=0\r\ncrosshair=0\r\npointer=0\r\n"
-        "full_screen_monitor=0\r\nkeep_on_screen=0\r\n";
+        "full_screen_monitor=0\r\nkeep_on_screen=0\r\ndocked=0\r\n";
     const std::string rows[] = {
         "[Program]\r\ncx=600\r\n" + lens + "[Mine]\r\ncx=1\r\n",
         "[Program]\r\n\tcx\t=\t600\t\r\n" + lens,
