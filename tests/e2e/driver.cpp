@@ -590,8 +590,16 @@ HWND FileNameField(HWND dialog) {
     return found;
 }
 
+// The clipboard for this thread. Another process may hold it for a moment (under Wine the clipboard
+// manager of a second prefix on the same display, passing a new content on to X): wait for it.
+namespace {
+bool OpenClipboardSoon() {
+    return WaitFor([] { return OpenClipboard(nullptr) != 0; }, std::chrono::seconds(2));
+}
+}  // namespace
+
 void PutClipboardText(const wchar_t* text) {
-    if (!OpenClipboard(nullptr)) return;
+    if (!OpenClipboardSoon()) return;
     EmptyClipboard();
     const size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
@@ -602,7 +610,7 @@ void PutClipboardText(const wchar_t* text) {
 }
 
 std::wstring ClipboardText() {
-    if (!OpenClipboard(nullptr)) return L"<busy>";
+    if (!OpenClipboardSoon()) return L"<busy>";
     std::wstring text = L"<none>";
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
@@ -615,7 +623,7 @@ std::wstring ClipboardText() {
 }
 
 bool ClipboardHasBitmap() {
-    if (!OpenClipboard(nullptr)) return false;
+    if (!OpenClipboardSoon()) return false;
     const bool has = GetClipboardData(CF_BITMAP) != nullptr;
     CloseClipboard();
     return has;
@@ -624,7 +632,7 @@ bool ClipboardHasBitmap() {
 std::vector<COLORREF> ClipboardBitmap(int& w, int& h) {
     std::vector<COLORREF> pixels;
     w = h = 0;
-    if (!OpenClipboard(nullptr)) return pixels;
+    if (!OpenClipboardSoon()) return pixels;
     if (HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP))) {
         BITMAP info{};
         if (GetObjectW(bitmap, sizeof(info), &info)) {
@@ -655,7 +663,7 @@ std::wstring HexColor(COLORREF rgb) {
 }
 
 void EmptyTheClipboard() {
-    if (!OpenClipboard(nullptr)) return;
+    if (!OpenClipboardSoon()) return;
     EmptyClipboard();
     CloseClipboard();
 }
