@@ -222,6 +222,8 @@ void CRevEzid::Hide() {
     ShowWindow(m_hwnd, SW_HIDE);
     g_touchHelper.Hide();
     KillTimer(m_hwnd, kRefreshTimer);
+    KillTimer(m_hwnd, kFrameTimer);
+    m_tracking.frameWaiting = false;
     m_pointerPicture = PointerPicture{};  // the copy of the cursor is made again when needed
 }
 
