@@ -4,7 +4,8 @@
 // With "rest SECONDS" it runs the lens at rest in modes 0, 1 and 2 (and 0 and 1 following the
 // keyboard) instead, each as a stretch
 // announced on its standard output, for bench/rest.py to measure from outside. With "overlays" it
-// prints only what the pointer, the round lens and the crosshair cost against the plain refresh.
+// prints only what the pointer, the round lens and the crosshair cost against the plain refresh;
+// with "fullscreen" only the full-screen refreshes.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -164,6 +165,14 @@ int wmain(int argc, wchar_t** argv) {
             RunRestPhase(following[mode], seconds);
             g_lens.SetFollow(0);
         }
+        g_lens.Hide();
+        return 0;
+    }
+    // "fullscreen": only the full-screen refreshes of modes 0 and 1, on the display as it is.
+    if (argc > 1 && std::wcscmp(argv[1], L"fullscreen") == 0) {
+        std::printf("screen %d x %d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        PerRefresh("mode 0, full screen, zoom 2, forced refresh:", 0, 1, 100);
+        PerRefresh("mode 1, GDI path, full screen, zoom 2:", 1, 1, 100);
         g_lens.Hide();
         return 0;
     }
