@@ -242,6 +242,8 @@ private:
     // The lens-sized 32-bit DIB section that a colour filter works in; made again only when the
     // lens size changes. Null when it cannot be made.
     HDC PictureBuffer();
+    // Frees that buffer and the smoothing's tables.
+    void ReleasePictureBuffer();
     // Shows the current picture options: on the control, or by painting the lens again.
     void RefreshPicture();
     // The window's outer rectangle in its client coordinates.
