@@ -1,8 +1,11 @@
 // The lens picture's own passes as plain CPU work: the smoothed enlargement of a zoom-4 source
-// (150 x 38) to 600 x 150, with and without inverted greyscale, and the filter pass alone.
+// (150 x 38) to 600 x 150, with and without inverted greyscale, and the filter pass alone; and the
+// machine's memory bandwidth as the yardstick of a full-screen refresh: a native copy of a
+// 1920 x 1080 32-bit picture.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "magnifier/picture_filter.h"
@@ -59,6 +62,18 @@ void BM_FilterPass(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FilterPass)->Unit(benchmark::kMicrosecond);
+
+void BM_CopyFullHdPicture(benchmark::State& state) {
+    const size_t bytes = static_cast<size_t>(1920) * 1080 * 4;
+    std::vector<std::uint8_t> from(bytes, 0x5A), to(bytes, 0);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_CopyFullHdPicture)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -6,7 +6,8 @@
 // announced on its standard output, for bench/rest.py to measure from outside. With "overlays" it
 // prints only what the pointer, the round lens and the crosshair cost against the plain refresh;
 // with "views" only what full screen on one monitor costs against the lens of the same size; with
-// "docked" only the docked band against a lens of the same size.
+// "docked" only the docked band against a lens of the same size; with "fullscreen" only the
+// full-screen refreshes.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -342,6 +343,14 @@ int wmain(int argc, wchar_t** argv) {
     // "views": only full screen on one monitor against the lens of the same size.
     if (argc > 1 && std::wcscmp(argv[1], L"views") == 0) {
         ViewCosts();
+        g_lens.Hide();
+        return 0;
+    }
+    // "fullscreen": only the full-screen refreshes of modes 0 and 1, on the display as it is.
+    if (argc > 1 && std::wcscmp(argv[1], L"fullscreen") == 0) {
+        std::printf("screen %d x %d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        PerRefresh("mode 0, full screen, zoom 2, forced refresh:", 0, 1, 100);
+        PerRefresh("mode 1, GDI path, full screen, zoom 2:", 1, 1, 100);
         g_lens.Hide();
         return 0;
     }

@@ -147,6 +147,9 @@ public:
     bool PartialCapture() const { return m_partialCapture != 0; }
     // The rotating title's refresh count, 0 to 1000.
     int TitleTick() const { return m_titleTick; }
+    // How many pictures the refreshes have drawn (moved, painted or handed to the control) since
+    // the lens was made; the refreshes that found nothing changed are not counted.
+    unsigned PicturesDrawn() const { return m_picturesDrawn; }
 
 private:
     RECT m_controlRect{};
@@ -212,7 +215,9 @@ private:
         POINT cursor{};                  // kept when GetCursorPos fails
         HCURSOR pointerShape = nullptr;  // the pointer the last refresh drew, and where
         POINT pointerAt{};
-        bool pointerRead = false;  // read by this refresh: its paint draws it without a second read
+        bool pointerRead = false;    // read by this refresh: its paint draws it without a second read
+        double lastPictureMs = 0.0;  // when the last picture was drawn, on the FrameClockMs clock
+        bool frameWaiting = false;   // a refresh waits for the frame timer
     };
 
     // What the option keys do: the change, a caption for 3000 ms that names it (a label and the
@@ -233,6 +238,9 @@ private:
     void HideForChange();
     // SetMode; with takePicture false mode 0 leaves the still picture to the next Show.
     void ApplyMode(int mode, bool takePicture);
+    // The refresh of a pointer move or of the refresh timer, at most one picture a frame: within a
+    // frame of the last picture it is left to the frame timer, which runs it at the frame's end.
+    void PacedTick();
     // Whether the lens would show the same area, at the same size and zoom, as the last full refresh.
     bool SameFrame(POINT reference) const;
     // Whether the own picture of modes 1 and 2 would come out as the last refresh drew it: the
@@ -259,6 +267,8 @@ private:
     // The lens-sized 32-bit DIB section that a colour filter works in; made again only when the
     // lens size changes. Null when it cannot be made.
     HDC PictureBuffer();
+    // Frees that buffer and the smoothing's tables.
+    void ReleasePictureBuffer();
     // Shows the current picture options: on the control, or by painting the lens again.
     void RefreshPicture();
     // The window's outer rectangle in its client coordinates.
@@ -298,6 +308,7 @@ private:
     void CaptureAroundLens();
     // Counts every change of the capture's pixels (a new capture, a copy into it).
     unsigned m_pictureChanges = 0;
+    unsigned m_picturesDrawn = 0;
     // barOnTop: the shown bar is above the lens with no shown window above it (RaiseIfCovered).
     void SyncTouchBar(bool barOnTop);
     // The control and bar of the last filter list handed to the Magnification control.
@@ -369,4 +380,9 @@ enum : UINT_PTR {
     kRefreshTimer = 1000,
     kCaptionTimer = 11234,
     kDelayedShowTimer = 11235,
+    // One-shot: the refresh that a pointer move or the refresh timer left to the end of the frame.
+    kFrameTimer = 11236,
 };
+// The shortest time between two pictures of the refreshes that follow the pointer, in
+// milliseconds: one frame of a 60 Hz display, which shows no more.
+constexpr double kFrameMs = 16.0;

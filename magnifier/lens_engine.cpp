@@ -253,6 +253,14 @@ void CRevEzid::TakePictureForUse() {
     if (ControlInUse()) CaptureScreen(&m_source);
 }
 
+void CRevEzid::ReleasePictureBuffer() {
+    m_pictureDC.reset();
+    m_pictureBitmap.reset();
+    m_pictureBits = nullptr;
+    m_pictureSize = SIZE{};
+    m_stretcher = SmoothStretcher{};
+}
+
 HDC CRevEzid::PictureBuffer() {
     if (m_pictureDC && m_pictureSize.cx == m_width && m_pictureSize.cy == m_height) return m_pictureDC.get();
     m_pictureDC.reset();
@@ -341,6 +349,7 @@ void CRevEzid::SetSmoothing(int smoothing) {
     const int value = smoothing == 1 ? 1 : 0;
     if (value == m_smoothing) return;
     m_smoothing = value;
+    if (!m_smoothing && m_colorFilter == kColorFilterNone) ReleasePictureBuffer();
     RefreshPicture();
 }
 
@@ -348,6 +357,7 @@ void CRevEzid::SetColorFilter(int filter) {
     const int value = filter >= 0 && filter < kColorFilterCount ? filter : kColorFilterNone;
     if (value == m_colorFilter) return;
     m_colorFilter = value;
+    if (!m_smoothing && m_colorFilter == kColorFilterNone) ReleasePictureBuffer();
     ApplyColorEffect();
     RefreshPicture();
 }

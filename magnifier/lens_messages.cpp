@@ -45,7 +45,7 @@ Answer CRevEzid::OnMessage(UINT message, WPARAM wParam, LPARAM) {
         case WM_KEYDOWN: return OnKey(wParam) ? Answer(1) : kDefault;
         case WM_COMMAND: return OnLensCommand(LOWORD(wParam));
         case WM_TIMER: return OnTimer(wParam);
-        case WM_MOUSEMOVE: Tick(0); return 1;
+        case WM_MOUSEMOVE: PacedTick(); return 1;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN: return OnButtonDown();
         case WM_MOUSEWHEEL: return OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
@@ -74,9 +74,15 @@ Answer CRevEzid::OnTimer(WPARAM id) {
         case kRefreshTimer:
             // The next refresh comes 20 ms after this one's work: setting the timer again replaces
             // it and starts its time anew, so it need not be stopped first.
-            Tick(0);
+            PacedTick();
             SetTimer(m_hwnd, kRefreshTimer, 20, nullptr);
             AdvanceTitle();
+            return 1;
+        case kFrameTimer:
+            // One shot: the refresh that waited for the end of the frame.
+            KillTimer(m_hwnd, kFrameTimer);
+            m_tracking.frameWaiting = false;
+            PacedTick();
             return 1;
         case kCaptionTimer:
             KillTimer(m_hwnd, kCaptionTimer);

@@ -13,7 +13,38 @@ LensRect ToLensRect(const RECT& r) { return LensRect{r.left, r.top, r.right, r.b
 
 bool CtrlDown() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
+// Milliseconds on the performance counter: the tick count's steps are as long as a frame on Windows.
+double FrameClockMs() {
+    LARGE_INTEGER frequency{}, now{};
+    if (!QueryPerformanceFrequency(&frequency) || frequency.QuadPart <= 0 || !QueryPerformanceCounter(&now))
+        return static_cast<double>(GetTickCount64());
+    return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
 }  // namespace
+
+// A move of the pointer over the lens is taken up at once, so that the lens keeps up with it, unless
+// a picture was drawn within the last frame: then the frame timer draws the next one at the frame's
+// end, where the pointer is by then. However many moves the mouse reports, the lens draws at most
+// one picture a frame, and the last one shows where the pointer ended. The refresh timer's own
+// refreshes go the same way, so that together they stay within a frame. Tick itself is not paced:
+// Show and the callers that need a picture at once call it directly.
+void CRevEzid::PacedTick() {
+    TrackingState& t = m_tracking;
+    const double since = FrameClockMs() - t.lastPictureMs;
+    if (m_picturesDrawn != 0 && since >= 0.0 && since < kFrameMs) {
+        if (!t.frameWaiting) {
+            t.frameWaiting = true;
+            SetTimer(m_hwnd, kFrameTimer, static_cast<UINT>(kFrameMs - since) + 1, nullptr);
+        }
+        return;
+    }
+    if (t.frameWaiting) {
+        t.frameWaiting = false;
+        KillTimer(m_hwnd, kFrameTimer);
+    }
+    Tick(0);
+}
 
 void CRevEzid::Tick(int force) {
     TrackingState& t = m_tracking;
@@ -85,6 +116,8 @@ void CRevEzid::Tick(int force) {
         SyncTouchBar(RaiseIfCovered());
         return;
     }
+    t.lastPictureMs = FrameClockMs();
+    ++m_picturesDrawn;
     t.lastSize = SIZE{m_width, m_height};
     t.lastPoint = reference;
     t.lastZoom = m_zoom;

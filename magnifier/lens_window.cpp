@@ -191,7 +191,9 @@ void CRevEzid::ApplyMode(int mode, bool takePicture) {
     m_mode = mode;
     if (mode == 0) {
         if (m_magControl) ShowWindow(m_magControl, SW_HIDE);
-        if (takePicture) CaptureScreen(nullptr);
+        // A hidden lens keeps no picture of the whole screen: its next Show takes one, with the
+        // lens off the screen.
+        if (takePicture && m_visible) CaptureScreen(nullptr);
     }
 }
 
@@ -242,7 +244,12 @@ void CRevEzid::Hide() {
     RemoveAppBar();
     g_touchHelper.Hide();
     KillTimer(m_hwnd, kRefreshTimer);
-    m_pointerPicture = PointerPicture{};  // the copy of the cursor is made again when needed
+    KillTimer(m_hwnd, kFrameTimer);
+    m_tracking.frameWaiting = false;
+    // What only a shown lens uses is made again at the next Show: the cursor's copy, the filter's
+    // and the smoothing's buffers.
+    m_pointerPicture = PointerPicture{};
+    ReleasePictureBuffer();
 }
 
 void CRevEzid::SetMenuOpen(bool open) {

@@ -1,6 +1,7 @@
 // The lens's refresh in this process: held Ctrl freezes the lens where it is; a window that comes
 // above the lens goes back under it at the next refresh; a live lens at rest still shows what
-// changes in its source and goes back to its place when something else moved it.
+// changes in its source and goes back to its place when something else moved it; a burst of
+// pointer moves draws at most one picture a frame and ends with the lens where the pointer is.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -212,6 +213,77 @@ TEST(ScreenLensTracking, AtRestTheLiveLensGoesBackWhereSomethingElseMovedIt) {
         const RECT r = LensRect();
         EXPECT_EQ(r.left, 340) << "mode " << mode;
         EXPECT_EQ(r.top, 325) << "mode " << mode;
+    }
+    g_lens.Hide();
+    g_lens.SetMode(0);
+}
+
+// Handles every message queued for this thread (the lens's timers among them).
+void PumpMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+// A pointer move over the lens as the system reports it: the pointer goes there, and the lens gets
+// WM_MOUSEMOVE at its client coordinates.
+void MoveOverLens(POINT p) {
+    SetCursorPos(p.x, p.y);
+    POINT client = p;
+    ScreenToClient(g_lens.Window(), &client);
+    SendMessageW(g_lens.Window(), WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+}
+
+bool CentredOn(POINT p) {
+    const RECT r = LensRect();
+    return (r.left + r.right) / 2 == p.x && (r.top + r.bottom) / 2 == p.y;
+}
+
+TEST(ScreenLensTracking, ABurstOfPointerMovesDrawsAtMostOnePictureAFrameAndEndsWhereThePointerEnded) {
+    ASSERT_NE(EnsureLens(), nullptr);
+    // A display shows at most 60 frames a second: one picture for each 16 ms of the burst, and one
+    // for the frame the burst begins in.
+    constexpr double kFrame = 16.0;
+    constexpr int kMoves = 150;
+    for (int mode : {0, 1}) {
+        g_lens.Hide();
+        ChangeLensSettings([&](LensSettings& s) {
+            s.fullScreen = 0;
+            s.zoom = 2.0f;
+        });
+        g_lens.SetMode(mode);
+        POINT p{300, 300};
+        SetCursorPos(p.x, p.y);
+        ASSERT_EQ(g_lens.Show(), 1);
+        PumpMessages();
+
+        const unsigned before = g_lens.PicturesDrawn();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kMoves; ++i) {
+            p.x += 3;
+            p.y += 1;
+            MoveOverLens(p);
+            PumpMessages();
+        }
+        const double burstMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const unsigned drawn = g_lens.PicturesDrawn() - before;
+        EXPECT_GE(drawn, 1u) << "mode " << mode;
+        EXPECT_LE(drawn, 1 + static_cast<unsigned>(burstMs / kFrame))
+            << "mode " << mode << ": " << drawn << " pictures in " << burstMs << " ms";
+
+        // Two moves at once: the second comes within the frame of a picture. With the refresh timer
+        // stopped, only the end of that frame can still draw it.
+        p.x += 3;
+        MoveOverLens(p);
+        p.x += 3;
+        MoveOverLens(p);
+        KillTimer(g_lens.Window(), kRefreshTimer);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!CentredOn(p) && std::chrono::steady_clock::now() < deadline) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            PumpMessages();
+        }
+        EXPECT_TRUE(CentredOn(p)) << "mode " << mode << ": the lens at " << LensRect().left << ", " << LensRect().top;
     }
     g_lens.Hide();
     g_lens.SetMode(0);
