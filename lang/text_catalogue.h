@@ -87,6 +87,9 @@ inline constexpr int kTextShowPointer = 180;   // the menu item
 inline constexpr int kTextPointerShown = 181;  // the key M's captions
 inline constexpr int kTextPointerHidden = 182;
 inline constexpr int kTextHelpPointer = 183;
+inline constexpr int kTextColourCopied = 184;   // the key P's and C's caption, before the six digits
+inline constexpr int kTextPictureCopied = 185;  // the key B's caption
+inline constexpr int kTextBorderCaption = 186;  // "Border: " before on or off (the key E)
 
 // Common texts, the same in every language.
 inline constexpr int kCommonTitle = 19;  // "Optivane 5.88.1"

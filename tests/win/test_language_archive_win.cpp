@@ -135,6 +135,9 @@ TEST_F(BuiltArchive, EnglishIsTheCatalogue) {
         {181, L"Pointer: shown"},
         {182, L"Pointer: hidden"},
         {183, L"[M] = The pointer inside the lens (on/off)"},
+        {184, L"Colour copied: "},
+        {185, L"Picture copied"},
+        {186, L"Border: "},
     };
     for (size_t row = 0; row < std::size(rows); row++) {
         EXPECT_STREQ(archive.Lookup(rows[row].id, kEnglishSlot), rows[row].text) << "row " << row;
@@ -142,7 +145,7 @@ TEST_F(BuiltArchive, EnglishIsTheCatalogue) {
     int defined = 0;
     for (int id = 0; id < kTextIds; id++)
         defined += archive.Entry(kEnglishSlot, id) && *archive.Entry(kEnglishSlot, id);
-    EXPECT_EQ(defined, 87);
+    EXPECT_EQ(defined, 90);
     EXPECT_STREQ(archive.Lookup(119, kEnglishSlot), L"?STRING?");
     std::wstring copy = archive.EnglishCopy();
     EXPECT_EQ(copy.rfind(L"\nTranslatorName=\r\nTranslatorURL=\r\n", 0), 0u);
