@@ -54,7 +54,6 @@ public:
     void TogglePointer();
     void ChooseColorFilter(int filter);
     void ChooseShape(int shape);
-    // Kept in memory only: written with the next save.
     void ChooseEscSetting(int setting);
     // Makes the profile current (its number is written at once) and takes its settings.
     void ApplyProfile(int profile);

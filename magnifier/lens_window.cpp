@@ -279,7 +279,10 @@ void CRevEzid::ToggleCloseByClick() {
     SaveSettings();
 }
 
-void CRevEzid::ChooseEscSetting(int setting) { m_escSetting = setting; }
+void CRevEzid::ChooseEscSetting(int setting) {
+    m_escSetting = setting;
+    SaveSettings();
+}
 
 void CRevEzid::ApplyProfile(int profile) {
     SetSettings(SelectProfile(ID_PROFILE_FIRST + static_cast<UINT>(profile), Settings()));
