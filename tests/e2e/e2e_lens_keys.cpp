@@ -408,8 +408,7 @@ TEST_F(LensKeys, PCBAndEReportWhatTheyDidOnTheBar) {
         if (row.key != 'E') EmptyTheClipboard();
         PressKeys({row.key});
         EXPECT_TRUE(WaitFor([&] { return IsVisible(bar) && WindowTitle(bar) == row.caption; }, 10s))
-            << "row " << i << ": the bar reads \"" << std::string(WindowTitle(bar).begin(), WindowTitle(bar).end())
-            << "\"";
+            << "row " << i << ": the bar reads " << ::testing::PrintToString(WindowTitle(bar));
         if (row.clipboard.empty())
             EXPECT_TRUE(ClipboardHasBitmap()) << "row " << i;
         else
