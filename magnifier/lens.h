@@ -173,10 +173,10 @@ private:
     float m_zoom = 2.0f;
     int m_savedDC = 0;
     int m_visible = 0;
-    int m_closeByClick = 1;   // "close_by_mouse_down"
-    int m_escSetting = 0;     // "always_hide_by_esc", 0..2
-    EscPresses m_escPresses;  // the Esc presses that count towards a double press
-    int m_follow = 0;         // "follow": the text caret and the focus are followed too
+    int m_closeByClick = LensSettings{}.closeByClick;  // "close_by_mouse_down", its default in one place
+    int m_escSetting = 0;                              // "always_hide_by_esc", 0..2
+    EscPresses m_escPresses;                           // the Esc presses that count towards a double press
+    int m_follow = 0;                                  // "follow": the text caret and the focus are followed too
 
     int m_smoothing = 0;    // "smoothing": 1 enlarges bilinearly instead of by nearest pixels
     int m_colorFilter = 0;  // "color_filter", a ColorFilter
