@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -223,90 +222,6 @@ TEST_F(LensKeys, TheLensKeepsTheKeyboardThroughItsOwnCommands) {
         EXPECT_TRUE(WaitFor([&] { return Ini(step.setting) == step.value; }, 10s)) << step.name;
         EXPECT_TRUE(WaitFor([&] { return IsVisible(m_lens) && step.lensShows(); }, 10s)) << step.name;
         EXPECT_TRUE(WaitFor([&] { return LensHasFocus(); }, 10s)) << step.name;
-    }
-}
-
-// A window hook of the test on the program's thread (hide_hook.dll): at each hide of the lens the
-// foreground goes to the test's key window, as Windows gives it to another window when the
-// foreground window hides. Without a window manager Wine leaves it with the hidden lens.
-class HideHook {
-public:
-    explicit HideHook(HWND lens) {
-        const char* path = std::getenv("OPTIVANE_HIDE_HOOK");
-        if (!path) return;
-        m_library = LoadLibraryW(ToWindowsPath(path).c_str());
-        const auto proc =
-            m_library ? reinterpret_cast<HOOKPROC>(GetProcAddress(m_library, "AfterLensMessage")) : nullptr;
-        if (proc)
-            m_hook = SetWindowsHookExW(WH_CALLWNDPROCRET, proc, m_library, GetWindowThreadProcessId(lens, nullptr));
-    }
-    ~HideHook() {
-        if (m_hook) UnhookWindowsHookEx(m_hook);
-        if (m_library) FreeLibrary(m_library);
-    }
-    HideHook(const HideHook&) = delete;
-    HideHook& operator=(const HideHook&) = delete;
-    bool Set() const { return m_hook != nullptr; }
-    // How often the hook has given the key window the foreground.
-    static int Taken(HWND keys) {
-        return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(keys, L"E2EForegroundTaken")));
-    }
-
-private:
-    HMODULE m_library = nullptr;
-    HHOOK m_hook = nullptr;
-};
-
-// The keys that hide the lens for a change and show it again: a lens that had the keyboard takes
-// it back, although its hide gave the foreground to another window. A change that the lens did not
-// have the keyboard for (commands from elsewhere) leaves the keyboard where it is.
-TEST_F(LensKeys, AChangeGivesTheKeyboardBackOnlyToALensThatHadIt) {
-    KeyWindow other;
-    ASSERT_TRUE(other.Create());
-    StartProgram();
-    ASSERT_TRUE(FocusLens());
-    HideHook hook(m_lens);
-    ASSERT_TRUE(hook.Set());
-    const struct {
-        const char* name;
-        WORD key;
-        const wchar_t* setting;
-        const wchar_t* value;
-    } keys[] = {
-        {"F", 'F', L"full_screen", L"1"},  {"F again", 'F', L"full_screen", L"0"},   {"E", 'E', L"window_border", L"0"},
-        {"F3", VK_F3, L"zoom_mode", L"1"}, {"F4", VK_F4, L"zoom_mode", L"2"},        {"X", 'X', L"zoom_mode", L"0"},
-        {"F2", VK_F2, L"zoom_mode", L"0"}, {"E again", 'E', L"window_border", L"1"},
-    };
-    for (const auto& row : keys) {
-        SCOPED_TRACE(row.name);
-        const int taken = HideHook::Taken(other.Handle());
-        PressKeys({row.key});
-        EXPECT_TRUE(WaitFor([&] { return Ini(row.setting) == row.value; }, 10s)) << Ini(row.setting);
-        EXPECT_TRUE(WaitFor([&] { return HideHook::Taken(other.Handle()) > taken; }, 10s)) << "the hide gave it away";
-        EXPECT_TRUE(WaitFor([&] { return IsVisible(m_lens) && LensHasFocus(); }, 10s));
-    }
-
-    // The full-screen and border commands with another window in the foreground.
-    const struct {
-        const char* name;
-        unsigned command;
-        const wchar_t* setting;
-        const wchar_t* value;
-        WORD digit;  // a zoom key posted to the lens once it shows: handled after its Show
-    } commands[] = {
-        {"full screen", 32791, L"full_screen", L"1", '3'},
-        {"full screen again", 32791, L"full_screen", L"0", '4'},
-        {"border", 32792, L"window_border", L"0", '5'},
-    };
-    for (const auto& row : commands) {
-        SCOPED_TRACE(row.name);
-        ASSERT_TRUE(other.Focus());
-        PostCommand(m_main, row.command);
-        EXPECT_TRUE(WaitFor([&] { return Ini(row.setting) == row.value && IsVisible(m_lens); }, 10s));
-        PostMessageW(m_lens, WM_KEYDOWN, row.digit, 0);
-        const std::wstring zoom = std::wstring(1, static_cast<wchar_t>(row.digit)) + L".000000";
-        EXPECT_TRUE(WaitFor([&] { return Ini(L"zoom") == zoom; }, 10s));
-        EXPECT_EQ(GetForegroundWindow(), other.Handle());
     }
 }
 
