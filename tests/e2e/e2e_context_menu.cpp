@@ -419,36 +419,45 @@ TEST_F(ContextMenu, EveryItemThatChangesASettingWritesItAtOnce) {
         std::vector<WORD> keys;
         const wchar_t* key;
         const wchar_t* value;
+        const wchar_t* section;
     } rows[] = {
-        {"Hide via double ESC", KeysFor("Hide via double ESC"), L"always_hide_by_esc", L"2"},
-        {"Hide via Esc", KeysFor("Hide via Esc"), L"always_hide_by_esc", L"1"},
-        {"Don't use Esc", KeysFor("Don't use Esc"), L"always_hide_by_esc", L"0"},
-        {"Close by Mouse-Click", KeysFor("Close by Mouse-Click"), L"close_by_mouse_down", L"0"},
-        {"Follow the keyboard", KeysFor("Follow the keyboard"), L"follow", L"1"},
-        {"Inverted colours", picture("Inverted colours"), L"color_filter", L"1"},
-        {"Greyscale", picture("Greyscale"), L"color_filter", L"2"},
-        {"Inverted greyscale", picture("Inverted greyscale"), L"color_filter", L"3"},
-        {"Normal colours", picture("Normal colours"), L"color_filter", L"0"},
-        {"Smooth picture", picture("Smooth picture"), L"smoothing", L"1"},
-        {"Round lens", picture("Round lens"), L"shape", L"1"},
-        {"Rectangular lens", picture("Rectangular lens"), L"shape", L"0"},
-        {"Crosshair", picture("Crosshair"), L"crosshair", L"1"},
-        {"Show the pointer", picture("Show the pointer"), L"pointer", L"1"},
-        {"Disable Window Border", KeysFor("Disable Window Border"), L"window_border", L"0"},
-        {"Real time", KeysFor("Real time"), L"zoom_mode", L"1"},
-        {"Real time + mouse transparency", KeysFor("Real time + mouse transparency"), L"zoom_mode", L"2"},
-        {"Normal", KeysFor("Normal"), L"zoom_mode", L"0"},
-        {"Full screen", KeysFor("Full screen"), L"full_screen", L"1"},
-        {"Deutsch", KeysFor("Language", 0), L"lng", L"0"},
-        // Last: the lens settings go to the profile's own section from here on.
-        {"Profile-1", KeysFor("Profile", 1), L"m_profil", L"1"},
+        {"Hide via double ESC", KeysFor("Hide via double ESC"), L"always_hide_by_esc", L"2", L"Program"},
+        {"Hide via Esc", KeysFor("Hide via Esc"), L"always_hide_by_esc", L"1", L"Program"},
+        {"Don't use Esc", KeysFor("Don't use Esc"), L"always_hide_by_esc", L"0", L"Program"},
+        {"Close by Mouse-Click", KeysFor("Close by Mouse-Click"), L"close_by_mouse_down", L"0", L"Program"},
+        {"Follow the keyboard", KeysFor("Follow the keyboard"), L"follow", L"1", L"Program"},
+        {"Inverted colours", picture("Inverted colours"), L"color_filter", L"1", L"Program"},
+        {"Greyscale", picture("Greyscale"), L"color_filter", L"2", L"Program"},
+        {"Inverted greyscale", picture("Inverted greyscale"), L"color_filter", L"3", L"Program"},
+        {"Normal colours", picture("Normal colours"), L"color_filter", L"0", L"Program"},
+        {"Smooth picture", picture("Smooth picture"), L"smoothing", L"1", L"Program"},
+        {"Round lens", picture("Round lens"), L"shape", L"1", L"Program"},
+        {"Rectangular lens", picture("Rectangular lens"), L"shape", L"0", L"Program"},
+        {"Crosshair", picture("Crosshair"), L"crosshair", L"1", L"Program"},
+        {"Show the pointer", picture("Show the pointer"), L"pointer", L"1", L"Program"},
+        {"Disable Window Border", KeysFor("Disable Window Border"), L"window_border", L"0", L"Program"},
+        {"Real time", KeysFor("Real time"), L"zoom_mode", L"1", L"Program"},
+        {"Real time + mouse transparency", KeysFor("Real time + mouse transparency"), L"zoom_mode", L"2", L"Program"},
+        {"Normal", KeysFor("Normal"), L"zoom_mode", L"0", L"Program"},
+        {"Deutsch", KeysFor("Language", 0), L"lng", L"0", L"Program"},
+        // The lens settings go to the profile's own section from here on.
+        {"Profile-1", KeysFor("Profile", 1), L"m_profil", L"1", L"Program"},
+        // Full screen last: a menu walked over the full-screen lens's still picture (with an older
+        // menu in it) would not be read right.
+        {"Full screen", KeysFor("Full screen"), L"full_screen", L"1", L"Profil-1"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        ASSERT_NE(Ini(row.key), row.value);
+        ASSERT_NE(Ini(row.key, row.section), row.value);
         ASSERT_TRUE(OpenMenu(Open::Tray));
         ASSERT_TRUE(Choose(row.keys));
-        EXPECT_TRUE(WaitFor([&] { return Ini(row.key) == row.value; }, 10s)) << Ini(row.key);
+        EXPECT_TRUE(WaitFor([&] { return Ini(row.key, row.section) == row.value; }, 10s)) << Ini(row.key, row.section);
+        // The next menu opens over the screen, not over a lens's picture that may show an older menu.
+        HWND lens = FindWindowOf(L"RealTimeMagnifier1", m_app.Id());
+        if (lens && IsVisible(lens)) {
+            PostCommand(m_main, 32773);
+            EXPECT_TRUE(WaitFor([&] { return !IsVisible(lens); }, 10s));
+        }
     }
 }
 
