@@ -93,6 +93,9 @@ inline constexpr int kTextHelpViewSettings = 222;      // and of full_screen_mon
 inline constexpr int kTextDockedView = 200;            // the menu item
 inline constexpr int kTextDockedCaption = 201;         // "Docked view: " before on or off
 inline constexpr int kTextHelpDocked = 202;
+inline constexpr int kTextColourCopied = 184;   // the key P's and C's caption, before the six digits
+inline constexpr int kTextPictureCopied = 185;  // the key B's caption
+inline constexpr int kTextBorderCaption = 186;  // "Border: " before on or off (the key E)
 
 // Common texts, the same in every language.
 inline constexpr int kCommonTitle = 19;  // "Optivane 5.88.1"

@@ -56,7 +56,6 @@ public:
     void TogglePointer();
     void ChooseColorFilter(int filter);
     void ChooseShape(int shape);
-    // Kept in memory only: written with the next save.
     void ChooseEscSetting(int setting);
     // Makes the profile current (its number is written at once) and takes its settings.
     void ApplyProfile(int profile);
@@ -95,22 +94,27 @@ public:
     // Keys of the lens; the main window hands its own key presses here too.
     int OnKey(WPARAM key);
 
-    // The lens picture as a bitmap, and the colour under the pointer as six hexadecimal digits.
-    void CopyImageToClipboard();
-    void CopyColorToClipboard();
+    // The lens picture as a bitmap, and the colour under the pointer as six hexadecimal digits
+    // (and into `copied`); true when it is on the clipboard.
+    bool CopyImageToClipboard();
+    bool CopyColorToClipboard(COLORREF* copied = nullptr);
 
     // The lens picture as a 250 x 200 JPEG file, named in the Save dialog; the lens is hidden.
     void ExportLensPicture();
 
     // The caption shown above the lens ("%.1f X ", "Mode: %s"), cleared by timer 11234.
     void SetZoomCaption();
-    void SetCaption(const wchar_t* text, UINT lifetimeMs);
+    // `swatch`: a colour (0x00BBGGRR) the bar shows beside the caption; CLR_INVALID for none.
+    void SetCaption(const wchar_t* text, UINT lifetimeMs, COLORREF swatch = CLR_INVALID);
     // What the bar above the lens shows while it is not empty, and how long that caption lives
     // from its setting, in milliseconds (0 while there is none).
     const wchar_t* Caption() const { return m_caption; }
     UINT CaptionLifetime() const { return m_caption[0] ? m_captionLifetime : 0; }
     // The bar shows nothing until the next caption.
-    void ClearCaption() { m_caption[0] = 0; }
+    void ClearCaption() {
+        m_caption[0] = 0;
+        m_captionSwatch = CLR_INVALID;
+    }
 
     // Following the keyboard (either way the next refresh starts afresh) and the picture options:
     // each applies at once to the picture shown, and none saves.
@@ -179,10 +183,10 @@ private:
     float m_zoom = 2.0f;
     int m_savedDC = 0;
     int m_visible = 0;
-    int m_closeByClick = 1;   // "close_by_mouse_down"
-    int m_escSetting = 0;     // "always_hide_by_esc", 0..2
-    EscPresses m_escPresses;  // the Esc presses that count towards a double press
-    int m_follow = 0;         // "follow": the text caret and the focus are followed too
+    int m_closeByClick = LensSettings{}.closeByClick;  // "close_by_mouse_down", its default in one place
+    int m_escSetting = 0;                              // "always_hide_by_esc", 0..2
+    EscPresses m_escPresses;                           // the Esc presses that count towards a double press
+    int m_follow = 0;                                  // "follow": the text caret and the focus are followed too
 
     int m_smoothing = 0;          // "smoothing": 1 enlarges bilinearly instead of by nearest pixels
     int m_colorFilter = 0;        // "color_filter", a ColorFilter
@@ -230,6 +234,11 @@ private:
     void KeyPointer();
     void KeyDocked();
     void KeyFollowKeyboard();
+    // P and C, B and E: the copy or the change, and a caption that reports it (the colour copied
+    // with its digits and a swatch of it, the picture copied, the border on or off).
+    void KeyCopyColor();
+    void KeyCopyImage();
+    void KeyBorder();
     // The handler of WM_LENS_SET_MODE: the mode RequestMode asked for, the lens shown, one save.
     void ApplyRequestedMode(int mode);
     // The Hide of a change that shows the lens again (frame, full screen, mode): a lens that had
@@ -337,6 +346,7 @@ private:
     // The caption text that the bar above the lens shows while it is not empty.
     wchar_t m_caption[272] = {};
     UINT m_captionLifetime = 0;
+    COLORREF m_captionSwatch = CLR_INVALID;  // shown beside the caption by the bar
     // Set by SetMode outside mode 2: the lens shows the cross cursor; never cleared.
     bool m_crossCursor = false;
     bool m_keyboardBack = false;  // the next Show takes the keyboard back (HideForChange)

@@ -531,5 +531,6 @@ void CRevEzid::SyncTouchBar(bool barOnTop) {
         m_filteredBar = bar;
         m_filteredControl = m_magControl;
     }
+    g_touchHelper.SetSwatch(m_captionSwatch);
     if (!m_menuOpen) g_touchHelper.SyncFromLens(m_caption, m_lensRect, m_fullScreen, barOnTop);
 }

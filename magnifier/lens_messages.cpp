@@ -151,11 +151,11 @@ int CRevEzid::OnKey(WPARAM key) {
         Handler run;
     };
     static constexpr KeyEntry kKeys[] = {
-        {LensKeyAction::CopyColor, 1, [](CRevEzid& l, const LensKey&, uint32_t) { l.CopyColorToClipboard(); }},
-        {LensKeyAction::CopyImage, 1, [](CRevEzid& l, const LensKey&, uint32_t) { l.CopyImageToClipboard(); }},
+        {LensKeyAction::CopyColor, 1, [](CRevEzid& l, const LensKey&, uint32_t) { l.KeyCopyColor(); }},
+        {LensKeyAction::CopyImage, 1, [](CRevEzid& l, const LensKey&, uint32_t) { l.KeyCopyImage(); }},
         {LensKeyAction::ExportPicture, 1, [](CRevEzid& l, const LensKey&, uint32_t) { l.ExportLensPicture(); }},
         {LensKeyAction::FullScreen, 1, [](CRevEzid& l, const LensKey&, uint32_t) { l.ToggleFullScreen(); }},
-        {LensKeyAction::Border, 1, [](CRevEzid& l, const LensKey&, uint32_t) { l.ToggleBorder(); }},
+        {LensKeyAction::Border, 1, [](CRevEzid& l, const LensKey&, uint32_t) { l.KeyBorder(); }},
         {LensKeyAction::Help, 1, [](CRevEzid& l, const LensKey&, uint32_t) { l.KeyToOwner(ID_HELP); }},
         {LensKeyAction::Mode, 1, [](CRevEzid& l, const LensKey& k, uint32_t) { l.RequestMode(k.mode); }},
         {LensKeyAction::CycleMode, 1, [](CRevEzid& l, const LensKey&, uint32_t) { l.CycleMode(); }},

@@ -152,8 +152,9 @@ HWND CRevEzid::Create(int width, int height, float zoom, HWND owner, bool shownA
     return m_hwnd;
 }
 
-void CRevEzid::SetCaption(const wchar_t* text, UINT lifetimeMs) {
+void CRevEzid::SetCaption(const wchar_t* text, UINT lifetimeMs, COLORREF swatch) {
     lstrcpynW(m_caption, text, static_cast<int>(std::size(m_caption)));
+    m_captionSwatch = swatch;
     m_captionLifetime = lifetimeMs;
     SetTimer(m_hwnd, kCaptionTimer, lifetimeMs, nullptr);
 }
@@ -305,7 +306,10 @@ void CRevEzid::ToggleCloseByClick() {
     SaveSettings();
 }
 
-void CRevEzid::ChooseEscSetting(int setting) { m_escSetting = setting; }
+void CRevEzid::ChooseEscSetting(int setting) {
+    m_escSetting = setting;
+    SaveSettings();
+}
 
 void CRevEzid::ApplyProfile(int profile) {
     SetSettings(SelectProfile(ID_PROFILE_FIRST + static_cast<UINT>(profile), Settings()));
@@ -376,6 +380,27 @@ void CRevEzid::KeySmoothing() {
 void CRevEzid::KeyFollowKeyboard() {
     SetFollow(!m_follow);
     ReportOptionChange(0, m_follow ? kTextFollowingKeyboard : kTextFollowingPointer);
+}
+
+void CRevEzid::KeyCopyColor() {
+    COLORREF colour = 0;
+    if (!CopyColorToClipboard(&colour)) return;
+    wchar_t digits[7];
+    WideString text;
+    text.Format(L"%s%s", GetLanguageText(kTextColourCopied), ColorToHex(colour, digits));
+    SetCaption(text, kModeCaptionMs, colour);
+}
+
+void CRevEzid::KeyCopyImage() {
+    if (CopyImageToClipboard()) SetCaption(GetLanguageText(kTextPictureCopied), kModeCaptionMs);
+}
+
+// The caption first: the Show that ends the change keeps it instead of the zoom's.
+void CRevEzid::KeyBorder() {
+    WideString text;
+    text.Format(L"%s%s", GetLanguageText(kTextBorderCaption), GetLanguageText(m_border ? kTextOff : kTextOn));
+    SetCaption(text, kModeCaptionMs);
+    ToggleBorder();
 }
 
 void CRevEzid::AdvanceTitle() {

@@ -24,6 +24,16 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 constexpr float kCaptionPoints = 16.0f;
 constexpr float kButtonPoints = 24.0f;
 
+// The colour copy's swatch at 96 DPI: a square of 20 pixels, 8 pixels left of its caption.
+constexpr int kSwatchSide = 20;
+constexpr int kSwatchGap = 8;
+
+// A colour 0x00BBGGRR as an opaque 0xAARRGGBB.
+std::uint32_t SwatchArgb(COLORREF colour) {
+    return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(colour)) << 16) |
+           (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
+}
+
 // A bottom-up 32-bit bitmap whose pixels start fully transparent.
 HBITMAP CreateBarSurface(HDC screen, SIZE size) {
     BITMAPINFO info{};
@@ -58,6 +68,12 @@ void CTouchHelper::SetCaption(const wchar_t* text) {
     lstrcpynW(m_caption, text, static_cast<int>(std::size(m_caption)));
 }
 
+void CTouchHelper::SetSwatch(COLORREF colour) {
+    if (colour == m_swatch) return;
+    m_swatch = colour;
+    m_swatchChanged = true;
+}
+
 int CTouchHelper::RenderBar() {
     WindowDc screen(nullptr);
     if (!screen.get()) return 1;
@@ -78,8 +94,24 @@ int CTouchHelper::RenderBar() {
             // ends under the buttons.
             drawing.FillRectangle(kBackground, 0, top, width, height);
             m_barArea = RECT{0, top, width, top + height};
-            drawing.DrawCentredText(m_caption, FontPoints(kCaptionPoints, m_dpi, drawingDpi), kWhite, 0, top, width,
-                                    height);
+            const float captionPoints = FontPoints(kCaptionPoints, m_dpi, drawingDpi);
+            const int textWidth = m_swatch == CLR_INVALID ? 0 : drawing.TextWidth(m_caption, captionPoints);
+            if (textWidth <= 0) {
+                drawing.DrawCentredText(m_caption, captionPoints, kWhite, 0, top, width, height);
+            } else {
+                // The swatch, a gap and the caption, centred together; the swatch framed in white,
+                // so that a colour as dark as the bar still shows.
+                const int side = ScaleForDpi(kSwatchSide, m_dpi);
+                const int gap = ScaleForDpi(kSwatchGap, m_dpi);
+                const int frame = ScaleForDpi(1, m_dpi);
+                const int left = (width - (side + gap + textWidth)) / 2;
+                const int swatchTop = top + (height - side) / 2;
+                drawing.FillRectangle(kWhite, left - frame, swatchTop - frame, side + 2 * frame, side + 2 * frame);
+                drawing.FillRectangle(SwatchArgb(m_swatch), left, swatchTop, side, side);
+                // Centred in a box a gap wider on each side than the text, so that it never wraps.
+                drawing.DrawCentredText(m_caption, captionPoints, kWhite, left + side, top, textWidth + 2 * gap,
+                                        height);
+            }
             const float buttonPoints = FontPoints(kButtonPoints, m_dpi, drawingDpi);
             m_minusButton = DrawButton(drawing, 0, top, metrics, buttonPoints, L"-");
             m_plusButton = DrawButton(drawing, width - metrics.buttonWidth, top, metrics, buttonPoints, L"+");
@@ -239,6 +271,9 @@ void CTouchHelper::SyncFromLens(const wchar_t* lensCaption, const RECT& lensRect
     if (!m_window) return;
     const bool empty = lensCaption[0] == 0;
     const bool changed = std::wcsncmp(lensCaption, m_caption, std::size(m_caption) - 1) != 0;
+    // A new swatch is drawn with the caption, even beside the same text.
+    const bool redraw = changed || m_swatchChanged;
+    m_swatchChanged = false;
     SetCaption(lensCaption);
     // The bar's window text is its caption too, for whatever reads windows rather than pixels
     // (a screen reader names a window by its text).
@@ -246,7 +281,7 @@ void CTouchHelper::SyncFromLens(const wchar_t* lensCaption, const RECT& lensRect
     // A bar that is hidden and stays hidden has nothing to keep up: its place in the z-order only
     // counts once it shows, and the show below sets it top-most first.
     if (empty && !IsWindowVisible(m_window)) return;
-    if (!empty) Place(lensRect, fullScreen, changed ? 1 : 0);
+    if (!empty) Place(lensRect, fullScreen, redraw ? 1 : 0);
     // Shown and on top already: a move leaves its place in the z-order as it is.
     if (!empty && onTop && IsWindowVisible(m_window)) return;
     SetWindowPos(m_window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -53,6 +53,10 @@ public:
     // For drawing without a window (a caption, size and DPI given directly); a placement takes the
     // DPI of the lens's monitor again.
     void SetCaption(const wchar_t* text);
+    // A small square of a colour (0x00BBGGRR) left of the caption, as the colour copy's caption
+    // has; CLR_INVALID for none. A new one is drawn at the next placement.
+    void SetSwatch(COLORREF colour);
+    COLORREF Swatch() const { return m_swatch; }
     void SetSize(SIZE size) { m_size = size; }
     void SetDpi(int dpi) { m_dpi = dpi; }
 
@@ -77,6 +81,8 @@ private:
     RECT m_workMonitor{};
     int m_barTop = 0;  // the bar's first row in the window: below the lens it lies under its free rows
     int m_dpi = 96;    // the bar's sizes and fonts are those of 96 DPI scaled to this one
+    COLORREF m_swatch = CLR_INVALID;
+    bool m_swatchChanged = false;  // since the bar was last drawn by a placement
 };
 
 extern CTouchHelper g_touchHelper;

@@ -142,6 +142,8 @@ struct DrawingEntries {
     using DeleteFontFn = GpStatus(WINAPI*)(GpFont*);
     using DrawStringFn = GpStatus(WINAPI*)(GpGraphics*, const WCHAR*, INT, const GpFont*, const RectF*,
                                            const GpStringFormat*, const GpBrush*);
+    using MeasureStringFn = GpStatus(WINAPI*)(GpGraphics*, const WCHAR*, INT, const GpFont*, const RectF*,
+                                              const GpStringFormat*, RectF*, INT*, INT*);
 
     CreateFromHdcFn createFromHdc = nullptr;
     DeleteGraphicsFn deleteGraphics = nullptr;
@@ -161,6 +163,7 @@ struct DrawingEntries {
     CreateFontFn createFont = nullptr;
     DeleteFontFn deleteFont = nullptr;
     DrawStringFn drawString = nullptr;
+    MeasureStringFn measureString = nullptr;
 
     DrawingEntries() {
         // Loaded once more and kept for the process: the entries stay valid in whatever order the
@@ -185,6 +188,7 @@ struct DrawingEntries {
         createFont = ResolveFunction<CreateFontFn>(library, "GdipCreateFont");
         deleteFont = ResolveFunction<DeleteFontFn>(library, "GdipDeleteFont");
         drawString = ResolveFunction<DrawStringFn>(library, "GdipDrawString");
+        measureString = ResolveFunction<MeasureStringFn>(library, "GdipMeasureString");
     }
 };
 
@@ -282,4 +286,16 @@ void GdiPlusDrawing::DrawCentredText(const wchar_t* text, float points, std::uin
     const RectF layout(static_cast<REAL>(left), static_cast<REAL>(top), static_cast<REAL>(width),
                        static_cast<REAL>(height));
     Drawing().drawString(m_graphics, text, -1, font.get(), &layout, m_format, brush.get());
+}
+
+int GdiPlusDrawing::TextWidth(const wchar_t* text, float points) {
+    if (!m_graphics || !Drawing().measureString || !text || !text[0]) return 0;
+    OneCallFont font(points);
+    if (!font.get()) return 0;
+    // On one line, however long: the width it takes in the bar.
+    const RectF layout(0.0f, 0.0f, 100000.0f, 1000.0f);
+    RectF box{};
+    if (Drawing().measureString(m_graphics, text, -1, font.get(), &layout, m_format, &box, nullptr, nullptr) != Ok)
+        return 0;
+    return static_cast<int>(box.Width + 0.999f);
 }

@@ -57,6 +57,8 @@ public:
     // where Arial is missing).
     void DrawCentredText(const wchar_t* text, float points, std::uint32_t argb, int left, int top, int width,
                          int height);
+    // The width in pixels that the text takes on one line in that font; 0 where it cannot be told.
+    int TextWidth(const wchar_t* text, float points);
 
 private:
     Gdiplus::GpGraphics* m_graphics = nullptr;

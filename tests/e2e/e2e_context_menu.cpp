@@ -123,7 +123,7 @@ protected:
 
     // Presses the keys one after the other, each once the menu has answered the one before (the
     // highlight moved, a submenu opened), and waits until every menu of the program has closed.
-    bool Choose(std::initializer_list<WORD> keys) {
+    bool Choose(const std::vector<WORD>& keys) {
         for (WORD key : keys) {
             const int menus = VisibleMenus();
             const int before = Highlight();
@@ -361,23 +361,111 @@ TEST_F(ContextMenu, AProfileSwitchOnAFullDiskLeavesTheFileAsItWas) {
     for (const std::wstring& name : FolderEntries(volume)) DeleteFileW((volume + L"\\" + name).c_str());
 }
 
-TEST_F(ContextMenu, CloseByClickAndEscItems) {
-    Start();
-    ASSERT_EQ(Ini(L"close_by_mouse_down"), L"1");
-    ASSERT_TRUE(OpenMenu(Open::Tray));
-    // "Close by Mouse-Click" is the ninth item: saved at once.
-    EXPECT_TRUE(Choose({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}));
-    EXPECT_TRUE(WaitFor([&] { return Ini(L"close_by_mouse_down") == L"0"; }, 10s));
+// The main menu's items as the keyboard walks them from no selection (greyed items and separators
+// are passed over): Down once reaches the first of kFromTop, Up once the first of kFromBottom.
+const char* const kFromTop[] = {"Language",
+                                "Profile",
+                                "Homepage",
+                                "Donate",
+                                "Help",
+                                "Hotkey",
+                                "Full screen",
+                                "Docked view",
+                                "Close by Mouse-Click",
+                                "Follow the keyboard",
+                                "Don't use Esc",
+                                "Hide via Esc",
+                                "Hide via double ESC"};
+const char* const kFromBottom[] = {"Exit",
+                                   "Start with Windows",
+                                   "Disable Window Border",
+                                   "Close this menu",
+                                   "Picture",
+                                   "Real time + mouse transparency",
+                                   "Real time",
+                                   "Normal"};
+// The "Picture" submenu from the top: Right opens it on its first item.
+const char* const kPicture[] = {"Normal colours",     "Inverted colours", "Greyscale",
+                                "Inverted greyscale", "Smooth picture",   "Rectangular lens",
+                                "Round lens",         "Crosshair",        "Show the pointer"};
 
-    ASSERT_TRUE(OpenMenu(Open::Tray));
-    // "Hide via double ESC" is the thirteenth: kept until the next save.
-    EXPECT_TRUE(Choose({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN,
-                        VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}));
-    ASSERT_TRUE(Settle());
-    EXPECT_EQ(Ini(L"always_hide_by_esc"), L"0");
-    PostCommand(m_main, 32791);  // full screen saves the lens settings
-    EXPECT_TRUE(WaitFor([&] { return Ini(L"always_hide_by_esc") == L"2"; }, 10s));
-    EXPECT_EQ(Ini(L"full_screen"), L"1");
+int IndexOf(const char* const* names, size_t count, const std::string& name) {
+    for (size_t i = 0; i < count; ++i)
+        if (name == names[i]) return static_cast<int>(i);
+    ADD_FAILURE() << "no menu item " << name;
+    return 0;
+}
+
+// The keys that choose an item of the main menu, or with `sub` an item of the submenu it opens
+// ("Language", "Profile", "Picture"; `sub` counts from that submenu's first item).
+std::vector<WORD> KeysFor(const std::string& item, int sub = -1) {
+    std::vector<WORD> keys;
+    const size_t top = std::size(kFromTop);
+    bool fromTop = false;
+    for (size_t i = 0; i < top; ++i) fromTop = fromTop || item == kFromTop[i];
+    const int index = fromTop ? IndexOf(kFromTop, top, item) : IndexOf(kFromBottom, std::size(kFromBottom), item);
+    keys.assign(static_cast<size_t>(index) + 1, fromTop ? VK_DOWN : VK_UP);
+    if (sub >= 0) {
+        keys.push_back(VK_RIGHT);
+        keys.insert(keys.end(), static_cast<size_t>(sub), VK_DOWN);
+    }
+    keys.push_back(VK_RETURN);
+    return keys;
+}
+
+// Every item of the menu that changes a setting of the file, chosen as a user chooses it: the file
+// holds the new value at once, before anything else is saved.
+TEST_F(ContextMenu, EveryItemThatChangesASettingWritesItAtOnce) {
+    // English: the language row below chooses German, the first slot.
+    ASSERT_TRUE(WriteFileBytes(m_ini, "[Program]\r\nlng=1\r\n"));
+    Start();
+    auto picture = [](const char* name) { return KeysFor("Picture", IndexOf(kPicture, std::size(kPicture), name)); };
+    const struct {
+        const char* what;
+        std::vector<WORD> keys;
+        const wchar_t* key;
+        const wchar_t* value;
+        const wchar_t* section;
+    } rows[] = {
+        {"Hide via double ESC", KeysFor("Hide via double ESC"), L"always_hide_by_esc", L"2", L"Program"},
+        {"Hide via Esc", KeysFor("Hide via Esc"), L"always_hide_by_esc", L"1", L"Program"},
+        {"Don't use Esc", KeysFor("Don't use Esc"), L"always_hide_by_esc", L"0", L"Program"},
+        {"Close by Mouse-Click", KeysFor("Close by Mouse-Click"), L"close_by_mouse_down", L"0", L"Program"},
+        {"Follow the keyboard", KeysFor("Follow the keyboard"), L"follow", L"1", L"Program"},
+        {"Inverted colours", picture("Inverted colours"), L"color_filter", L"1", L"Program"},
+        {"Greyscale", picture("Greyscale"), L"color_filter", L"2", L"Program"},
+        {"Inverted greyscale", picture("Inverted greyscale"), L"color_filter", L"3", L"Program"},
+        {"Normal colours", picture("Normal colours"), L"color_filter", L"0", L"Program"},
+        {"Smooth picture", picture("Smooth picture"), L"smoothing", L"1", L"Program"},
+        {"Round lens", picture("Round lens"), L"shape", L"1", L"Program"},
+        {"Rectangular lens", picture("Rectangular lens"), L"shape", L"0", L"Program"},
+        {"Crosshair", picture("Crosshair"), L"crosshair", L"1", L"Program"},
+        {"Show the pointer", picture("Show the pointer"), L"pointer", L"1", L"Program"},
+        {"Disable Window Border", KeysFor("Disable Window Border"), L"window_border", L"0", L"Program"},
+        {"Real time", KeysFor("Real time"), L"zoom_mode", L"1", L"Program"},
+        {"Real time + mouse transparency", KeysFor("Real time + mouse transparency"), L"zoom_mode", L"2", L"Program"},
+        {"Normal", KeysFor("Normal"), L"zoom_mode", L"0", L"Program"},
+        {"Deutsch", KeysFor("Language", 0), L"lng", L"0", L"Program"},
+        // The lens settings go to the profile's own section from here on.
+        {"Profile-1", KeysFor("Profile", 1), L"m_profil", L"1", L"Program"},
+        {"Docked view", KeysFor("Docked view"), L"docked", L"1", L"Profil-1"},
+        // Full screen last: a menu walked over the full-screen lens's still picture (with an older
+        // menu in it) would not be read right.
+        {"Full screen", KeysFor("Full screen"), L"full_screen", L"1", L"Profil-1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NE(Ini(row.key, row.section), row.value);
+        ASSERT_TRUE(OpenMenu(Open::Tray));
+        ASSERT_TRUE(Choose(row.keys));
+        EXPECT_TRUE(WaitFor([&] { return Ini(row.key, row.section) == row.value; }, 10s)) << Ini(row.key, row.section);
+        // The next menu opens over the screen, not over a lens's picture that may show an older menu.
+        HWND lens = FindWindowOf(L"RealTimeMagnifier1", m_app.Id());
+        if (lens && IsVisible(lens)) {
+            PostCommand(m_main, 32773);
+            EXPECT_TRUE(WaitFor([&] { return !IsVisible(lens); }, 10s));
+        }
+    }
 }
 
 TEST_F(ContextMenu, AutostartItemWritesAndRemovesTheRunValue) {

@@ -180,7 +180,20 @@ TEST_F(Lens, FullScreenFromARestingPointerCoversTheScreenAtOnce) {
         MovePointer(rows[i].pointer.x, rows[i].pointer.y);
         ASSERT_TRUE(WriteFileBytes(m_ini, "[Program]\r\nwindow_border=" + std::to_string(rows[i].border) + "\r\n"));
         StartProgram(false);
-        ASSERT_TRUE(WaitPlaced(rows[i].pointer, 2.0f, false)) << "row " << i;
+        // The full-screen lens of the row before held the pointer while it had the foreground, and
+        // under Wine a move made just after its end may be undone: the pointer is moved again until
+        // it rests there, and the lens is placed around it.
+        const POINT p = rows[i].pointer;
+        const ExpectedLens placed = Expected(p, 2.0f, false);
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                POINT now{};
+                const bool there = GetCursorPos(&now) && now.x == p.x && now.y == p.y;
+                if (!there) MovePointer(p.x, p.y);
+                return there && IsVisible(m_lens) && SameRect(WindowRect(m_lens), placed.lens);
+            },
+            10s))
+            << "row " << i;
         Command(kFullScreen);
         EXPECT_TRUE(WaitPlaced(rows[i].pointer, 2.0f, true))
             << "row " << i << ": lens at " << WindowRect(m_lens).left << "," << WindowRect(m_lens).top << "-"

@@ -379,6 +379,46 @@ TEST_F(LensKeys, OGAndMChangeThePictureWithACaptionAndSaveAtOnce) {
     }
 }
 
+// P, C, B and E in the lens, pressed as a user presses them: each tells on the bar what it did (the
+// colour under the pointer with its six digits, the picture copied, the border on or off), which
+// the bar's window text carries as it draws it.
+TEST_F(LensKeys, PCBAndEReportWhatTheyDidOnTheBar) {
+    ASSERT_TRUE(WriteFileBytes(m_ini, "[Program]\r\nzoom=2.0\r\n"));
+    MovePointer(kRestingPointer.x, kRestingPointer.y);
+    PatternWindow screen(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+    StartProgram();
+    ASSERT_TRUE(FocusLens());
+    const HWND bar = FindWindowOf(L"TheTouchHelper-Class", m_app.Id());
+    ASSERT_NE(bar, nullptr);
+    const std::wstring colour = HexColor(PatternColor(kRestingPointer.x, kRestingPointer.y));
+    // Each caption differs from the one before, so that each is seen to come.
+    const struct {
+        WORD key;
+        std::wstring caption;
+        std::wstring clipboard;  // the text it holds then; empty: a bitmap
+        const wchar_t* border;   // "window_border" in the file then
+    } rows[] = {
+        {'P', L"Colour copied: " + colour, colour, L"1"},
+        {'B', L"Picture copied", L"", L"1"},
+        {'C', L"Colour copied: " + colour, colour, L"1"},
+        {'E', L"Border: Off", colour, L"0"},
+        {'E', L"Border: On", colour, L"1"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const auto& row = rows[i];
+        if (row.key != 'E') EmptyTheClipboard();
+        PressKeys({row.key});
+        EXPECT_TRUE(WaitFor([&] { return IsVisible(bar) && WindowTitle(bar) == row.caption; }, 10s))
+            << "row " << i << ": the bar reads " << ::testing::PrintToString(WindowTitle(bar));
+        if (row.clipboard.empty())
+            EXPECT_TRUE(ClipboardHasBitmap()) << "row " << i;
+        else
+            EXPECT_EQ(ClipboardText(), row.clipboard) << "row " << i;
+        EXPECT_TRUE(WaitFor([&] { return Ini(L"window_border") == row.border; }, 10s)) << "row " << i;
+        ASSERT_TRUE(FocusLens()) << "row " << i;
+    }
+}
+
 // A laptop has no keypad: the main keyboard's plus ("=/+") and minus zoom one step like it.
 TEST_F(LensKeys, TheMainKeyboardsPlusAndMinusZoomOneStep) {
     StartProgram();

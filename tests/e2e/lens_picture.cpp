@@ -76,6 +76,10 @@ CursorOverWhite ReadCursor(HCURSOR cursor) {
     bool alpha = false;
     for (uint32_t pixel : colour) alpha = alpha || (pixel >> 24) != 0;
     c.shade.resize(static_cast<size_t>(c.width) * c.height);
+    c.transparent.resize(c.shade.size());
+    c.laid.resize(c.shade.size());
+    c.keeps.resize(c.shade.size());
+    c.xorColour.resize(c.shade.size());
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x) {
             const size_t i = static_cast<size_t>(y) * c.width + x;
@@ -84,11 +88,19 @@ CursorOverWhite ReadCursor(HCURSOR cursor) {
             if (!parts.hbmColor) {
                 const bool xorBit = (masks[static_cast<size_t>(y + c.height) * c.width + x] & 0xFFFFFF) != 0;
                 shade = andBit == xorBit ? 1 : 0;  // black, or white inverted; else white
+                c.transparent[i] = andBit && !xorBit;
+                c.laid[i] = true;
+                c.keeps[i] = andBit;
+                c.xorColour[i] = xorBit ? 0xFFFFFFu : 0u;
             } else {
                 // Opaque where the AND mask is clear: dark or light by its colour; elsewhere the
                 // white shows through where the colour adds nothing.
                 const int luma = Luma(colour[i] & 0xFFFFFF);
                 const uint32_t opacity = colour[i] >> 24;
+                c.transparent[i] = alpha ? opacity == 0 : andBit && (colour[i] & 0xFFFFFF) == 0;
+                c.laid[i] = !alpha || opacity == 0 || opacity == 255;
+                c.keeps[i] = alpha ? opacity == 0 : andBit;
+                c.xorColour[i] = alpha && opacity == 0 ? 0u : colour[i] & 0xFFFFFFu;
                 if (alpha)
                     shade = opacity == 0 ? 0 : opacity >= 192 ? (luma < 100 ? 1 : luma > 180 ? 0 : -1) : -1;
                 else if (!andBit)

@@ -47,6 +47,12 @@ struct CursorOverWhite {
     int width = 0, height = 0;
     POINT hotSpot{};
     std::vector<int> shade;  // 1 dark, 0 light, -1 neither (a blend)
+    // Where its masks leave what lies under it as it is.
+    std::vector<bool> transparent;
+    // How each pixel lays over any picture: (picture if keeps, else black) XOR xorColour
+    // (0x00RRGGBB); only where `laid` (not where an alpha channel blends).
+    std::vector<bool> laid, keeps;
+    std::vector<COLORREF> xorColour;
 };
 CursorOverWhite ReadCursor(HCURSOR cursor);
 

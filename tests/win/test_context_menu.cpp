@@ -523,9 +523,9 @@ TEST_F(ScreenMenuChoice, SettledInTheMenuOrForwarded) {
     EXPECT_EQ(g_lens.Settings().follow, 0);
     EXPECT_EQ(Ini(L"follow"), L"0");
 
-    EXPECT_EQ(CarryOutMenuCommand(m_window, 20015), 1);  // Esc: set, written with the next save
+    EXPECT_EQ(CarryOutMenuCommand(m_window, 20015), 1);  // Esc: set and saved
     EXPECT_EQ(g_lens.Settings().escSetting, 2);
-    EXPECT_EQ(Ini(L"always_hide_by_esc"), L"0");
+    EXPECT_EQ(Ini(L"always_hide_by_esc"), L"2");
 
     EXPECT_EQ(CarryOutMenuCommand(m_window, 33114), 1);  // profile 4
     EXPECT_EQ(g_currentProfile, 4);

@@ -143,6 +143,9 @@ TEST_F(BuiltArchive, EnglishIsTheCatalogue) {
         {222,
          L"Settings file: full_screen_monitor=1 = Full-Screen on one monitor, keep_on_screen=1 = The lens stays "
          L"on the screen"},
+        {184, L"Colour copied: "},
+        {185, L"Picture copied"},
+        {186, L"Border: "},
     };
     for (size_t row = 0; row < std::size(rows); row++) {
         EXPECT_STREQ(archive.Lookup(rows[row].id, kEnglishSlot), rows[row].text) << "row " << row;
@@ -150,7 +153,7 @@ TEST_F(BuiltArchive, EnglishIsTheCatalogue) {
     int defined = 0;
     for (int id = 0; id < kTextIds; id++)
         defined += archive.Entry(kEnglishSlot, id) && *archive.Entry(kEnglishSlot, id);
-    EXPECT_EQ(defined, 93);
+    EXPECT_EQ(defined, 96);
     EXPECT_STREQ(archive.Lookup(119, kEnglishSlot), L"?STRING?");
     std::wstring copy = archive.EnglishCopy();
     EXPECT_EQ(copy.rfind(L"\nTranslatorName=\r\nTranslatorURL=\r\n", 0), 0u);

@@ -149,10 +149,19 @@ TEST_F(MagnificationScreenKeys, BCopiesThePictureTheControlShowsAndPAndCTheColou
         }
         EXPECT_EQ(bad, 0) << "row " << i << ": " << first;
 
+        // This prefix's own clipboard manager may hold the clipboard for a moment after a change (it
+        // hands the new content on to the display, where the test prefix's manager also works); a
+        // busy clipboard takes no copy, so the key is pressed again, as a user would.
         for (WPARAM key : {WPARAM{'P'}, WPARAM{'C'}}) {
             PutClipboardText(L"sentinel");
-            EXPECT_EQ(g_lens.OnKey(key), 1) << "row " << i;
-            EXPECT_EQ(ClipboardText(), HexColor(PatternColor(p.x, p.y))) << "row " << i << " key " << char(key);
+            const std::wstring want = HexColor(PatternColor(p.x, p.y));
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    EXPECT_EQ(g_lens.OnKey(key), 1) << "row " << i;
+                    return ClipboardText() == want;
+                },
+                std::chrono::seconds(2)))
+                << "row " << i << " key " << char(key) << ": " << ClipboardText();
         }
     }
 }

@@ -386,4 +386,94 @@ TEST_F(ScreenLensPicture, ThePointerShowsEnlargedAtItsPlaceOnlyWhenOn) {
     g_lens.SetMode(0);
 }
 
+// How many pixels of the cursor's box the lens shows as the cursor's masks lay them over the
+// pattern, (pattern if kept, else black) XOR colour, enlarged by the zoom at the pointer's place:
+// those of its shape, and those around it that show the pattern as it is.
+struct MaskMatch {
+    int shape = 0, shapeShown = 0, clear = 0, clearShown = 0;
+    bool Good() const { return shape > 3 && clear > 3 && shapeShown * 10 >= shape * 9 && clearShown * 10 >= clear * 9; }
+};
+
+MaskMatch MatchMasks(const e2e::CursorOverWhite& c, POINT pointer) {
+    MaskMatch m;
+    RECT lens{};
+    GetWindowRect(g_lens.Window(), &lens);
+    const int w = lens.right - lens.left, h = lens.bottom - lens.top;
+    const std::vector<COLORREF> pixels = e2e::ScreenRect(lens);
+    const RECT source = g_lens.SourceRect();
+    const double sx = static_cast<double>(w) / (source.right - source.left);
+    const double sy = static_cast<double>(h) / (source.bottom - source.top);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const size_t i = static_cast<size_t>(y) * c.width + x;
+            const int u = static_cast<int>((pointer.x - source.left - c.hotSpot.x + x + 0.5) * sx);
+            const int v = static_cast<int>((pointer.y - source.top - c.hotSpot.y + y + 0.5) * sy);
+            if (u < 0 || v < 0 || u >= w || v >= h || !c.laid[i]) continue;
+            const COLORREF screen = e2e::PatternColor(pointer.x - c.hotSpot.x + x, pointer.y - c.hotSpot.y + y);
+            const COLORREF laid = ((c.keeps[i] ? screen : 0u) ^ c.xorColour[i]) & 0xFFFFFFu;
+            const bool shown = pixels[static_cast<size_t>(v) * w + u] == laid;
+            if (c.transparent[i]) {
+                ++m.clear;
+                m.clearShown += shown;
+            } else {
+                ++m.shape;
+                m.shapeShown += shown;
+            }
+        }
+    return m;
+}
+
+std::string Text(const MaskMatch& m) {
+    return std::to_string(m.shapeShown) + " of " + std::to_string(m.shape) + " pixels of the shape and " +
+           std::to_string(m.clearShown) + " of " + std::to_string(m.clear) + " around it";
+}
+
+// The pointer is laid with its masks: inside the cursor's box but outside its shape (around the
+// lines of the lens's cross) the lens shows the screen, and the shape as the masks lay it over the
+// picture.
+// With Ctrl held the lens stays where it is, and the pointer moved inside it with the same shape is
+// drawn where it now is at the next refresh.
+TEST_F(ScreenLensPicture, ThePointerIsLaidWithItsMasksAndFollowedInAFrozenLens) {
+    e2e::PatternWindow pattern(RECT{100, 100, 1180, 700});
+    g_lens.SetPointer(1);
+    ASSERT_EQ(g_lens.Show(), 1);  // mode 0: the still picture of the pattern
+    // Over the lens the pointer has the lens's cross.
+    const e2e::CursorOverWhite shape = e2e::ReadCursor(LoadCursorW(nullptr, IDC_CROSS));
+    ASSERT_GT(shape.width, 0);
+    // A refresh of the lens with Ctrl held or not, as this thread's key state says.
+    auto refresh = [&](bool ctrl) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+        SetKeyboardState(keys);
+        g_lens.Tick(0);
+    };
+    const POINT rest{640, 400};
+    MaskMatch m;
+    EXPECT_TRUE(e2e::WaitFor(
+        [&] {
+            refresh(false);
+            return (m = MatchMasks(shape, rest)).Good();
+        },
+        3s, 50ms))
+        << "at rest: " << Text(m);
+
+    refresh(true);
+    const RECT frozen = e2e::WindowRect(g_lens.Window());
+    const POINT moved{rest.x + 30, rest.y + 6};
+    SetCursorPos(moved.x, moved.y);
+    EXPECT_TRUE(e2e::WaitFor(
+        [&] {
+            refresh(true);
+            return (m = MatchMasks(shape, moved)).Good();
+        },
+        3s, 50ms))
+        << "moved with Ctrl held: " << Text(m);
+    const RECT after = e2e::WindowRect(g_lens.Window());
+    EXPECT_TRUE(EqualRect(&frozen, &after)) << "the lens stayed";
+    refresh(false);
+}
+
 }  // namespace

@@ -174,7 +174,8 @@ TEST_F(ScreenLensSaves, AnActionMadeOfSeveralStepsWritesTheFileOnce) {
 
         FolderChanges changes(m_folder);
         ASSERT_TRUE(changes.Watching()) << "row " << i;
-        g_lens.ChooseEscSetting(1);  // in memory: the action's first save writes it
+        // In memory only: the action's first save writes it.
+        ChangeLensSettings([](LensSettings& s) { s.escSetting = 1; });
         r.act();
         ASSERT_TRUE(PumpUntil(r.done)) << "row " << i << " (" << r.what << ")";
         const std::wstring marker = L"marker" + std::to_wstring(i);

@@ -2,6 +2,7 @@
 // with presses injected as mouse input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -142,6 +143,53 @@ TEST(TouchBarPicture, EmptyCaptionAndNarrowBar) {
     EXPECT_GT(WhiteIn(p, 85, 215), 100);
     EXPECT_EQ(WhiteIn(p, 0, 85), WhiteIn(blank, 0, 85));
     EXPECT_EQ(WhiteIn(p, 215, 300), WhiteIn(blank, 215, 300));
+}
+
+// The colour copy's caption: a 20-pixel square of the colour, framed in white, 8 pixels left of
+// the text (and the font's own margin), the two centred together on the bar; without a swatch the
+// colour is nowhere.
+TEST(TouchBarPicture, AColourCaptionHasASwatchOfTheColourLeftOfItsText) {
+    CTouchHelper bar;
+    const uint32_t orange = 0xFFFF8000;
+    bar.SetSwatch(RGB(255, 128, 0));
+    const Pixels p = Render(bar, L"Colour copied: FF8000", 600, 56);
+    ASSERT_EQ(p.width, 600);
+    int count = 0, left = p.width, right = -1, top = 45, bottom = -1;
+    for (int y = 0; y < 45; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            if (p.at(x, y) != orange) continue;
+            ++count;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    ASSERT_EQ(count, 20 * 20);
+    EXPECT_EQ(right - left + 1, 20);
+    EXPECT_EQ(bottom - top + 1, 20);
+    EXPECT_EQ(top, (45 - 20) / 2);
+    for (int y = top - 1; y <= bottom + 1; ++y) {
+        EXPECT_TRUE(IsWhite(p.at(left - 1, y))) << "frame, row " << y;
+        EXPECT_TRUE(IsWhite(p.at(right + 1, y))) << "frame, row " << y;
+    }
+    // The text's white pixels, right of the frame.
+    int textLeft = p.width, textRight = -1;
+    for (int y = 0; y < 45; ++y)
+        for (int x = right + 2; x < 515; ++x)
+            if (IsWhite(p.at(x, y))) {
+                textLeft = std::min(textLeft, x);
+                textRight = std::max(textRight, x);
+            }
+    ASSERT_GE(textRight, 0);
+    EXPECT_GE(textLeft - right - 1, 5) << "the gap";
+    EXPECT_LE(textLeft - right - 1, 18) << "the gap";
+    EXPECT_LE(std::abs((left + textRight + 1) - 600), 8) << "swatch and text centred: " << left << " to " << textRight;
+
+    bar.SetSwatch(CLR_INVALID);
+    const Pixels plain = Render(bar, L"Colour copied: FF8000", 600, 56);
+    int orangeLeft = 0;
+    for (uint32_t pixel : plain.rows) orangeLeft += pixel == orange ? 1 : 0;
+    EXPECT_EQ(orangeLeft, 0);
 }
 
 TEST(TouchBarPicture, AThousandRendersAndPresentationsLeakNoObject) {
