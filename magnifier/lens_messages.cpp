@@ -72,10 +72,10 @@ Answer CRevEzid::OnLensCommand(unsigned id) {
 Answer CRevEzid::OnTimer(WPARAM id) {
     switch (id) {
         case kRefreshTimer:
-            // The next refresh comes 20 ms after this one's work: setting the timer again replaces
-            // it and starts its time anew, so it need not be stopped first.
+            // The next refresh comes kRefreshPeriodMs after this one's work: setting the timer again
+            // replaces it and starts its time anew, so it need not be stopped first.
             PacedTick();
-            SetTimer(m_hwnd, kRefreshTimer, 20, nullptr);
+            SetTimer(m_hwnd, kRefreshTimer, kRefreshPeriodMs, nullptr);
             AdvanceTitle();
             return 1;
         case kFrameTimer:

@@ -399,7 +399,7 @@ void CRevEzid::ChangeView() {
     if (m_mode != 0)
         Show();
     else
-        SetTimer(m_hwnd, kDelayedShowTimer, 30, nullptr);
+        SetTimer(m_hwnd, kDelayedShowTimer, kDelayedShowMs, nullptr);
 }
 
 void CRevEzid::ApplyZoom() {
