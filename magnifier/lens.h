@@ -306,12 +306,12 @@ private:
     Answer OnButtonDown();
     Answer OnSetCursor();
     Answer OnLensCommand(unsigned id);
-    // What the lens keys do (OnKey's table); the zoom keys answer 1 when they changed the zoom.
-    int KeyZoom(ZoomInput input);
+    // What the lens keys do (OnKey's table).
     void KeyEscape();
     void KeyArrow(uint32_t virtualKey);
     void KeyToOwner(unsigned command);
-    void ApplyZoomInput(ZoomInput input);
+    // A zoom step of a key, the wheel or a scroll message; 1 when it changed the zoom (lens_tracking.cpp).
+    int ApplyZoomInput(ZoomInput input);
     void FreeScreenCopy();
     void PlaceControlOnWindow();
     void CaptureAroundLens();

@@ -141,7 +141,7 @@ int CRevEzid::OnKey(WPARAM key) {
     const bool zoomedByHook = HookZoomedAt(virtualKey, static_cast<uint32_t>(GetMessageTime()));
     const LensKey decided = DecideLensKey(virtualKey, zoomedByHook);
     // A zoom key is the lens's only when it changes the zoom.
-    if (decided.action == LensKeyAction::Zoom) return KeyZoom(decided.zoomInput);
+    if (decided.action == LensKeyAction::Zoom) return ApplyZoomInput(decided.zoomInput);
     // What each other key does, and the key message's answer: 1 for a key of the lens's own, 0 for
     // one that goes on to the default handling.
     using Handler = void (*)(CRevEzid & lens, const LensKey& key, uint32_t virtualKey);
@@ -176,15 +176,6 @@ int CRevEzid::OnKey(WPARAM key) {
         return entry.answer;
     }
     return 0;
-}
-
-int CRevEzid::KeyZoom(ZoomInput input) {
-    const ZoomChange change = ZoomAfterInput(m_zoom, input);
-    if (!change.handled) return 0;
-    m_zoom = change.zoom;
-    ApplyZoom();
-    SaveSettings();
-    return 1;
 }
 
 // F1 and H: the lens goes, and the main window carries out the command.
