@@ -5,8 +5,9 @@
 
 // The commands of the program (the ids of resources/resource.h), in one table: each id or range of
 // ids, its name, where it is carried out and what it does. The main window's WM_COMMAND, the
-// context menu's choice, the tray icon, the hotkey, the keyboard hook and the lens keys all end
-// here.
+// context menu's choice, the tray icon, the hotkey and the keyboard hook all end here. The lens
+// carries out its own keys (magnifier/lens_messages.cpp); of them only F1 and H end here, sent to
+// the main window as ID_HELP and ID_SET_HOTKEY.
 
 enum class CommandPlace {
     MainWindow,   // sent to the main window as WM_COMMAND

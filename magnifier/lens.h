@@ -306,13 +306,13 @@ private:
     Answer OnButtonDown();
     Answer OnSetCursor();
     Answer OnLensCommand(unsigned id);
-    // What the lens keys do (OnKey's table); the zoom keys answer 1 when they changed the zoom.
-    int KeyZoom(ZoomInput input);
+    // What the lens keys do (OnKey's table).
     void KeyEscape();
     void KeyArrow(uint32_t virtualKey);
     void KeyToOwner(unsigned command);
-    void ApplyZoomInput(ZoomInput input);
-    void ReleaseCapture();
+    // A zoom step of a key, the wheel or a scroll message; 1 when it changed the zoom (lens_tracking.cpp).
+    int ApplyZoomInput(ZoomInput input);
+    void FreeScreenCopy();
     void PlaceControlOnWindow();
     void CaptureAroundLens();
     // Counts every change of the capture's pixels (a new capture, a copy into it).
@@ -396,3 +396,9 @@ enum : UINT_PTR {
 // The shortest time between two pictures of the refreshes that follow the pointer, in
 // milliseconds: one frame of a 60 Hz display, which shows no more.
 constexpr double kFrameMs = 16.0;
+// The refresh timer's periods, in milliseconds: the first refresh after a Show, and each later one
+// after the last one's work.
+constexpr UINT kFirstRefreshMs = 5;
+constexpr UINT kRefreshPeriodMs = 20;
+// How long after a change of view a lens in the normal mode waits to be shown again, in milliseconds.
+constexpr UINT kDelayedShowMs = 30;

@@ -143,7 +143,7 @@ void CRevEzid::SetFilterList(HWND control, DWORD filterMode, int count, HWND* wi
         filterList(control, filterMode, count, windows);
 }
 
-void CRevEzid::ReleaseCapture() {
+void CRevEzid::FreeScreenCopy() {
     if (!m_memDC) return;
     RestoreDC(m_memDC.get(), m_savedDC);
     m_memDC.reset();
@@ -185,7 +185,7 @@ void CRevEzid::CaptureScreen(const RECT* area) {
     // A copy of the same size goes into the bitmap of the last one: every pixel of it is written
     // again below, black off the screen and copied on it.
     if (!m_memDC || !m_captureBits || m_captureSize.cx != w || m_captureSize.cy != h) {
-        ReleaseCapture();
+        FreeScreenCopy();
         m_memDC.reset(CreateCompatibleDC(screen.get()));
         if (!m_memDC) return;
         m_savedDC = SaveDC(m_memDC.get());

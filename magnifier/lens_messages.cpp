@@ -72,10 +72,10 @@ Answer CRevEzid::OnLensCommand(unsigned id) {
 Answer CRevEzid::OnTimer(WPARAM id) {
     switch (id) {
         case kRefreshTimer:
-            // The next refresh comes 20 ms after this one's work: setting the timer again replaces
-            // it and starts its time anew, so it need not be stopped first.
+            // The next refresh comes kRefreshPeriodMs after this one's work: setting the timer again
+            // replaces it and starts its time anew, so it need not be stopped first.
             PacedTick();
-            SetTimer(m_hwnd, kRefreshTimer, 20, nullptr);
+            SetTimer(m_hwnd, kRefreshTimer, kRefreshPeriodMs, nullptr);
             AdvanceTitle();
             return 1;
         case kFrameTimer:
@@ -141,7 +141,7 @@ int CRevEzid::OnKey(WPARAM key) {
     const bool zoomedByHook = HookZoomedAt(virtualKey, static_cast<uint32_t>(GetMessageTime()));
     const LensKey decided = DecideLensKey(virtualKey, zoomedByHook);
     // A zoom key is the lens's only when it changes the zoom.
-    if (decided.action == LensKeyAction::Zoom) return KeyZoom(decided.zoomInput);
+    if (decided.action == LensKeyAction::Zoom) return ApplyZoomInput(decided.zoomInput);
     // What each other key does, and the key message's answer: 1 for a key of the lens's own, 0 for
     // one that goes on to the default handling.
     using Handler = void (*)(CRevEzid & lens, const LensKey& key, uint32_t virtualKey);
@@ -176,15 +176,6 @@ int CRevEzid::OnKey(WPARAM key) {
         return entry.answer;
     }
     return 0;
-}
-
-int CRevEzid::KeyZoom(ZoomInput input) {
-    const ZoomChange change = ZoomAfterInput(m_zoom, input);
-    if (!change.handled) return 0;
-    m_zoom = change.zoom;
-    ApplyZoom();
-    SaveSettings();
-    return 1;
 }
 
 // F1 and H: the lens goes, and the main window carries out the command.

@@ -399,7 +399,7 @@ void CRevEzid::ChangeView() {
     if (m_mode != 0)
         Show();
     else
-        SetTimer(m_hwnd, kDelayedShowTimer, 30, nullptr);
+        SetTimer(m_hwnd, kDelayedShowTimer, kDelayedShowMs, nullptr);
 }
 
 void CRevEzid::ApplyZoom() {
@@ -417,12 +417,14 @@ void CRevEzid::StepZoom(int direction) {
     SaveSettings();
 }
 
-// The wheel and the scroll messages go through ApplyZoom like every other zoom change, so that the
-// Magnification control never keeps the old scale while the source follows the new one.
-void CRevEzid::ApplyZoomInput(ZoomInput input) {
+// The zoom keys, the wheel and the scroll messages go through ApplyZoom like every other zoom
+// change, so that the Magnification control never keeps the old scale while the source follows
+// the new one.
+int CRevEzid::ApplyZoomInput(ZoomInput input) {
     const ZoomChange change = ZoomAfterInput(m_zoom, input);
-    if (!change.handled) return;
+    if (!change.handled) return 0;
     m_zoom = change.zoom;
     ApplyZoom();
     SaveSettings();
+    return 1;
 }

@@ -221,7 +221,7 @@ int CRevEzid::Show() {
     }
     SetSize(SIZE{m_cx, m_cy}, 0, 0, 0);
     ForgetMonitor();
-    SetTimer(m_hwnd, kRefreshTimer, 5, nullptr);
+    SetTimer(m_hwnd, kRefreshTimer, kFirstRefreshMs, nullptr);
     Tick(1);
     SetWindowPos(m_hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
     // The key that made the change came to this program, so it may take the foreground back.
@@ -239,7 +239,7 @@ void CRevEzid::Hide() {
     m_keyboardBack = false;
     if (!m_visible) return;
     m_visible = 0;
-    ReleaseCapture();
+    FreeScreenCopy();
     RemoveMouseHook();
     ShowWindow(m_hwnd, SW_HIDE);
     RemoveAppBar();

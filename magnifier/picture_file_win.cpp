@@ -11,15 +11,12 @@
 #include "magnifier/lens.h"
 #include "magnifier/picture_file.h"
 #include "platform/gdi_handles.h"
+#include "platform/gdiplus_process.h"
 #include "platform/hook_handle.h"
 #include "platform/module_path.h"
 #include "platform/shell_library.h"
 #include "settings/ini_names.h"
 #include "settings/settings_store.h"
-
-// Constructed in this order before the program's start-up code; destroyed in reverse order.
-GdiPlusLibrary g_exportLibrary;
-GdiPlusLibrary g_overlayLibrary;
 
 namespace {
 
@@ -122,8 +119,6 @@ private:
 };
 
 }  // namespace
-
-bool GdiPlusStartedForProcess() { return g_exportLibrary.Started() || g_overlayLibrary.Started(); }
 
 bool WritePictureFile(GdiPlusLibrary& library, const wchar_t* target, PictureFormat format) {
     WideString folder = FolderOf(target);

@@ -4,15 +4,6 @@
 #include "platform/gdiplus_library.h"
 #include "platform/win.h"
 
-// GDI+ for the whole process: started before the program's own start-up code and shut down at exit,
-// in reverse order. The export library holds the picture being exported, the overlay library the
-// "water.png" overlay once it has been found.
-extern GdiPlusLibrary g_exportLibrary;
-extern GdiPlusLibrary g_overlayLibrary;
-
-// Whether GDI+ is started, so that the touch bar can draw with it.
-bool GdiPlusStartedForProcess();
-
 // Writes the export library's picture under `target`: as a JPEG file of quality 75, or as a
 // lossless PNG file. The file is written under a temporary name beside it and takes the target's
 // name only once it is complete, so a failed write leaves neither a partial file nor a damaged

@@ -5,10 +5,10 @@
 #include <cwchar>
 #include <iterator>
 
-#include "magnifier/picture_file_win.h"
 #include "magnifier/touch_bar.h"
 #include "platform/dpi.h"
 #include "platform/gdiplus_library.h"
+#include "platform/gdiplus_process.h"
 #include "platform/layered_window.h"
 #include "platform/touch_input.h"
 #include "resources/resource.h"

@@ -12,6 +12,7 @@ if(WIN32)
     platform/module_path.cpp
     platform/whole_file.cpp
     platform/gdiplus_library.cpp
+    platform/gdiplus_process.cpp
     platform/touch_input.cpp
     platform/shell_library.cpp
     platform/string_resource.cpp

@@ -17,6 +17,7 @@
 #include "magnifier/screen_source.h"
 #include "one_lens.h"
 #include "platform/gdiplus_api.h"
+#include "platform/gdiplus_process.h"
 
 namespace {
 
