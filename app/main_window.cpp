@@ -152,7 +152,6 @@ void EndSession(HWND window) {
     if (g_sessionEnded) return;
     g_sessionEnded = true;
     SaveProfileSettings(g_lens.Settings());
-    g_lens.RemoveAppBar();
     Tray().Remove();
     DestroyWindow(window);
 }
@@ -176,8 +175,8 @@ Answer AnswerMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
         case WM_NCCREATE: g_mainWindow = window; break;
         case WM_CREATE: return OnCreate(window);
         case WM_INSTALL_TRAY_ICON: InstallTrayIcon(window); return 0;
-        // The docked band's place at the top goes back to the shell on every way out: Exit here,
-        // the end of the session in EndSession, before the process may end at any moment.
+        // The docked band's place at the top goes back to the shell on every way out: Exit, and the
+        // end of the session, whose EndSession destroys this window before it answers.
         case WM_DESTROY:
             g_lens.RemoveAppBar();
             PostQuitMessage(0);

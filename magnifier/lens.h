@@ -197,10 +197,9 @@ private:
     int m_keepOnScreen = 0;       // "keep_on_screen": 1 the lens window stays inside the pointer's monitor
     int m_docked = 0;             // "docked": 1 the band across the top of the pointer's monitor
 
-    // The docked band's app bar: registered with the shell while the band shows; the monitor and
-    // the rectangle it last asked for, and the rectangle the shell gave.
+    // The docked band's app bar: registered with the shell while the band shows; the rectangle it
+    // last asked for (empty: ask again) and the rectangle the shell gave.
     bool m_appBar = false;
-    RECT m_appBarMonitor{};
     RECT m_appBarAsked{};
     RECT m_appBarGiven{};
     // The band for the pointer p: on its monitor, registered and placed with the shell; the shell is

@@ -532,5 +532,5 @@ void CRevEzid::SyncTouchBar(bool barOnTop) {
         m_filteredControl = m_magControl;
     }
     g_touchHelper.SetSwatch(m_captionSwatch);
-    if (!m_menuOpen) g_touchHelper.SyncFromLens(m_caption, m_lensRect, m_fullScreen, barOnTop);
+    if (!m_menuOpen) g_touchHelper.SyncFromLens(m_caption, m_lensRect, m_fullScreen, m_tracking.cursor, barOnTop);
 }

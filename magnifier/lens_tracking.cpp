@@ -306,23 +306,17 @@ RECT CRevEzid::MonitorAt(POINT p) {
 }
 
 RECT CRevEzid::DockedBand(POINT p) {
-    // The monitor is asked for only when the pointer has left the one it was on.
-    if (!m_appBar || !PtInRect(&m_appBarMonitor, p)) {
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof(monitor);
-        m_appBarMonitor = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        if (GetMonitorInfoW(MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST), &monitor))
-            m_appBarMonitor = monitor.rcMonitor;
-    }
-    const RECT asked = ToRect(DockedBandRect(ToLensRect(m_appBarMonitor), m_cy));
-    if (m_appBar && EqualRect(&asked, &m_appBarAsked)) return m_appBarGiven;
+    const RECT asked = ToRect(DockedBandRect(ToLensRect(MonitorAt(p)), m_cy));
+    // The shell is asked once for each place, not at every refresh (nor again after it refused).
+    if (EqualRect(&asked, &m_appBarAsked)) return m_appBarGiven;
+    // Only a shown band holds a place: a mouse move still queued when it hid brings no bar back.
+    if (!m_visible) return asked;
     // An application desktop toolbar at the top edge: the shell keeps maximised windows below it.
     APPBARDATA data{};
     data.cbSize = sizeof(data);
     data.hWnd = m_hwnd;
     data.uCallbackMessage = WM_LENS_APPBAR;
-    // Only a shown band holds a place: a mouse move still queued when it hid brings no bar back.
-    if (!m_appBar && m_visible) m_appBar = ShellAppBarMessage(ABM_NEW, &data) != 0;
+    if (!m_appBar) m_appBar = ShellAppBarMessage(ABM_NEW, &data) != 0;
     m_appBarAsked = asked;
     m_appBarGiven = asked;
     if (!m_appBar) return asked;
@@ -337,9 +331,9 @@ RECT CRevEzid::DockedBand(POINT p) {
 }
 
 void CRevEzid::RemoveAppBar() {
+    m_appBarAsked = RECT{};
     if (!m_appBar) return;
     m_appBar = false;
-    m_appBarAsked = RECT{};
     APPBARDATA data{};
     data.cbSize = sizeof(data);
     data.hWnd = m_hwnd;

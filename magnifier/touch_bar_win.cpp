@@ -213,15 +213,13 @@ int CTouchHelper::IsOverBar(POINT screenPoint) const {
     return PtInRect(&m_barArea, p) ? 1 : 0;
 }
 
-void CTouchHelper::Place(RECT lensRect, int fullScreen, int captionChanged) {
+void CTouchHelper::Place(RECT lensRect, int fullScreen, POINT pointer, int captionChanged) {
     // The work area of one monitor: the bar stays where it can be reached. A lens in a window has
     // its monitor; a full-screen lens may cover several, and the bar goes to the pointer's, where
     // the user looks and a finger is. The work area is asked for again only when the lens has moved,
     // the pointer has left that monitor (full screen), or the screens or their work areas have
     // changed (see OnBarMessage): at rest it is the same at every refresh, and each question goes to
-    // the window server.
-    POINT pointer{};
-    if (fullScreen) GetCursorPos(&pointer);
+    // the window server. The pointer is the one the lens's refresh has just read.
     const bool pointerAway = fullScreen && !PtInRect(&m_workMonitor, pointer);
     if (!m_workKnown || !EqualRect(&lensRect, &m_workLens) || pointerAway) {
         MONITORINFO monitor{};
@@ -267,7 +265,8 @@ void CTouchHelper::Place(RECT lensRect, int fullScreen, int captionChanged) {
         MoveWindow(m_window, w.left, w.top, w.Width(), w.Height(), FALSE);
 }
 
-void CTouchHelper::SyncFromLens(const wchar_t* lensCaption, const RECT& lensRect, int fullScreen, bool onTop) {
+void CTouchHelper::SyncFromLens(const wchar_t* lensCaption, const RECT& lensRect, int fullScreen, POINT pointer,
+                                bool onTop) {
     if (!m_window) return;
     const bool empty = lensCaption[0] == 0;
     const bool changed = std::wcsncmp(lensCaption, m_caption, std::size(m_caption) - 1) != 0;
@@ -281,7 +280,7 @@ void CTouchHelper::SyncFromLens(const wchar_t* lensCaption, const RECT& lensRect
     // A bar that is hidden and stays hidden has nothing to keep up: its place in the z-order only
     // counts once it shows, and the show below sets it top-most first.
     if (empty && !IsWindowVisible(m_window)) return;
-    if (!empty) Place(lensRect, fullScreen, redraw ? 1 : 0);
+    if (!empty) Place(lensRect, fullScreen, pointer, redraw ? 1 : 0);
     // Shown and on top already: a move leaves its place in the z-order as it is.
     if (!empty && onTop && IsWindowVisible(m_window)) return;
     SetWindowPos(m_window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

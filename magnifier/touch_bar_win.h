@@ -29,10 +29,11 @@ public:
     // Moves the window to the lens (above it, or below it where the monitor's work area has no room
     // above; over its top in full screen, on the pointer's monitor), within one monitor's work area,
     // re-rendering on a new size, side or caption.
-    void Place(RECT lensRect, int fullScreen, int captionChanged);
+    void Place(RECT lensRect, int fullScreen, POINT pointer, int captionChanged);
     // At the end of each lens refresh: shows the bar with the lens caption, or hides it. With
     // onTop the lens has found the bar shown and on top already.
-    void SyncFromLens(const wchar_t* lensCaption, const RECT& lensRect, int fullScreen, bool onTop = false);
+    void SyncFromLens(const wchar_t* lensCaption, const RECT& lensRect, int fullScreen, POINT pointer,
+                      bool onTop = false);
     void Hide();
 
     // The lens window: it receives the bar's zoom commands, and its monitor's DPI sizes the bar;
