@@ -25,3 +25,9 @@ constexpr int32_t kVkLMenu = 0xA4;
 constexpr int32_t kVkRMenu = 0xA5;
 constexpr int32_t kVkOemPlus = 0xBB;   // the main keyboard's "=/+" key
 constexpr int32_t kVkOemMinus = 0xBD;  // the main keyboard's "-" key
+
+// The keys that zoom with the left Windows key: plus and minus of the keypad and of the main
+// keyboard, for keyboards without a keypad.
+constexpr bool IsZoomInKey(int32_t key) { return key == kVkAdd || key == kVkOemPlus; }
+constexpr bool IsZoomOutKey(int32_t key) { return key == kVkSubtract || key == kVkOemMinus; }
+constexpr bool IsZoomKey(int32_t key) { return IsZoomInKey(key) || IsZoomOutKey(key); }

@@ -28,12 +28,6 @@ enum class HookAction {
     ZoomOut,     // the same with the minus key and zoom out
 };
 
-// The keys that zoom with the left Windows key: plus and minus of the keypad and of the main
-// keyboard, for keyboards without a keypad.
-constexpr bool IsZoomInKey(int32_t key) { return key == kVkAdd || key == kVkOemPlus; }
-constexpr bool IsZoomOutKey(int32_t key) { return key == kVkSubtract || key == kVkOemMinus; }
-constexpr bool IsZoomKey(int32_t key) { return IsZoomInKey(key) || IsZoomOutKey(key); }
-
 // One low-level key event as the hook sees it.
 struct KeyEvent {
     uint32_t message;     // key down or up, plain or system

@@ -24,9 +24,7 @@ LensKey Action(LensKeyAction action) { return LensKey{action, ZoomInput::StepIn,
 }  // namespace
 
 LensKey DecideLensKey(uint32_t virtualKey, bool zoomedByHook) {
-    if (zoomedByHook &&
-        (virtualKey == kVkAdd || virtualKey == kVkSubtract || virtualKey == kVkOemPlus || virtualKey == kVkOemMinus))
-        return Action(LensKeyAction::None);
+    if (zoomedByHook && IsZoomKey(static_cast<int32_t>(virtualKey))) return Action(LensKeyAction::None);
     if (virtualKey >= '1' && virtualKey <= '9')
         return ZoomKey(
             static_cast<ZoomInput>(static_cast<int>(ZoomInput::Digit1) + static_cast<int>(virtualKey - '1')));

@@ -26,10 +26,11 @@ struct FileText {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// The file's bytes; a missing file reads as empty. False when it is there but cannot be read whole.
-bool ReadFileBytes(const wchar_t* path, std::string& bytes) {
+// The file's bytes; a missing file reads as empty. False when it is there but cannot be read whole
+// (or, with share 0, while another process has it open).
+bool ReadFileBytes(const wchar_t* path, std::string& bytes, DWORD share = kShareAll) {
     bytes.clear();
-    UniqueKernelHandle file(CreateFileW(path, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+    UniqueKernelHandle file(CreateFileW(path, GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file) return GetLastError() == ERROR_FILE_NOT_FOUND;
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > kLargestFile) return false;
@@ -253,18 +254,8 @@ void RecoverIniFile(const wchar_t* file) {
     const std::wstring temporary = TemporaryName(file);
     if (GetFileAttributesW(temporary.c_str()) == INVALID_FILE_ATTRIBUTES) return;
     std::string bytes;
-    {
-        // A temporary file that another copy of the program is still writing is left to it.
-        UniqueKernelHandle in(CreateFileW(temporary.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-        if (!in) return;
-        LARGE_INTEGER size{};
-        if (!GetFileSizeEx(in.get(), &size) || size.QuadPart > kLargestFile) return;
-        bytes.resize(static_cast<size_t>(size.QuadPart));
-        DWORD read = 0;
-        if (!bytes.empty() && (!ReadFile(in.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-                               read != bytes.size()))
-            return;
-    }
+    // A temporary file that another copy of the program is still writing is left to it.
+    if (!ReadFileBytes(temporary.c_str(), bytes, 0)) return;
     const bool fileMissing =
         GetFileAttributesW(file) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND;
     // A replace cut short between the old file's end and the new one's arrival: the new text is whole.
